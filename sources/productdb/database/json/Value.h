@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace QV::FY3::JSON {
+
+struct Array;
+struct Object;
+
+struct tNULLValue
+{
+};
+
+/// Objects and arrays are shared, so copying a value never copies a subtree.
+using tValue = std::variant<std::string, double, bool, tNULLValue, std::shared_ptr<Object>, std::shared_ptr<Array>>;
+
+struct ObjectBase
+{
+    virtual ~ObjectBase() = default;
+
+    /// Null for the root.
+    ObjectBase* parent = nullptr;
+    /// The name of the innermost member that holds this node; empty when there is none.
+    std::string name;
+};
+
+struct Object final : ObjectBase
+{
+    /// The first value of a name stays.
+    void setValue(std::string const& memberName, tValue value);
+
+    /// Null when there is no such member.
+    [[nodiscard]] tValue const* find(std::string_view memberName) const;
+
+    /// In document order, with repetitions.
+    std::vector<std::string> names;
+    std::map<std::string, tValue, std::less<>> members;
+};
+
+struct Array final : ObjectBase
+{
+    std::vector<tValue> elements;
+};
+
+/// Each gives null when `value` is null or holds something else, so they chain with `Object::find`.
+[[nodiscard]] std::string const* asText(tValue const* value);
+[[nodiscard]] Object const* asObject(tValue const* value);
+[[nodiscard]] Array const* asArray(tValue const* value);
+
+} // namespace QV::FY3::JSON
