@@ -1,0 +1,10 @@
+#include "tests/support/IsolatedProcess.h"
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    qv::test::IsolatedProcess const isolation;
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
