@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Whole-file operations that the standard library lacks. Safe to call from any thread.
+namespace qv::platform {
+
+inline constexpr unsigned readableByAll = 0644;
+inline constexpr unsigned executableByAll = 0755;
+
+/// The contents of a regular file. Nothing for anything else, with the reason in `errno`.
+[[nodiscard]] std::optional<std::string> readFile(boost::filesystem::path const& file);
+
+/// Writes `contents` so that a reader, or a crash, finds either the old file or the whole new one.
+[[nodiscard]] bool replaceFile(boost::filesystem::path const& file, std::string_view contents,
+                               unsigned mode = readableByAll);
+
+/// Creates the folder when missing and waits for an exclusive lock on it, which holds against other threads and
+/// processes until the result is closed. Invalid on failure.
+[[nodiscard]] FileDescriptor lockFolder(boost::filesystem::path const& folder);
+
+/// Copies a file or a folder tree so that `destination` is the copy: data, permissions, times and, as far as the user
+/// and the file system allow, ownership, access-control lists and extended attributes. Links are not followed.
+[[nodiscard]] bool copyDirectory(boost::filesystem::path const& source, boost::filesystem::path const& destination);
+
+} // namespace qv::platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+#include "platform/PropertyList.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace qv::platform {
+
+enum class PreferenceScope
+{
+    User,
+    AllUsers,
+};
+
+/// One preference domain: a property-list file of typed values.
+///
+/// The object is only the file's name. Every read goes to the file and every write replaces it atomically under a lock,
+/// so all threads and processes see each other's changes at once and none drops another's keys. A missing or damaged
+/// file reads as empty, and a write creates or replaces it.
+class PreferenceDomain
+{
+public:
+    /// A name that is empty or holds "/" or NUL names no domain: it never exists and every write fails.
+    PreferenceDomain(std::string_view name, PreferenceScope scope);
+
+    /// The domain that is kept in `file`, a real path including its ".plist".
+    [[nodiscard]] static PreferenceDomain inFile(boost::filesystem::path file);
+
+    /// Empty when the name names no domain.
+    [[nodiscard]] boost::filesystem::path const& file() const { return m_file; }
+
+    /// Whether the file is there and may be read. Costs one file look-up.
+    [[nodiscard]] bool exists() const;
+    /// Whether the file is there and may be changed.
+    [[nodiscard]] bool isWritable() const;
+
+    /// Creates an empty domain unless it exists.
+    [[nodiscard]] bool create() const;
+    /// Removes the whole domain. True when it is gone afterwards.
+    [[nodiscard]] bool erase() const;
+
+    [[nodiscard]] PropertyMap values() const;
+    [[nodiscard]] StringList keys() const;
+    [[nodiscard]] std::optional<PropertyValue> value(std::string_view key) const;
+
+    /// The value under `key`, if there is one and it has that type.
+    template <typename Value>
+    [[nodiscard]] std::optional<Value> get(std::string_view key) const
+    {
+        return findProperty<Value>(values(), key);
+    }
+
+    [[nodiscard]] bool setValue(std::string_view key, PropertyValue const& value) const;
+    /// True when the key is gone afterwards.
+    [[nodiscard]] bool remove(std::string_view key) const;
+
+    /// Lets `edit` change the current values and stores the outcome, all in one step under the lock. An edit that
+    /// changes nothing writes nothing. `edit` must not write to a domain itself.
+    [[nodiscard]] bool update(std::function<void(PropertyMap&)> const& edit) const;
+
+    /// Keeps other writers out until the result is closed, for one who replaces `file()` by its own means, as
+    /// `QSettings` does. The lock covers all domains in the same folder and is not recursive. Invalid on failure.
+    [[nodiscard]] FileDescriptor lock() const;
+
+private:
+    PreferenceDomain() = default;
+
+    boost::filesystem::path m_file;
+};
+
+} // namespace qv::platform

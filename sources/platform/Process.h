@@ -1,0 +1,14 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+#include <string>
+#include <vector>
+
+namespace qv::platform {
+
+/// Starts the program at that real path in a process session of its own, so that it outlives us, and does not wait for
+/// it. False when it could not be executed. Safe to call from any thread.
+[[nodiscard]] bool startDetached(boost::filesystem::path const& program, std::vector<std::string> const& arguments);
+
+} // namespace qv::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace qv::platform {
+
+using StringList = std::vector<std::string>;
+using Data = std::vector<std::uint8_t>;
+
+/// A typed value. Strings are bytes without NUL; anything else is `Data`.
+using PropertyValue = std::variant<std::string, std::int64_t, bool, StringList, Data>;
+using PropertyMap = std::map<std::string, PropertyValue, std::less<>>;
+
+/// The value under `key`, if there is one and it has that type.
+template <typename Value>
+[[nodiscard]] std::optional<Value> findProperty(PropertyMap const& properties, std::string_view key)
+{
+    auto const entry = properties.find(key);
+    if (entry == properties.end() || !std::holds_alternative<Value>(entry->second)) {
+        return std::nullopt;
+    }
+    return std::get<Value>(entry->second);
+}
+
+/// Reads an XML property list whose top is a dictionary, leaving out entries of other types than the ones above.
+/// Nothing for a damaged one.
+[[nodiscard]] std::optional<PropertyMap> parsePropertyList(std::string_view xml);
+
+/// The XML property list of `properties`. Nothing when a key or a string holds a NUL.
+[[nodiscard]] std::optional<std::string> toPropertyList(PropertyMap const& properties);
+
+} // namespace qv::platform

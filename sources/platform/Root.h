@@ -1,0 +1,47 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+#include <optional>
+#include <string_view>
+
+// Where things are. Every fixed system path lies under one relocatable folder, the root, so that a run needs no
+// administrator rights and leaves the rest of the machine alone. Safe to call from any thread unless noted.
+namespace qv::platform {
+
+/// `PORTAVO_ROOT`, read at each call; by default "portavo" in the XDG data folder. Absolute, no trailing separator.
+[[nodiscard]] boost::filesystem::path root();
+
+/// The real place of a fixed system path such as "/Library/Preferences". Apply it once: paths that the user chose,
+/// and paths that came from here, are already real.
+[[nodiscard]] boost::filesystem::path systemPath(std::string_view fixedPath);
+
+enum class StandardFolder
+{
+    Applications,           ///< /Applications
+    ApplicationSupport,     ///< /Library/Application Support
+    Preferences,            ///< /Library/Preferences
+    SharedDocuments,        ///< /Users/Shared
+    Volumes,                ///< /Volumes
+    Home,                   ///< $HOME, under the root
+    UserApplicationSupport, ///< ~/Library/Application Support
+    UserCaches,             ///< ~/Library/Caches
+    UserLogs,               ///< ~/Library/Logs
+    UserPreferences,        ///< ~/Library/Preferences
+    UserDesktop,            ///< ~/Desktop
+    UserDocuments,          ///< ~/Documents
+    UserDownloads,          ///< ~/Downloads
+};
+
+/// The real path of a standard folder. Does not touch the disk, so the folder may not exist yet.
+[[nodiscard]] boost::filesystem::path standardFolder(StandardFolder folder);
+
+/// The root's "/tmp", created when missing and private to the user. Nothing when it cannot be had.
+[[nodiscard]] std::optional<boost::filesystem::path> temporaryFolder();
+
+/// Creates the standard folders and points the environment at the root, so that Qt's temporary and standard locations
+/// agree with the ones above and child processes find the root's "/usr/bin" and "/usr/sbin" first.
+/// Call it once at the start of `main`, before there are other threads. False when a folder could not be created.
+[[nodiscard]] bool enterRoot();
+
+} // namespace qv::platform

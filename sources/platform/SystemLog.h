@@ -1,0 +1,23 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+#include <string_view>
+
+namespace qv::platform {
+
+enum class LogPriority
+{
+    Error = 3,
+    Warning = 4,
+    Notice = 5,
+};
+
+/// Appends one line to the system log: time, program, process, priority and `text`, whose line breaks are escaped.
+/// Failures are ignored. Safe to call from any thread and process.
+void writeSystemLog(LogPriority priority, std::string_view text);
+
+/// The root's "/var/log/system.log".
+[[nodiscard]] boost::filesystem::path systemLogFile();
+
+} // namespace qv::platform

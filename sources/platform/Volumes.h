@@ -1,0 +1,62 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Volumes and the file systems on them. Safe to call from any thread.
+namespace qv::platform {
+
+/// The volume that stands for the real "/".
+inline constexpr std::string_view bootVolumeName = "System";
+
+enum class VolumeKind
+{
+    Fixed,
+    Removable,
+};
+
+struct Volume
+{
+    std::string name;
+    /// Real path without a trailing separator.
+    boost::filesystem::path mountPoint;
+    VolumeKind kind = VolumeKind::Fixed;
+};
+
+/// The fixed boot volume, then by name each folder in the root's "Volumes" as a removable one. A name that begins with
+/// a dot is no volume, so a medium can be prepared there and mounted by renaming it.
+[[nodiscard]] std::vector<Volume> mountedVolumes();
+
+struct VolumeSpace
+{
+    std::uint64_t availableBytes = 0;
+    std::uint64_t totalBytes = 0;
+};
+
+/// Of the volume that holds `path`, which must exist.
+[[nodiscard]] std::optional<VolumeSpace> volumeSpace(boost::filesystem::path const& path);
+
+/// Whether the volume that holds `path` is mounted read-only.
+[[nodiscard]] bool isOnReadOnlyVolume(boost::filesystem::path const& path);
+
+enum class FileSystemKind
+{
+    Other = 0,
+    Apfs = 1,
+    ExFat = 2,
+    Hfs = 3,
+    Ntfs = 4,
+    Smb = 5,
+    Udf = 6,
+    MsDos = 7,
+};
+
+/// Of the volume that holds `path`; `Other` also when that cannot be learnt.
+[[nodiscard]] FileSystemKind fileSystemKind(boost::filesystem::path const& path);
+
+} // namespace qv::platform
