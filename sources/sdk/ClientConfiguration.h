@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace qv::cloud::sdk {
+
+inline constexpr char const* API_SCHEME = "https";
+inline constexpr char const* API_HOST = "api.velmora.example";
+inline constexpr std::int32_t API_PORT = 443;
+inline constexpr char const* API_LANGUAGE = "en";
+inline constexpr char const* API_REQUEST_VERSION = "v1";
+
+/// Where the cloud API is and how requests are sent. Every call takes its own copy when it starts.
+struct ClientConfiguration
+{
+    std::string scheme = API_SCHEME;
+    std::string host = API_HOST;
+    /// Left out of the URL unless positive.
+    std::int32_t port = API_PORT;
+    /// The first path segment of every endpoint.
+    std::string requestVersion = API_REQUEST_VERSION;
+    /// Sent as "Accept-Language".
+    std::string language = API_LANGUAGE;
+    /// The realtime notification endpoint, which the client carries but never calls.
+    std::string notificationUrl;
+    /// Sent as "User-Agent" unless empty.
+    std::string userAgent;
+    /// The URI of an HTTP proxy; empty leaves the choice to the HTTP library.
+    std::string proxy;
+    std::chrono::microseconds timeout = std::chrono::seconds{30};
+};
+
+} // namespace qv::cloud::sdk
