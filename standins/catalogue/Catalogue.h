@@ -49,9 +49,10 @@ public:
     Catalogue(Catalogue const&) = delete;
     Catalogue& operator=(Catalogue const&) = delete;
 
-    /// Adds a product and returns it completed. Only the name is needed, and it may hold any character but a line
-    /// break: `add({.name = "a $(b)", .kind = ProductKind::Content, .payloadBytes = 512 << 20})`. Identifiers follow
-    /// from the name and the order of the calls. Throws `std::invalid_argument` for an identifier that is taken.
+    /// Adds a product and returns it completed. Only the name is needed, and it may hold any but control
+    /// characters: `add({.name = "a $(b)", .kind = ProductKind::Content, .payloadBytes = 512 << 20})`.
+    /// Identifiers follow from the name and the order of the calls. Throws `std::invalid_argument` for one that is
+    /// taken.
     Product add(Product product);
 
     /// Adds `count` small licensed products of all kinds, the same ones in every run. Each has the releases 1.0.0

@@ -104,4 +104,7 @@ struct Product
     std::vector<Release> releases{};
 };
 
+/// A product's name as one step of a path.
+[[nodiscard]] std::string toFileName(std::string name);
+
 } // namespace standins::catalogue
