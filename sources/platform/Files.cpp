@@ -1,0 +1,150 @@
+#include "platform/Files.h"
+
+#include "platform/detail/SystemCall.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace qv::platform {
+
+namespace {
+
+// Boost's copy_file fails across file systems, so the copying below uses the standard library's paths.
+namespace stdfs = std::filesystem;
+
+/// Runs a call that gives the size of its answer when asked with no buffer. Empty when it fails.
+template <typename Query>
+std::string querySized(Query query)
+{
+    std::string answer(static_cast<std::size_t>(std::max<ssize_t>(query(nullptr, 0), 0)), '\0');
+    answer.resize(static_cast<std::size_t>(std::max<ssize_t>(query(answer.data(), answer.size()), 0)));
+    return answer;
+}
+
+/// Access-control lists are among them.
+void copyExtendedAttributes(char const* source, char const* destination)
+{
+    std::istringstream names(
+        querySized([&](char* into, std::size_t size) { return ::llistxattr(source, into, size); }));
+    for (std::string name; std::getline(names, name, '\0');) {
+        auto const value =
+            querySized([&](char* into, std::size_t size) { return ::lgetxattr(source, name.c_str(), into, size); });
+        ::lsetxattr(destination, name.c_str(), value.data(), value.size(), 0);
+    }
+}
+
+void copyMetadata(stdfs::path const& source, stdfs::path const& destination)
+{
+    struct stat status = {};
+    if (::lstat(source.c_str(), &status) != 0) {
+        detail::throwLastError("lstat");
+    }
+    // A copy that belongs to somebody else must not run with that one's rights.
+    if (::lchown(destination.c_str(), status.st_uid, status.st_gid) != 0) {
+        status.st_mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    }
+    copyExtendedAttributes(source.c_str(), destination.c_str());
+    if (!S_ISLNK(status.st_mode) && ::chmod(destination.c_str(), status.st_mode & ALLPERMS) != 0) {
+        detail::throwLastError("chmod");
+    }
+    std::array const times{status.st_atim, status.st_mtim};
+    ::utimensat(AT_FDCWD, destination.c_str(), times.data(), AT_SYMLINK_NOFOLLOW);
+}
+
+void copyEntry(stdfs::path const& source, stdfs::path const& destination)
+{
+    auto const status = stdfs::symlink_status(source);
+    // Writing through a link that is in the way would change something outside the destination.
+    if (is_symlink(status) || stdfs::is_symlink(destination)) {
+        stdfs::remove(destination);
+    }
+
+    if (is_symlink(status)) {
+        stdfs::copy_symlink(source, destination);
+    } else if (is_directory(status)) {
+        stdfs::create_directory(destination);
+        for (auto const& entry : stdfs::directory_iterator(source)) {
+            copyEntry(entry.path(), destination / entry.path().filename());
+        }
+    } else {
+        stdfs::copy_file(source, destination, stdfs::copy_options::overwrite_existing);
+    }
+    copyMetadata(source, destination);
+}
+
+bool liesWithin(stdfs::path const& path, stdfs::path const& folder)
+{
+    auto const relative = stdfs::relative(path, folder);
+    return relative.empty() || *relative.begin() != "..";
+}
+
+} // namespace
+
+std::optional<std::string> readFile(boost::filesystem::path const& file)
+{
+    // Without blocking, in case the name is that of a pipe.
+    auto const descriptor = FileDescriptor::open(file, O_RDONLY | O_NONBLOCK);
+    struct stat status = {};
+    if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return std::nullopt;
+    }
+    return descriptor.readAll();
+}
+
+bool replaceFile(boost::filesystem::path const& file, std::string_view contents, unsigned mode)
+{
+    auto pendingName = (file.parent_path() / ".pending-XXXXXX").string();
+    FileDescriptor pending(::mkostemp(pendingName.data(), O_CLOEXEC));
+    if (!pending) {
+        return false;
+    }
+    if (pending.writeAll(contents) && ::fchmod(pending.get(), mode) == 0 && ::fdatasync(pending.get()) == 0
+        && pending.close() && std::rename(pendingName.c_str(), file.c_str()) == 0) {
+        return true;
+    }
+    ::unlink(pendingName.c_str());
+    return false;
+}
+
+FileDescriptor lockFolder(boost::filesystem::path const& folder)
+{
+    std::error_code ignored;
+    stdfs::create_directories(folder.native(), ignored);
+
+    auto descriptor = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
+    if (!descriptor || detail::uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX); }) != 0) {
+        return {};
+    }
+    return descriptor;
+}
+
+bool copyDirectory(boost::filesystem::path const& source, boost::filesystem::path const& destination)
+{
+    try {
+        // A copy into its own source would never end.
+        if (liesWithin(stdfs::absolute(destination.native()), stdfs::absolute(source.native()))) {
+            return false;
+        }
+        copyEntry(source.native(), destination.native());
+        return true;
+    } catch (std::system_error const&) {
+        return false;
+    }
+}
+
+} // namespace qv::platform

@@ -1,0 +1,195 @@
+#include "platform/Root.h"
+
+#include "platform/Files.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace qv::platform {
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr auto rootVariable = "PORTAVO_ROOT";
+constexpr auto defaultSearchPath = "/usr/bin:/bin:/usr/sbin:/sbin";
+constexpr mode_t privateToUser = 0700;
+
+struct FolderPlace
+{
+    StandardFolder folder;
+    bool inHome;
+    std::string_view path;
+};
+
+constexpr std::array folderPlaces{
+    FolderPlace{StandardFolder::Applications, false, "/Applications"},
+    FolderPlace{StandardFolder::ApplicationSupport, false, "/Library/Application Support"},
+    FolderPlace{StandardFolder::Preferences, false, "/Library/Preferences"},
+    FolderPlace{StandardFolder::SharedDocuments, false, "/Users/Shared"},
+    FolderPlace{StandardFolder::Volumes, false, "/Volumes"},
+    FolderPlace{StandardFolder::Home, true, ""},
+    FolderPlace{StandardFolder::UserApplicationSupport, true, "/Library/Application Support"},
+    FolderPlace{StandardFolder::UserCaches, true, "/Library/Caches"},
+    FolderPlace{StandardFolder::UserLogs, true, "/Library/Logs"},
+    FolderPlace{StandardFolder::UserPreferences, true, "/Library/Preferences"},
+    FolderPlace{StandardFolder::UserDesktop, true, "/Desktop"},
+    FolderPlace{StandardFolder::UserDocuments, true, "/Documents"},
+    FolderPlace{StandardFolder::UserDownloads, true, "/Downloads"},
+};
+
+/// An empty variable counts as unset.
+std::string variable(char const* name, std::string const& fallback = {})
+{
+    auto const* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+void setVariable(char const* name, std::string const& value)
+{
+    ::setenv(name, value.c_str(), 1);
+}
+
+/// Absolute, with no "." or ".." and no trailing separator, which leaves nothing of "/" itself.
+std::string tidy(std::string const& path)
+{
+    auto const absolute = path.starts_with('/') ? fs::path(path) : fs::absolute(path);
+    std::string result;
+    for (auto const& level : absolute.relative_path()) {
+        if (level == "..") {
+            result.erase(std::min(result.rfind('/'), result.size()));
+        } else if (level != ".") {
+            result += '/' + level.string();
+        }
+    }
+    return result;
+}
+
+std::string hostHome()
+{
+    if (auto const home = variable("HOME"); home.starts_with('/')) {
+        return tidy(home);
+    }
+    std::array<char, 4096> buffer{};
+    passwd entry{};
+    passwd* found = nullptr;
+    ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    return found ? tidy(entry.pw_dir) : std::string();
+}
+
+std::string rootPrefix()
+{
+    if (auto const chosen = variable(rootVariable); !chosen.empty()) {
+        return tidy(chosen);
+    }
+    return tidy(variable("XDG_DATA_HOME", hostHome() + "/.local/share") + "/portavo");
+}
+
+/// Qt has no variables for these folders; it reads them from this file.
+bool writeUserFolders(fs::path const& configurationFolder)
+{
+    std::string text;
+    for (auto const& [name, folder] : {std::pair{"XDG_DESKTOP_DIR", StandardFolder::UserDesktop},
+                                       std::pair{"XDG_DOCUMENTS_DIR", StandardFolder::UserDocuments},
+                                       std::pair{"XDG_DOWNLOAD_DIR", StandardFolder::UserDownloads}}) {
+        text += std::string(name) + "=\"" + standardFolder(folder).string() + "\"\n";
+    }
+    auto const file = configurationFolder / "user-dirs.dirs";
+    return readFile(file) == text || replaceFile(file, text);
+}
+
+/// The user's own folder stays readable as the first of the shared ones, so that fonts, themes and the default browser
+/// are still found.
+void moveUserFolder(char const* homeVariable, std::string const& defaultHome, char const* listVariable,
+                    char const* defaultList, fs::path const& destination)
+{
+    auto const previous = variable(homeVariable, defaultHome);
+    if (previous != destination) {
+        setVariable(listVariable, previous + ':' + variable(listVariable, defaultList));
+        setVariable(homeVariable, destination.string());
+    }
+}
+
+void putToolsOnSearchPath()
+{
+    auto const tools = systemPath("/usr/bin").string() + ':' + systemPath("/usr/sbin").string() + ':';
+    if (auto const searchPath = variable("PATH", defaultSearchPath); !searchPath.starts_with(tools)) {
+        setVariable("PATH", tools + searchPath);
+    }
+}
+
+} // namespace
+
+fs::path root()
+{
+    return systemPath("");
+}
+
+fs::path systemPath(std::string_view fixedPath)
+{
+    auto path = rootPrefix();
+    if (auto const start = fixedPath.find_first_not_of('/'); start != std::string_view::npos) {
+        path.append("/").append(fixedPath.substr(start));
+    }
+    return path.empty() ? "/" : path;
+}
+
+fs::path standardFolder(StandardFolder folder)
+{
+    auto const& place = *std::ranges::find(folderPlaces, folder, &FolderPlace::folder);
+    return place.inHome ? systemPath(hostHome().append(place.path)) : systemPath(place.path);
+}
+
+std::optional<fs::path> temporaryFolder()
+{
+    auto const folder = systemPath("/tmp");
+    boost::system::error_code ignored;
+    fs::create_directories(root(), ignored);
+    ::mkdir(folder.c_str(), privateToUser);
+
+    struct stat status = {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+        return std::nullopt;
+    }
+    // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close.
+    if ((status.st_mode & S_ISVTX) != 0) {
+        return std::nullopt;
+    }
+    if ((status.st_mode & ALLPERMS) != privateToUser && ::chmod(folder.c_str(), privateToUser) != 0) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+bool enterRoot()
+{
+    // Pinned first, because the default root depends on variables that change below.
+    setVariable(rootVariable, root().string());
+
+    bool complete = true;
+    for (auto const& place : folderPlaces) {
+        boost::system::error_code error;
+        fs::create_directories(standardFolder(place.folder), error);
+        complete = complete && !error;
+    }
+
+    auto const preferences = standardFolder(StandardFolder::UserPreferences);
+    moveUserFolder("XDG_CONFIG_HOME", hostHome() + "/.config", "XDG_CONFIG_DIRS", "/etc/xdg", preferences);
+    moveUserFolder("XDG_DATA_HOME", hostHome() + "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share",
+                   standardFolder(StandardFolder::UserApplicationSupport));
+    setVariable("XDG_CACHE_HOME", standardFolder(StandardFolder::UserCaches).string());
+    setVariable("TMPDIR", systemPath("/tmp").string());
+    putToolsOnSearchPath();
+
+    return temporaryFolder() && writeUserFolders(preferences) && complete;
+}
+
+} // namespace qv::platform
