@@ -1,0 +1,150 @@
+#include "platform/PreferenceDomain.h"
+
+#include "platform/Files.h"
+#include "platform/Root.h"
+#include "platform/detail/PropertyDocument.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace qv::platform {
+
+namespace {
+
+using detail::PropertyDocument;
+
+bool namesDomain(std::string_view name)
+{
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+bool mayAccess(boost::filesystem::path const& file, int access)
+{
+    return ::access(file.c_str(), access) == 0;
+}
+
+/// Runs `edit`, which says whether the document is fit to be stored, between reading and replacing the file.
+bool editDocument(PreferenceDomain const& domain, std::function<bool(PropertyDocument&)> const& edit)
+{
+    auto const lock = domain.lock();
+    if (!lock) {
+        return false;
+    }
+    auto const stored = readFile(domain.file());
+    if (!stored && errno != ENOENT) {
+        return false;
+    }
+    auto document = PropertyDocument::parse(stored.value_or("")).value_or(PropertyDocument());
+    if (!edit(document)) {
+        return false;
+    }
+    auto const edited = document.toXml();
+    if (edited == stored) {
+        return true;
+    }
+    // Replacing needs only the folder's permission, and would get round that of a read-only file.
+    return (!stored || domain.isWritable()) && replaceFile(domain.file(), edited);
+}
+
+} // namespace
+
+PreferenceDomain::PreferenceDomain(std::string_view name, PreferenceScope scope)
+{
+    if (namesDomain(name)) {
+        auto const folder =
+            scope == PreferenceScope::User ? StandardFolder::UserPreferences : StandardFolder::Preferences;
+        m_file = standardFolder(folder) / std::string(name).append(".plist");
+    }
+}
+
+PreferenceDomain PreferenceDomain::inFile(boost::filesystem::path file)
+{
+    PreferenceDomain domain;
+    domain.m_file = std::move(file);
+    return domain;
+}
+
+bool PreferenceDomain::exists() const
+{
+    return mayAccess(m_file, R_OK);
+}
+
+bool PreferenceDomain::isWritable() const
+{
+    return mayAccess(m_file, R_OK | W_OK) && mayAccess(m_file.parent_path(), W_OK);
+}
+
+bool PreferenceDomain::create() const
+{
+    return exists() || editDocument(*this, [](PropertyDocument&) { return true; });
+}
+
+bool PreferenceDomain::erase() const
+{
+    auto const held = lock();
+    return held && (::unlink(m_file.c_str()) == 0 || errno == ENOENT);
+}
+
+PropertyMap PreferenceDomain::values() const
+{
+    return parsePropertyList(readFile(m_file).value_or("")).value_or(PropertyMap());
+}
+
+StringList PreferenceDomain::keys() const
+{
+    StringList keys;
+    for (auto const& entry : values()) {
+        keys.push_back(entry.first);
+    }
+    return keys;
+}
+
+std::optional<PropertyValue> PreferenceDomain::value(std::string_view key) const
+{
+    auto all = values();
+    auto const entry = all.find(key);
+    return entry == all.end() ? std::nullopt : std::optional(std::move(entry->second));
+}
+
+bool PreferenceDomain::setValue(std::string_view key, PropertyValue const& value) const
+{
+    return editDocument(*this, [&](PropertyDocument& document) { return document.set(std::string(key), value); });
+}
+
+bool PreferenceDomain::remove(std::string_view key) const
+{
+    if (!m_file.empty() && !mayAccess(m_file, F_OK) && errno == ENOENT) {
+        return true;
+    }
+    return editDocument(*this, [&](PropertyDocument& document) {
+        document.remove(std::string(key));
+        return true;
+    });
+}
+
+bool PreferenceDomain::update(std::function<void(PropertyMap&)> const& edit) const
+{
+    return editDocument(*this, [&](PropertyDocument& document) {
+        auto const before = document.values();
+        auto after = before;
+        edit(after);
+        for (auto const& entry : before) {
+            if (!after.contains(entry.first)) {
+                document.remove(entry.first);
+            }
+        }
+        return std::ranges::all_of(after, [&](auto const& entry) { return document.set(entry.first, entry.second); });
+    });
+}
+
+FileDescriptor PreferenceDomain::lock() const
+{
+    // The file itself is replaced by every write, so a lock on it would not last.
+    return m_file.empty() ? FileDescriptor() : lockFolder(m_file.parent_path());
+}
+
+} // namespace qv::platform
