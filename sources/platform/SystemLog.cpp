@@ -1,0 +1,69 @@
+#include "platform/SystemLog.h"
+
+#include "platform/FileDescriptor.h"
+#include "platform/Root.h"
+
+#include <boost/algorithm/string/replace.hpp>
+#include <boost/filesystem/operations.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <string>
+#include <tuple>
+
+namespace qv::platform {
+
+namespace {
+
+constexpr unsigned privateToUser = 0600;
+
+std::string timestamp()
+{
+    auto const now = std::time(nullptr);
+    std::tm fields{};
+    ::gmtime_r(&now, &fields);
+    std::array<char, sizeof("2000-01-01T00:00:00Z")> text{};
+    return {text.data(), std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &fields)};
+}
+
+char const* toString(LogPriority priority)
+{
+    switch (priority) {
+    case LogPriority::Error:
+        return "Error";
+    case LogPriority::Warning:
+        return "Warning";
+    case LogPriority::Notice:
+        break;
+    }
+    return "Notice";
+}
+
+} // namespace
+
+void writeSystemLog(LogPriority priority, std::string_view text)
+{
+    auto line = timestamp() + ' ' + program_invocation_short_name + '[' + std::to_string(::getpid()) + "] <"
+                + toString(priority) + ">: " + std::string(text);
+    // Texts quote file names, and a line break in one must not forge an entry.
+    boost::algorithm::replace_all(line, "\n", "\\n");
+    boost::algorithm::replace_all(line, "\r", "\\r");
+
+    auto const file = systemLogFile();
+    boost::system::error_code ignored;
+    boost::filesystem::create_directories(file.parent_path(), ignored);
+    if (auto const log = FileDescriptor::open(file, O_WRONLY | O_APPEND | O_CREAT, privateToUser)) {
+        std::ignore = log.writeAll(line + '\n');
+    }
+}
+
+boost::filesystem::path systemLogFile()
+{
+    return systemPath("/var/log/system.log");
+}
+
+} // namespace qv::platform
