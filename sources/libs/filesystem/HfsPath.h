@@ -10,8 +10,6 @@
 /// purely textual: nothing needs to exist.
 namespace qv::filesystem {
 
-inline constexpr std::string_view k_bootVolumeName = "System";
-
 /// True for a text that contains ":" and begins with neither "/" nor ":".
 [[nodiscard]] bool is_hfs_path(std::string_view text);
 
