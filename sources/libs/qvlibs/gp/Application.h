@@ -4,8 +4,10 @@
 
 namespace QV::GP {
 
-/// Starts the base library: reads the system's version and lists its volumes. Call it before other threads run.
+/// Starts the base library, which reads the system's version. Call it before other threads run.
 void init();
+
+/// Undoes `init`.
 void deInit();
 
 /// The name under which the running program reports itself. Set it before other threads run.
