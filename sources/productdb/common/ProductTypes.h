@@ -1,9 +1,8 @@
 #pragma once
 
 #include "libs/commons/UPID.h"
+#include "libs/commons/Uuid.h"
 #include "libs/commons/VersionNumber.h"
-
-#include <boost/uuid/uuid.hpp>
 
 #include <cstdint>
 #include <string>
@@ -75,7 +74,7 @@ enum eDeviceType : std::uint32_t
     eDeviceTypeOneshots = 7,
 };
 
-using VST3ID = boost::uuids::uuid;
+using VST3ID = qv::commons::Uuid;
 
 /// A product and the version of it that available downloads are checked against.
 struct ProductWithVersion

@@ -7,8 +7,6 @@ namespace QV::FY3 {
 
 struct ResourceInfo;
 
-/// Separates the levels of a path in the notation of `FileName`; a folder's path ends with it.
-inline constexpr char kStrDirSeparator[] = ":";
 /// Separates the levels of a resource location, and the parts of cache keys and level-1 names.
 inline constexpr char kStrLocationSeparator[] = "|";
 /// Stands in for a separator that belongs to a level while a location is being split.
