@@ -25,6 +25,9 @@ struct ResourceInfo
     /// Takes the version from a ".meta" document; false when that does not describe this resource.
     [[nodiscard]] bool operator<<(QV::XML::Document& document);
 
+    /// With all four components.
+    [[nodiscard]] std::string getVersionText() const;
+
     qv::commons::VersionNumber version;
     /// May be empty.
     std::string vendor;

@@ -9,7 +9,9 @@ struct ResourceInfo;
 
 /// Separates the levels of a resource location, and the parts of cache keys and level-1 names.
 inline constexpr char kStrLocationSeparator[] = "|";
-/// Stands in for a separator that belongs to a level while a location is being split.
+/// How a location spells a separator that belongs to a level.
+inline constexpr char kStrLiteralLocationSeparator[] = "\\|";
+/// Stands in for such a separator while a location is being split.
 inline constexpr char kStrEscapedLocationSeparator[] = "[location-separator]";
 
 namespace FileResourceUtilities {
@@ -25,6 +27,9 @@ namespace FileResourceUtilities {
 
 /// The resource's folder, relative to the folder of its type.
 [[nodiscard]] std::string getLevel1Path(ResourceInfo const& resource);
+
+/// The form in which resource names are compared, since their letter case means nothing.
+[[nodiscard]] std::string lowerCased(std::string text);
 
 /// The levels of `text` that are not empty.
 [[nodiscard]] std::vector<std::string> splitLevels(std::string const& text, char const* separator);

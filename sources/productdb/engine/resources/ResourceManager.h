@@ -49,14 +49,17 @@ public:
     bool scanMonolith(GP::FileName const& container);
 
 private:
+    [[nodiscard]] std::unique_ptr<ResourceFinder> createFinder(PA::ResourceDescriptor const& descriptor) const;
+
     PA::eError getManagedResourceImpl(std::string const& type, std::string const& location, std::string const& name,
                                       std::string& value, bool hierarchical);
     void initializeRequestsCache();
     void cleanupRequestsCache(std::string const& keyPrefix);
 
     bool searchMonolith(GP::FileName const& folder);
+    bool scanShippedResources(GP::FileName const& folder);
     bool scanTypeFolder(GP::FileName const& typeFolder);
-    bool mergeResourceFolder(GP::FileName const& folder, GP::FileName const& metaFile, ResourceInfo info);
+    bool mergeResourceFolder(GP::FileName const& folder, ResourceInfo info);
     bool updateResources(GP::FileName const& source, ResourceInfo const& info);
 
     std::shared_ptr<EngineDB> const m_engineDB;
