@@ -1,0 +1,50 @@
+#pragma once
+
+#include <zmq.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The ways in which the client uses a ZeroMQ socket. A signal that interrupts one of them is never a failure.
+namespace dravo::messenger {
+
+using Frames = std::vector<zmq::message_t>;
+
+/// "ZMQ ERROR: " and ZeroMQ's text for an error number.
+[[nodiscard]] std::string zmqError(int errorNumber);
+
+/// An in-process address that no other living object has.
+[[nodiscard]] std::string inprocAddress(std::string_view prefix, void const* owner);
+
+/// Repeats a ZeroMQ call for as long as signals interrupt it. Even calls that never wait can be interrupted.
+template <typename Call>
+decltype(auto) uninterrupted(Call&& call)
+{
+    while (true) {
+        try {
+            return call();
+        } catch (zmq::error_t const& error) {
+            if (error.num() != EINTR) {
+                throw;
+            }
+        }
+    }
+}
+
+[[nodiscard]] zmq::pollitem_t inputPollItem(zmq::socket_t& socket);
+
+/// Reads all frames of the next message, and so never waits for one that does not come. Gives none when no message is
+/// waiting. Throws `zmq::error_t`.
+[[nodiscard]] Frames recv(zmq::socket_t& socket);
+
+/// Waits for the next message and returns its first frame. Throws `TimeoutException` or `CommunicationException`.
+[[nodiscard]] zmq::message_t receive(zmq::socket_t& socket, std::chrono::milliseconds const& timeout);
+
+/// Makes the PAIR socket bound at `address` readable, from any thread and without blocking. Should even that fail, it
+/// shuts the context down, so that whoever polls the socket wakes in any case, and throws `zmq::error_t`.
+void sendStopMessage(zmq::context_t& context, std::string const& address);
+
+} // namespace dravo::messenger
