@@ -1,0 +1,102 @@
+#include "standins/daemon/Daemon.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using standins::daemon::Daemon;
+using standins::daemon::StateFolder;
+
+constexpr int exitUsage = 2;
+constexpr auto usage = R"(Usage: standin_dravo [COMMAND] [--state DIR]
+
+Stands in for the Dravo daemon.
+
+  serve    Answer on the daemon's ports until SIGTERM or SIGINT. Prints one line when ready. The default.
+  install  Write the installation file into PORTAVO_ROOT, so that a client starts this program on DIR.
+  status   Print "signed in as USER" or "signed out".
+
+DIR keeps the log-in between runs. The default is the installed one, or else a folder beside the installation file.
+)";
+
+struct Arguments
+{
+    std::string command = "serve";
+    std::optional<std::string> stateFolder;
+};
+
+std::optional<Arguments> parse(std::vector<std::string> const& words)
+{
+    Arguments arguments;
+    for (auto word = words.begin(); word != words.end(); ++word) {
+        if (*word == "serve" || *word == "install" || *word == "status") {
+            arguments.command = *word;
+        } else if (*word == "--state" && word + 1 != words.end()) {
+            arguments.stateFolder = *++word;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return arguments;
+}
+
+void serve(StateFolder const& state)
+{
+    // Blocked before the first thread starts, so that all inherit the mask and only the wait below sees a signal.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (auto const signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&stopSignals, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    {
+        Daemon const daemon(state);
+        state.setProcessId(getpid());
+        std::cout << "Dravo daemon ready on " << Daemon::requestEndpoint << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+    }
+    // Only now, so that whoever waits for the file to go finds the ports free.
+    state.setProcessId(std::nullopt);
+}
+
+void run(Arguments const& arguments)
+{
+    auto const state = arguments.stateFolder ? StateFolder(*arguments.stateFolder) : StateFolder::installed();
+    if (arguments.command == "install") {
+        state.install(boost::filesystem::read_symlink("/proc/self/exe"));
+    } else if (arguments.command == "status") {
+        auto const user = state.signedInUser();
+        std::cout << (user ? "signed in as " + *user : "signed out") << '\n';
+    } else {
+        serve(state);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    auto const arguments = parse({argv + 1, argv + argc});
+    if (!arguments) {
+        std::cerr << usage;
+        return exitUsage;
+    }
+    try {
+        run(*arguments);
+        return EXIT_SUCCESS;
+    } catch (std::exception const& error) {
+        std::cerr << "standin_dravo: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
