@@ -1,0 +1,24 @@
+#include "sdk/endpoints/MetalinkFileTaskImpl.h"
+
+#include "sdk/http/ReplyBody.h"
+
+namespace qv::cloud::sdk {
+
+MetalinkFileTaskImpl::MetalinkFileTaskImpl(ClientConfiguration const& configuration, std::string const& accessToken,
+                                           std::string const& path)
+    : SDKTaskHttpGet(configuration, accessToken, "/download" + path)
+{
+}
+
+void MetalinkFileTaskImpl::prepareRequestHeaders(web::http::http_request& httpRequest) const
+{
+    SDKTaskHttpGet::prepareRequestHeaders(httpRequest);
+    httpRequest.headers()[web::http::header_names::accept] = "application/metalink4+xml";
+}
+
+pplx::task<std::string> MetalinkFileTaskImpl::processResponse(web::http::http_response const& response) const
+{
+    return readText(response);
+}
+
+} // namespace qv::cloud::sdk

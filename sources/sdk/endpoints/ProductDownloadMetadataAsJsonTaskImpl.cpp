@@ -1,0 +1,27 @@
+#include "sdk/endpoints/ProductDownloadMetadataAsJsonTaskImpl.h"
+
+#include "sdk/endpoints/DownloadPaths.h"
+#include "sdk/http/ReplyBody.h"
+
+namespace qv::cloud::sdk {
+
+ProductDownloadMetadataAsJsonTaskImpl::ProductDownloadMetadataAsJsonTaskImpl(ClientConfiguration const& configuration,
+                                                                             std::string const& accessToken,
+                                                                             Request const& request)
+    : SDKTaskHttpGet(configuration, accessToken, toUrlPath(request))
+{
+}
+
+void ProductDownloadMetadataAsJsonTaskImpl::prepareRequestHeaders(web::http::http_request& httpRequest) const
+{
+    SDKTaskHttpGet::prepareRequestHeaders(httpRequest);
+    httpRequest.headers()[web::http::header_names::accept] = jsonContentType;
+}
+
+pplx::task<std::string>
+ProductDownloadMetadataAsJsonTaskImpl::processResponse(web::http::http_response const& response) const
+{
+    return readJsonText(response);
+}
+
+} // namespace qv::cloud::sdk
