@@ -1,8 +1,7 @@
 #pragma once
 
 #include "libs/commons/UPID.h"
-
-#include <boost/uuid/uuid.hpp>
+#include "libs/commons/Uuid.h"
 
 #include <map>
 #include <string>
@@ -13,7 +12,7 @@ namespace qv::cloud::sdk {
 /// A text, colour or picture reference of a product, exactly as the cloud sent it.
 struct ProductResource
 {
-    boost::uuids::uuid resourceId{};
+    commons::Uuid resourceId;
     std::string key;
     std::string md5;
     std::string type;
