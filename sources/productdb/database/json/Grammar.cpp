@@ -1,0 +1,165 @@
+#include "productdb/database/json/Grammar.h"
+
+#include <boost/spirit/include/qi_parse.hpp>
+#include <boost/spirit/include/qi_real.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace QV::FY3::JSON {
+
+namespace {
+
+constexpr std::string_view kWhitespace = " \t\r\n";
+constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kBackslash = "\\";
+constexpr std::string_view kNotPlainInString = "\"\\\r\n";
+
+} // namespace
+
+Grammar::Grammar(std::string_view text, int maxDepth)
+    : m_rest(text)
+    , m_maxDepth(maxDepth)
+{
+}
+
+std::optional<tValue> Grammar::readDocument()
+{
+    auto value = readValue({.parent = nullptr, .name = {}, .depth = 0});
+    if (!m_rest.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<tValue> Grammar::readValue(tPlace const& place)
+{
+    skipWhitespace();
+    auto value = readValueCore(place);
+    skipWhitespace();
+    return value;
+}
+
+std::optional<tValue> Grammar::readValueCore(tPlace const& place)
+{
+    if (m_rest.starts_with(kQuote)) {
+        return readString();
+    }
+    if (take("[")) {
+        return readContainer<Array>(place, "]");
+    }
+    if (take("{")) {
+        return readContainer<Object>(place, "}");
+    }
+    if (take("true")) {
+        return true;
+    }
+    if (take("false")) {
+        return false;
+    }
+    if (take("null")) {
+        return tNULLValue{};
+    }
+    return readNumber();
+}
+
+template <typename Node>
+std::optional<tValue> Grammar::readContainer(tPlace const& place, std::string_view closingBracket)
+{
+    if (place.depth == m_maxDepth) {
+        return std::nullopt;
+    }
+
+    auto node = std::make_shared<Node>();
+    node->parent = place.parent;
+    node->name = place.name;
+
+    // A comma may be left out, but one that is there promises another entry.
+    for (bool promised = false; promised || !take(closingBracket); promised = take(",")) {
+        if (!readEntry(*node, place.depth + 1)) {
+            return std::nullopt;
+        }
+    }
+    return node;
+}
+
+bool Grammar::readEntry(Object& object, int depth)
+{
+    skipWhitespace();
+    auto const name = readString();
+    skipWhitespace();
+    if (!name || !take(":")) {
+        return false;
+    }
+
+    auto value = readValue({.parent = &object, .name = *name, .depth = depth});
+    if (value) {
+        object.setValue(*name, std::move(*value));
+    }
+    return value.has_value();
+}
+
+bool Grammar::readEntry(Array& array, int depth)
+{
+    auto value = readValue({.parent = &array, .name = array.name, .depth = depth});
+    if (value) {
+        array.elements.push_back(std::move(*value));
+    }
+    return value.has_value();
+}
+
+std::optional<std::string> Grammar::readString()
+{
+    if (!take(kQuote)) {
+        return std::nullopt;
+    }
+
+    std::string text;
+    while (true) {
+        auto const plain = m_rest.substr(0, m_rest.find_first_of(kNotPlainInString));
+        text += plain;
+        m_rest.remove_prefix(plain.size());
+
+        if (take(kQuote)) {
+            return text;
+        }
+        if (!take(kBackslash)) {
+            return std::nullopt;
+        }
+        if (take(kQuote)) {
+            text += kQuote;
+        } else if (take(kBackslash)) {
+            text += kBackslash;
+        } else {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<double> Grammar::readNumber()
+{
+    double number = 0;
+    auto position = m_rest.begin();
+    if (!boost::spirit::qi::parse(position, m_rest.end(), boost::spirit::qi::double_, number)) {
+        return std::nullopt;
+    }
+    m_rest = {position, m_rest.end()};
+    return number;
+}
+
+bool Grammar::take(std::string_view token)
+{
+    if (!m_rest.starts_with(token)) {
+        return false;
+    }
+    m_rest.remove_prefix(token.size());
+    return true;
+}
+
+void Grammar::skipWhitespace()
+{
+    m_rest.remove_prefix(std::min(m_rest.find_first_not_of(kWhitespace), m_rest.size()));
+}
+
+} // namespace QV::FY3::JSON
