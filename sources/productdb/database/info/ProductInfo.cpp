@@ -120,9 +120,7 @@ std::optional<PA::VST3ID> ProductInfo::getVST3ID(bool fx) const
     auto const found = m_fields.vst3IDs.find(fx);
     if (found == m_fields.vst3IDs.end())
         return std::nullopt;
-    PA::VST3ID id{};
-    std::ranges::copy(found->second.bytes, id.begin());
-    return id;
+    return found->second;
 }
 
 void ProductInfo::setUPID(qv::commons::UPID const& upid, bool generated)
