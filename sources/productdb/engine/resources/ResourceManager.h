@@ -54,6 +54,7 @@ private:
     PA::eError getManagedResourceImpl(std::string const& type, std::string const& location, std::string const& name,
                                       std::string& value, bool hierarchical);
     void initializeRequestsCache();
+    void forgetAnswers(ResourceInfo const& info);
     void cleanupRequestsCache(std::string const& keyPrefix);
 
     bool searchMonolith(GP::FileName const& folder);
