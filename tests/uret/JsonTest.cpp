@@ -1,0 +1,77 @@
+#include "uret/queue/Json.h"
+
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryRoot.h"
+#include "uret/Event.h"
+#include "uret/queue/JsonFile.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+
+namespace qv::uret {
+namespace {
+
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+TEST(UsageEventJson, HoldsEveryKindOfValue)
+{
+    Event event("Opt out", true);
+    EXPECT_EQ(toJson(event.root).serialize(), R"({"event":"Opt out","properties":{}})");
+
+    event["blank"];
+    event["infinite"] = std::numeric_limits<double>::infinity();
+    event["large"] = std::numeric_limits<std::uint64_t>::max();
+    event["list"] = ValueList{Blank{}, -1, ValueMap{{"a", "b"}}};
+    event["real"] = 1.5;
+    event["text"] = "\"ü\"";
+
+    EXPECT_TRUE(event.hasProperty("blank"));
+    EXPECT_EQ(toJson(event.root).at("properties").serialize(),
+              R"({"blank":null,"infinite":null,"large":18446744073709551615,"list":[null,-1,{"a":"b"}],)"
+              R"("real":1.5,"text":"\"ü\""})");
+}
+
+TEST(UsageEventJson, PropertiesAreReplacedAndRemoved)
+{
+    auto event = JsonValue::parse(R"({"event":"e","properties":{"a":1,"b":2}})");
+
+    EXPECT_TRUE(json::setProperty(event, "a", "new"));
+    json::removeProperty(event, "b");
+    json::removeProperty(event, "missing");
+
+    EXPECT_EQ(event.serialize(), R"({"event":"e","properties":{"a":"new"}})");
+}
+
+TEST(UsageEventJson, WhatIsNoEventIsLeftAlone)
+{
+    for (std::string const text : {R"({"event":"","properties":{"a":1}})", R"({"event":1,"properties":{"a":1}})",
+                                   R"({"event":"e"})", R"({"event":"e","properties":[]})", "[]", "null"}) {
+        SCOPED_TRACE(text);
+        auto value = JsonValue::parse(text);
+        JsonValue property;
+
+        EXPECT_FALSE(json::getProperty(value, "a", property));
+        EXPECT_FALSE(json::setProperty(value, "b", 2));
+        json::removeProperty(value, "a");
+        EXPECT_EQ(value.serialize(), text);
+    }
+}
+
+TEST(JsonFile, SaysWhyAFileCannotBeUsed)
+{
+    test::TemporaryRoot root;
+    auto const missing = root / "missing";
+    auto const cutOff = test::writeFile(root / "cut off", "[1,");
+
+    EXPECT_THAT([&] { return readJsonFromFile(missing); },
+                ThrowsMessage<std::invalid_argument>(StrEq("file: " + missing.string() + " does not exist.")));
+    EXPECT_THAT([&] { return readJsonFromFile(cutOff); },
+                ThrowsMessage<std::runtime_error>(StrEq("stream: contains invalid data.")));
+    EXPECT_THAT([] { writeJsonToFile("relative", {}); },
+                ThrowsMessage<std::invalid_argument>(StrEq("relative is not a valid filename.")));
+}
+
+} // namespace
+} // namespace qv::uret
