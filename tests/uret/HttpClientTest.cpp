@@ -1,0 +1,101 @@
+#include "uret/transfer/HttpClient.h"
+
+#include "standins/tracking/TrackingService.h"
+#include "tests/support/Wait.h"
+#include "uret/transfer/AsyncHttpResult.h"
+
+#include <gmock/gmock.h>
+
+namespace qv::uret {
+namespace {
+
+using namespace std::chrono_literals;
+using Outcome = AsyncHttpResult::Outcome;
+
+/// One event, [{"event":"e","properties":{"token":"t"}}].
+constexpr auto validBody = "ip=1&data=W3siZXZlbnQiOiJlIiwicHJvcGVydGllcyI6eyJ0b2tlbiI6InQifX1d";
+/// Longer than a test may run, so that sitting a wait out is a failure.
+constexpr auto forever = 1h;
+
+Outcome const timedOut{false, "Timeout expired"};
+
+struct TrackingHttpClient : testing::Test
+{
+    std::shared_ptr<AsyncHttpResult> post(std::string const& url)
+    {
+        auto result = std::make_shared<AsyncHttpResult>();
+        client.post(url, validBody, asyncCompletionCallback(result));
+        return result;
+    }
+
+    standins::tracking::TrackingService service;
+    HttpClient client;
+};
+
+TEST_F(TrackingHttpClient, OnlyA2xxAnswerCountsAsDelivered)
+{
+    EXPECT_EQ(post(service.url())->waitForResult(forever), (Outcome{true, "1"}));
+
+    service.fail(204);
+    EXPECT_EQ(post(service.url())->waitForResult(forever), (Outcome{true, ""}));
+
+    service.fail(500);
+    EXPECT_EQ(post(service.url())->waitForResult(forever), (Outcome{false, "HTTP status code not in 2xx range"}));
+
+    auto const refused = post("http://127.0.0.1:1/")->waitForResult(forever);
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_NE(refused, timedOut);
+}
+
+TEST_F(TrackingHttpClient, AnUnusableUrlEndsTheWaitAtOnce)
+{
+    for (auto const* url : {"nothing", "", "ftp://127.0.0.1/", "http://", "http://a/<b>"}) {
+        EXPECT_EQ(post(url)->waitForResult(forever), timedOut) << url;
+    }
+}
+
+TEST_F(TrackingHttpClient, SwitchingOffCancelsRequestsUntilItIsSwitchedOn)
+{
+    service.hold();
+    auto const inFlight = post(service.url());
+    ASSERT_TRUE(test::waitUntil([&] { return service.postCount() == 1; }));
+
+    client.setActive(false);
+    EXPECT_EQ(inFlight->waitForResult(forever), timedOut);
+    service.recover();
+    EXPECT_EQ(post(service.url())->waitForResult(forever), timedOut);
+
+    client.setActive(true);
+    EXPECT_TRUE(post(service.url())->waitForResult(forever).succeeded);
+    EXPECT_EQ(service.postCount(), 2U);
+}
+
+TEST_F(TrackingHttpClient, NoCompletionOutlivesAReset)
+{
+    service.hold();
+    auto const witness = std::make_shared<int>();
+    for (int i = 0; i < 3; ++i) {
+        client.post(service.url(), validBody, [witness](bool, std::string const&) { ADD_FAILURE(); });
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return service.postCount() == 3; }));
+
+    client.cancelAndReset(std::chrono::steady_clock::now());
+
+    EXPECT_EQ(witness.use_count(), 1);
+    service.recover();
+    EXPECT_TRUE(post(service.url())->waitForResult(forever).succeeded);
+}
+
+TEST(AsyncHttpResult, KeepsAnAnswerThatArrivesBeforeTheWait)
+{
+    auto const result = std::make_shared<AsyncHttpResult>();
+    {
+        auto const completion = asyncCompletionCallback(result);
+        EXPECT_EQ(result->waitForResult(0ms), timedOut);
+        completion(true, "early");
+    }
+    EXPECT_EQ(result->waitForResult(forever), (Outcome{true, "early"}));
+}
+
+} // namespace
+} // namespace qv::uret
