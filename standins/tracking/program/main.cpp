@@ -1,0 +1,52 @@
+// Runs the stand-in tracking service until SIGINT or SIGTERM, and ends with a failure if a request broke the protocol.
+// It prints its port once it is ready. With --point-application-here, the application under PORTAVO_ROOT reports to it.
+
+#include "standins/tracking/TrackingService.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+/// Called before there are other threads, so that they all inherit the mask.
+sigset_t blockStopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    auto const pointApplicationHere = argc == 2 && std::string_view(argv[1]) == "--point-application-here";
+    if (argc > 1 && !pointApplicationHere) {
+        throw std::invalid_argument("Usage: standin-tracking [--point-application-here]");
+    }
+
+    auto const stopSignals = blockStopSignals();
+    standins::tracking::TrackingService const service;
+    if (pointApplicationHere) {
+        service.pointApplicationHere();
+    }
+    std::cout << service.port() << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+
+    auto const violations = service.violations();
+    for (auto const& violation : violations) {
+        std::cerr << violation << '\n';
+    }
+    return violations.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
+} catch (std::exception const& error) {
+    std::cerr << error.what() << '\n';
+    return EXIT_FAILURE;
+}
