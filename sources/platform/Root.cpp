@@ -118,14 +118,6 @@ void moveUserFolder(char const* homeVariable, std::string const& defaultHome, ch
     }
 }
 
-void putToolsOnSearchPath()
-{
-    auto const tools = systemPath("/usr/bin").string() + ':' + systemPath("/usr/sbin").string() + ':';
-    if (auto const searchPath = variable("PATH", defaultSearchPath); !searchPath.starts_with(tools)) {
-        setVariable("PATH", tools + searchPath);
-    }
-}
-
 } // namespace
 
 fs::path root()
@@ -169,6 +161,16 @@ std::optional<fs::path> temporaryFolder()
     return folder;
 }
 
+void useRootTools()
+{
+    setVariable("TMPDIR", temporaryFolder().value_or(systemPath("/tmp")).string());
+
+    auto const tools = systemPath("/usr/bin").string() + ':' + systemPath("/usr/sbin").string() + ':';
+    if (auto const searchPath = variable("PATH", defaultSearchPath); !searchPath.starts_with(tools)) {
+        setVariable("PATH", tools + searchPath);
+    }
+}
+
 bool enterRoot()
 {
     // Pinned first, because the default root depends on variables that change below.
@@ -186,8 +188,7 @@ bool enterRoot()
     moveUserFolder("XDG_DATA_HOME", hostHome() + "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share",
                    standardFolder(StandardFolder::UserApplicationSupport));
     setVariable("XDG_CACHE_HOME", standardFolder(StandardFolder::UserCaches).string());
-    setVariable("TMPDIR", systemPath("/tmp").string());
-    putToolsOnSearchPath();
+    useRootTools();
 
     return temporaryFolder() && writeUserFolders(preferences) && complete;
 }

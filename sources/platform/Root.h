@@ -39,9 +39,12 @@ enum class StandardFolder
 /// The root's "/tmp", created when missing and private to the user. Nothing when it cannot be had.
 [[nodiscard]] std::optional<boost::filesystem::path> temporaryFolder();
 
-/// Creates the standard folders and points the environment at the root, so that Qt's temporary and standard locations
-/// agree with the ones above and child processes find the root's "/usr/bin" and "/usr/sbin" first.
-/// Call it once at the start of `main`, before there are other threads. False when a folder could not be created.
+/// Makes child processes find the root's "/usr/bin" and "/usr/sbin" first and use its temporary folder. It changes the
+/// environment, so call it before there are other threads.
+void useRootTools();
+
+/// Does the above, creates the standard folders and points the environment at them, so that Qt's standard locations
+/// agree with ours. Call it at the start of `main`. False when a folder could not be created.
 [[nodiscard]] bool enterRoot();
 
 } // namespace qv::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+#include "platform/PropertyList.h"
+#include "platform/service/CodeSignature.h"
+
+#include <functional>
+#include <optional>
+
+namespace qv::platform {
+
+/// Makes the root that holds the running service this process's root and working folder, and uses its tools. A service
+/// calls it first. False, with nothing changed, for a program that is not installed in a root.
+[[nodiscard]] bool enterServiceRoot();
+
+/// The service's end of its connections. It has no thread of its own.
+class ServiceListener
+{
+public:
+    struct Handlers
+    {
+        /// Whether a new connection is served. A refused one is closed unread.
+        std::function<bool(Peer const& peer)> admit;
+        /// The listener was woken by something that gave no new connection.
+        std::function<void()> unexpectedEvent;
+        /// The reply, if the request is to get one. What is not a dictionary never arrives here.
+        std::function<std::optional<PropertyMap>(PropertyMap const& request)> answer;
+    };
+
+    /// Takes over the socket that the process was launched with. Nothing when it was started in some other way.
+    [[nodiscard]] static std::optional<ServiceListener> checkIn();
+
+    /// Serves one request at a time, over all connections. Returns only when the root has been deleted, since nobody
+    /// could reach or stop the service after that.
+    void run(Handlers const& handlers) &&;
+
+private:
+    ServiceListener();
+
+    FileDescriptor m_socket;
+    FileDescriptor m_processFile;
+};
+
+} // namespace qv::platform
