@@ -172,7 +172,34 @@ public:
 
 /// Reads a record. A request throws `MalformedRequest`; a reply that lacks its key reads as the default record.
 template <typename Record>
-[[nodiscard]] Record fromXPCObject(XPCObject const& object);
+[[nodiscard]] Record fromXPCObject(XPCObject const& object) = delete;
+
+template <>
+RunInstallerRequest fromXPCObject(XPCObject const& object);
+template <>
+DefaultsWriteRequest<std::string> fromXPCObject(XPCObject const& object);
+template <>
+DefaultsWriteRequest<std::int32_t> fromXPCObject(XPCObject const& object);
+template <>
+DefaultsReadRequest fromXPCObject(XPCObject const& object);
+template <>
+DefaultsDeleteRequest fromXPCObject(XPCObject const& object);
+template <>
+CreateDirRequest fromXPCObject(XPCObject const& object);
+template <>
+RemoveRequest fromXPCObject(XPCObject const& object);
+template <>
+CopyFileRequest fromXPCObject(XPCObject const& object);
+template <>
+ExtractArchiveRequest fromXPCObject(XPCObject const& object);
+template <>
+ExpandPackageRequest fromXPCObject(XPCObject const& object);
+template <>
+RunInstallerResponse fromXPCObject(XPCObject const& object);
+template <>
+SimpleResponse fromXPCObject(XPCObject const& object);
+template <>
+VersionResponse fromXPCObject(XPCObject const& object);
 
 void fill(XPCObject& reply, RunInstallerResponse const& response);
 void fill(XPCObject& reply, SimpleResponse const& response);
