@@ -1,0 +1,60 @@
+#include "helpertool/CommandHandlers.h"
+
+#include "helpertool/Shell.h"
+#include "helpertool/common/CommandAssembly.h"
+#include "platform/SystemLog.h"
+
+#include <boost/algorithm/string/trim.hpp>
+
+#include <locale>
+
+namespace qv::cloud::helper {
+
+namespace {
+
+void logCommand(std::string const& commandLine)
+{
+    platform::writeSystemLog(platform::LogPriority::Notice, "Preferences: (" + commandLine + ')');
+}
+
+SimpleResponse logAndRun(std::string const& commandLine)
+{
+    logCommand(commandLine);
+    // The shell would report success for an empty line.
+    return {!commandLine.empty() && runCommand(commandLine)};
+}
+
+} // namespace
+
+DefaultsReadResponse defaultsReadHandler(DefaultsReadRequest const& request)
+{
+    auto const commandLine = assembleDefaultsReadCommand(request);
+    logCommand(commandLine);
+    return {commandLine.empty() ? "" : boost::algorithm::trim_copy(exec(commandLine), std::locale::classic())};
+}
+
+template <typename Value>
+SimpleResponse defaultsWriteHandler(DefaultsWriteRequest<Value> const& request)
+{
+    return logAndRun(assembleDefaultsWriteCommand(request));
+}
+
+template SimpleResponse defaultsWriteHandler(DefaultsWriteRequest<std::string> const&);
+template SimpleResponse defaultsWriteHandler(DefaultsWriteRequest<std::int32_t> const&);
+
+SimpleResponse defaultsDeleteHandler(DefaultsDeleteRequest const& request)
+{
+    return logAndRun(assembleDefaultsDeleteCommand(request));
+}
+
+SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
+{
+    return logAndRun(assembleExtractArchiveCommand(request));
+}
+
+SimpleResponse expandPackageHandler(ExpandPackageRequest const& request)
+{
+    return logAndRun(assembleExpandPackageCommand(request));
+}
+
+} // namespace qv::cloud::helper

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Runs command lines through the system shell, for a process with one thread.
+namespace qv::cloud::helper {
+
+/// Whether the command ended with status 0. It shares our standard streams.
+[[nodiscard]] bool runCommand(std::string const& commandLine);
+
+/// The command's standard output, whatever its status; empty when it could not be started.
+[[nodiscard]] std::string exec(std::string const& commandLine);
+
+} // namespace qv::cloud::helper

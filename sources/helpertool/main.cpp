@@ -1,0 +1,60 @@
+#include "helpertool/EventHandler.h"
+#include "helpertool/common/Common.h"
+#include "platform/SystemLog.h"
+#include "platform/service/CodeSignature.h"
+#include "platform/service/Service.h"
+#include "platform/service/ServiceListener.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+using namespace qv;
+using platform::LogPriority;
+
+void deleteFirstGenerationHelper()
+{
+    platform::Service const firstGeneration("com.velmora.Portavo.Helper");
+    boost::system::error_code ignored;
+    boost::filesystem::remove(firstGeneration.executable(), ignored);
+    boost::filesystem::remove(firstGeneration.jobFile(), ignored);
+}
+
+bool hasValidSignature(platform::Peer const& peer)
+{
+    return platform::isBlessedClient(platform::Service(cloud::helper::helperLabel), peer);
+}
+
+bool connectionHandler(platform::Peer const& peer)
+{
+    auto const valid = hasValidSignature(peer);
+    if (!valid) {
+        platform::writeSystemLog(LogPriority::Notice, "Refused connection from client with bad signature");
+    }
+    return valid;
+}
+
+} // namespace
+
+int main()
+{
+    std::optional<platform::ServiceListener> listener;
+    if (platform::enterServiceRoot()) {
+        deleteFirstGenerationHelper();
+        listener = platform::ServiceListener::checkIn();
+    }
+    if (!listener) {
+        platform::writeSystemLog(LogPriority::Notice, "Failed to create service.");
+        return EXIT_FAILURE;
+    }
+
+    std::move(*listener).run({
+        .admit = connectionHandler,
+        .unexpectedEvent = [] { platform::writeSystemLog(LogPriority::Notice, "Unexpected type"); },
+        .answer = cloud::helper::eventHandler,
+    });
+    return EXIT_SUCCESS;
+}
