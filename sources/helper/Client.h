@@ -6,6 +6,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -92,9 +93,12 @@ private:
     /// Null while the helper is missing.
     [[nodiscard]] std::shared_ptr<platform::ServiceConnection> connection();
 
-    template <typename Response, typename Callback>
-    void send(XPCObject const& request, Callback callback);
-    [[nodiscard]] bool sendAndWait(XPCObject const& request);
+    /// `onReply` gets an empty dictionary, which reads as failure, when there is no helper or no reply.
+    void send(XPCObject request, std::function<void(XPCObject const& reply)> onReply);
+    void sendForResult(XPCObject request, ResultCallback callback);
+    [[nodiscard]] bool sendAndWait(XPCObject request);
+    void runInstallerImpl(std::vector<std::string> const& arguments, std::string const& outputName,
+                          std::string const& errorFileName, std::promise<InstallerResult> result);
 
     std::mutex m_installMutex;
     std::mutex m_connectionMutex;
