@@ -1,0 +1,192 @@
+#include "platform/PreferenceDomain.h"
+
+#include "platform/Bundle.h"
+#include "platform/LoginItems.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryRoot.h"
+#include "tests/support/Wait.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <limits>
+
+namespace qv::platform {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+pid_t inChildProcess(std::function<bool()> const& work)
+{
+    auto const child = ::fork();
+    if (child == 0) {
+        ::_exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    return child;
+}
+
+bool succeeded(pid_t child)
+{
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return status == 0;
+}
+
+struct Preferences : testing::Test
+{
+    test::TemporaryRoot root;
+    PreferenceDomain const domain{"com.velmora.Tambrel Content", PreferenceScope::AllUsers};
+};
+
+TEST_F(Preferences, EveryTypeComesBackUnchangedThroughAnotherHandle)
+{
+    PropertyMap const values{
+        {"text", " <a> & \"b\" &amp; ]]> \xC3\xA4\xFF\r\n\t"s},
+        {"blank", " "s},
+        {"", ""s},
+        {"a & <b>", "5"s},
+        {"negative", std::int64_t{-5}},
+        {"least", std::numeric_limits<std::int64_t>::min()},
+        {"most", std::numeric_limits<std::int64_t>::max()},
+        {"no", false},
+        {"yes", true},
+        {"list", StringList{"a", "", "b c"}},
+        {"empty list", StringList{}},
+        {"data", Data{0, 255, 10, 0}},
+        {"long data", Data(1000, 7)},
+        {"empty data", Data{}},
+    };
+    for (auto const& [key, value] : values) {
+        ASSERT_TRUE(domain.setValue(key, value)) << key;
+    }
+
+    auto const other = PreferenceDomain::inFile(root / "Library/Preferences/com.velmora.Tambrel Content.plist");
+    EXPECT_EQ(other.values(), values);
+    EXPECT_EQ(other.get<std::string>("a & <b>"), "5");
+    EXPECT_EQ(other.get<std::int64_t>("a & <b>"), std::nullopt);
+    EXPECT_FALSE(PreferenceDomain("com.velmora.Tambrel Content", PreferenceScope::User).exists());
+}
+
+TEST_F(Preferences, KeysAndDomainsComeAndGo)
+{
+    EXPECT_TRUE(domain.remove("a"));
+    EXPECT_FALSE(domain.exists());
+    ASSERT_TRUE(domain.create());
+    EXPECT_TRUE(domain.isWritable());
+
+    ASSERT_TRUE(domain.update([](PropertyMap& values) { values = {{"a", true}, {"b", true}, {"c", true}}; }));
+    ASSERT_TRUE(domain.update([](PropertyMap& values) { values.erase("b"); }));
+    ASSERT_TRUE(domain.remove("a"));
+    EXPECT_FALSE(domain.setValue("cut", "a\0b"s));
+    EXPECT_THAT(domain.keys(), ElementsAre("c"));
+
+    EXPECT_TRUE(domain.erase());
+    EXPECT_FALSE(domain.exists());
+}
+
+TEST_F(Preferences, ANameThatCouldLeaveTheFolderNamesNoDomain)
+{
+    for (auto const& name : {"../evil"s, "a\0b"s, ""s}) {
+        PreferenceDomain const invalid(name, PreferenceScope::AllUsers);
+        EXPECT_FALSE(invalid.create());
+        EXPECT_FALSE(invalid.setValue("key", true));
+    }
+    EXPECT_TRUE(boost::filesystem::is_empty(root.path()));
+}
+
+TEST_F(Preferences, AWriteKeepsEntriesOfOtherTypes)
+{
+    test::writeFile(domain.file(), "<plist><dict><key>gain</key><real>0.5</real></dict></plist>");
+    ASSERT_TRUE(domain.update([](PropertyMap& values) { values["key"] = true; }));
+    EXPECT_THAT(test::readFile(domain.file()), HasSubstr("<real>0.5</real>"));
+}
+
+TEST_F(Preferences, ADamagedFileReadsAsEmptyAndIsReplacedByAWrite)
+{
+    std::string nested = "<plist><dict><key>a</key>";
+    for (int depth = 0; depth < 500'000; ++depth) {
+        nested += "<array>";
+    }
+    for (auto const& damaged : {""s, "bplist00\1\2"s, "<plist><array/></plist>"s, nested}) {
+        test::writeFile(domain.file(), damaged);
+        EXPECT_THAT(domain.values(), IsEmpty());
+        ASSERT_TRUE(domain.setValue("key", true));
+        EXPECT_THAT(domain.keys(), ElementsAre("key"));
+    }
+}
+
+TEST(PropertyList, AFileThatIsCutShortIsNotTakenForAWholeOne)
+{
+    PropertyMap const values{{"a", "text"s}, {"b", std::int64_t{12}}, {"c", StringList{"x"}}, {"d", Data{1, 2, 3}}};
+    auto const xml = toPropertyList(values).value();
+    for (std::size_t length = 0; length < xml.size(); ++length) {
+        EXPECT_EQ(parsePropertyList(xml.substr(0, length)).value_or(values), values) << length;
+    }
+}
+
+TEST_F(Preferences, ProcessesThatWriteAtOnceLoseNothing)
+{
+    constexpr int writers = 4;
+    constexpr int keysEach = 25;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < writers; ++writer) {
+        children.push_back(inChildProcess([&] {
+            auto written = true;
+            for (int key = 0; key < keysEach; ++key) {
+                written = domain.setValue(std::to_string(writer * keysEach + key), true) && written;
+            }
+            return written;
+        }));
+    }
+    EXPECT_TRUE(std::ranges::all_of(children, succeeded));
+    EXPECT_EQ(domain.keys().size(), writers * keysEach);
+}
+
+TEST_F(Preferences, NeitherAReaderNorAKilledWriterLeavesHalfAFileToSee)
+{
+    std::string const ballast(200'000, 'x');
+    ASSERT_TRUE(domain.setValue("ballast", ballast));
+    auto const writer = inChildProcess([&] {
+        for (std::int64_t count = 0; domain.setValue("count", count); ++count) {
+        }
+        return false;
+    });
+    EXPECT_TRUE(test::waitUntil([&] {
+        EXPECT_TRUE(domain.get<std::string>("ballast") == ballast);
+        return domain.get<std::int64_t>("count") > 50;
+    }));
+    ::kill(writer, SIGKILL);
+    EXPECT_FALSE(succeeded(writer));
+
+    EXPECT_TRUE(domain.setValue("after", true));
+    EXPECT_THAT(domain.keys(), ElementsAre("after", "ballast", "count"));
+}
+
+TEST_F(Preferences, LoginItemsKeepTheirOrderAndAppearOnce)
+{
+    for (auto const& item : {LoginItem{"/b.app", true}, LoginItem{"/c.app", true}, LoginItem{"/b.app", false}}) {
+        ASSERT_TRUE(addLoginItem(item));
+    }
+    EXPECT_THAT(loginItems(), ElementsAre(LoginItem{"/c.app", true}, LoginItem{"/b.app", false}));
+}
+
+TEST(Bundle, InformationIsReadAmongEntriesOfOtherTypes)
+{
+    test::TemporaryRoot const root;
+    test::writeFile(root / "A.app/Contents/Info.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>Nested</key><dict><key>CFBundleShortVersionString</key><string>9</string></dict>
+        <key>CFBundleShortVersionString</key><string>1.2.3</string></dict></plist>)");
+
+    EXPECT_EQ(bundleInformation(root / "A.app"), (PropertyMap{{"CFBundleShortVersionString", "1.2.3"s}}));
+    EXPECT_EQ(bundleInformation(root / "B.app"), std::nullopt);
+}
+
+} // namespace
+} // namespace qv::platform
