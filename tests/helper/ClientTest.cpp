@@ -1,0 +1,222 @@
+#include "helper/Client.h"
+
+#include "platform/Bundle.h"
+#include "platform/MainThread.h"
+#include "platform/PreferenceDomain.h"
+#include "platform/service/Blessing.h"
+#include "platform/service/CodeSignature.h"
+#include "platform/service/Launcher.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryRoot.h"
+#include "tests/support/Wait.h"
+#include "tests/support/helper/BlessedHelper.h"
+#include "tests/support/helper/ScriptedTool.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace qv::cloud::helper {
+namespace {
+
+namespace fs = boost::filesystem;
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::string helperVersion()
+{
+    auto const version = std::make_shared<std::promise<commons::VersionNumber>>();
+    Client::instance().serviceVersion([version](commons::VersionNumber value) { version->set_value(value); });
+    return toString(version->get_future().get(), 4);
+}
+
+TEST(MissingHelper, FailsEveryOperationAtOnce)
+{
+    test::TemporaryRoot const root;
+    auto& client = Client::instance();
+    EXPECT_FALSE(Client::serviceInstalled());
+
+    std::optional<bool> result;
+    client.createDir(root / "a", [&](bool success) { result = success; });
+    EXPECT_EQ(result, false);
+    EXPECT_FALSE(client.defaultsWriteSync("domain", "key", 1));
+    EXPECT_EQ(helperVersion(), "0.0.0.0");
+    EXPECT_EQ(client.runInstaller({}, [](std::string const&) { ADD_FAILURE(); }).code, InstallCode::HelperMissing);
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
+TEST(MissingHelper, IsNotInstalledWhenRefusedOrWhenTheBundleHoldsSomethingElse)
+{
+    test::TemporaryRoot const root;
+    EXPECT_FALSE(Client::instance().installService()) << "no bundle";
+
+    auto const tool = fs::path("Contents/Library/LaunchServices") / std::string(helperLabel);
+    platform::overrideApplicationBundle(root / "Other.app");
+    for (auto const& image : {test::readFile("/bin/sh"), test::readFile(test::builtBundle() / tool).substr(0, 4096)}) {
+        test::writeFile(root / "Other.app" / tool, image);
+        EXPECT_FALSE(Client::instance().installService());
+    }
+
+    platform::overrideApplicationBundle(test::builtBundle());
+    test::writeFile(platform::authorizationRefusalFile(), "");
+    EXPECT_FALSE(Client::instance().installService());
+    EXPECT_FALSE(Client::serviceInstalled());
+
+    fs::remove(platform::authorizationRefusalFile());
+    EXPECT_TRUE(Client::instance().installService());
+    EXPECT_TRUE(Client::serviceInstalled());
+    platform::overrideApplicationBundle(std::nullopt);
+}
+
+TEST(HelperInALongRoot, IsReached)
+{
+    test::TemporaryRoot const outer;
+    test::ScopedEnvironment const root("PORTAVO_ROOT", (outer / std::string(200, 'x') / "$a b").string());
+    test::BlessedHelper const helper;
+    EXPECT_EQ(helperVersion(), "0.1.8.0");
+}
+
+struct HelperClient : testing::Test
+{
+    InstallerResult install(std::string_view script, Client::LineCallback const& onLine = {})
+    {
+        test::installScriptedTool("/usr/sbin/installer", script);
+        auto const package = test::writeFile(root / "a b.pkg", "");
+        return client.runInstaller({"-pkg", package.string(), "-verboseR"}, [&](std::string const& line) {
+            lines.push_back(line);
+            if (onLine) {
+                onLine(line);
+            }
+        });
+    }
+
+    test::TemporaryRoot root;
+    test::BlessedHelper helper;
+    Client& client = Client::instance();
+    std::vector<std::string> lines;
+};
+
+TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
+{
+    std::vector<std::function<void()>> posted;
+    platform::setMainThreadDispatcher([&](std::function<void()> task) { posted.push_back(std::move(task)); });
+    for (auto const* tool : {"/usr/bin/defaults", "/usr/bin/tar", "/usr/sbin/pkgutil"}) {
+        test::installScriptedTool(tool, R"(echo "$1 $4 $5" >>calls)");
+    }
+    test::writeFile(root / "file", "contents");
+    std::vector<bool> results;
+    auto const collect = [&](bool success) { results.push_back(success); };
+
+    client.createDir(root / "folder", collect);
+    client.copyFile(root / "file", root / "folder/copy", false, collect);
+    client.remove(root / "folder", false, collect);
+    client.defaultsWrite("domain", "key", "text", collect);
+    client.defaultsWrite("domain", "key", 1, collect);
+    client.extractArchive("source", "one", {"-z"}, collect);
+    client.expandPackage("source", "destination", collect);
+
+    EXPECT_FALSE(client.copyFileSync(root / "file", root / "folder/copy", false));
+    EXPECT_TRUE(client.copyFileSync(root / "file", root / "folder/copy", true));
+    EXPECT_TRUE(client.removeSync(root / "folder", true));
+    EXPECT_TRUE(client.createDirSync(root / "other"));
+    EXPECT_FALSE(client.createDirSync(root / "cut\0short"s));
+    EXPECT_TRUE(client.defaultsWriteSync("domain", "key", "more"));
+    EXPECT_TRUE(client.defaultsWriteSync("domain", "key", 2));
+    EXPECT_TRUE(client.extractArchiveSync("source", "two", {"-z"}));
+    EXPECT_TRUE(client.expandPackageSync("source", "destination"));
+    platform::setMainThreadDispatcher({});
+
+    EXPECT_THAT(results, IsEmpty());
+    for (auto const& task : posted) {
+        task();
+    }
+    EXPECT_THAT(results, ElementsAre(true, true, false, true, true, true, true));
+    EXPECT_EQ(test::readFile(root / "calls"), "write -string text\nwrite -integer 1\nxvf -C one\n--expand  \n"
+                                              "write -string more\nwrite -integer 2\nxvf -C two\n--expand  \n");
+}
+
+TEST_F(HelperClient, ThreadsGetTheirOwnReplies)
+{
+    test::writeFile(root / "file", "");
+    auto const askRepeatedly = [&](fs::path const& path, bool expected) {
+        for (int count = 0; count < 200; ++count) {
+            ASSERT_EQ(client.createDirSync(path), expected);
+        }
+    };
+    std::jthread const failing(askRepeatedly, root / "file/folder", false);
+    askRepeatedly(root / "folder", true);
+}
+
+TEST_F(HelperClient, DeliversWholeOutputLinesAndThenTheErrorLines)
+{
+    auto const result = install(R"(echo early >&2; printf '%s\n\n' "$1"; printf '%03000d\n' 0
+                                   printf 'The install was '; sleep 0.1; printf successful; printf late >&2)");
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_THAT(lines,
+                ElementsAre("-verboseR", "", std::string(3000, '0'), "The install was successful", "early\n", "late"));
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
+TEST_F(HelperClient, AFailedInstallersLastLinesArriveAfterTheResult)
+{
+    auto const result = install("seq 5000; exit 1", [&](std::string const& line) {
+        // Served only after the installation, so all but the first line are read with the result already in.
+        EXPECT_TRUE(line != "1" || client.createDirSync(root / "folder"));
+    });
+    EXPECT_EQ(result.code, InstallCode::InstallerFailed);
+    ASSERT_EQ(lines.size(), 5000);
+    EXPECT_EQ(lines.back(), "5000");
+}
+
+TEST_F(HelperClient, AThrowingCallbackLetsTheInstallerFinish)
+{
+    EXPECT_THROW(install("seq 100000 && echo error >&2 && touch finished",
+                         [](std::string const&) { throw std::range_error("from the callback"); }),
+                 std::range_error);
+    EXPECT_THAT(lines, ElementsAre("1"));
+    EXPECT_TRUE(exists(root / "finished"));
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
+TEST_F(HelperClient, AKilledHelperFailsEverythingUntilItIsInstalledAgain)
+{
+    auto const result = install("echo started; while [ -d tmp ]; do sleep 0.05; done", [&](auto&&) { helper.kill(); });
+    EXPECT_EQ(result.code, InstallCode::ConnectionLost);
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+    EXPECT_FALSE(client.createDirSync(root / "folder"));
+    EXPECT_EQ(helperVersion(), "0.0.0.0");
+
+    ASSERT_TRUE(client.installService());
+    EXPECT_TRUE(client.createDirSync(root / "folder"));
+}
+
+TEST_F(HelperClient, ARebuiltApplicationIsRefusedUntilItBlessesAgain)
+{
+    using namespace platform::blessedClientKey;
+    auto const job = platform::PreferenceDomain::inFile(helper.service().jobFile());
+    for (auto const& [key, value] : platform::PropertyMap{{digest, std::string(64, '0')}, {user, std::int64_t{4711}}}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(client.installService());
+        ASSERT_TRUE(job.setValue(key, value));
+        EXPECT_EQ(helperVersion(), "0.0.0.0");
+        auto const earlier = platform::serviceProcess(helper.service());
+
+        ASSERT_TRUE(client.installService());
+        EXPECT_EQ(helperVersion(), "0.1.8.0");
+        EXPECT_NE(platform::serviceProcess(helper.service()), earlier);
+    }
+}
+
+TEST_F(HelperClient, UninstallsTheHelper)
+{
+    auto const removed = std::make_shared<std::promise<bool>>();
+    client.selfUninstall([removed](bool success) { removed->set_value(success); });
+    EXPECT_TRUE(removed->get_future().get());
+    EXPECT_FALSE(Client::serviceInstalled());
+    EXPECT_FALSE(client.createDirSync(root / "folder"));
+}
+
+} // namespace
+} // namespace qv::cloud::helper
