@@ -1,0 +1,12 @@
+#pragma once
+
+#include "sdk/ClientConfiguration.h"
+
+namespace qv::cloud::client {
+
+class Configuration;
+
+/// Where and how the settings say that the cloud is reached. Safe to call from any thread.
+sdk::ClientConfiguration apiClientConfig(Configuration const& configuration);
+
+} // namespace qv::cloud::client

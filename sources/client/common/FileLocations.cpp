@@ -1,0 +1,89 @@
+#include "client/common/FileLocations.h"
+
+#include "client/common/Configuration.h"
+#include "client/common/Conversions.h"
+#include "platform/Bundle.h"
+#include "platform/Root.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <array>
+#include <stdexcept>
+
+namespace qv::cloud::client {
+namespace {
+
+using platform::StandardFolder;
+
+QUrl created(boost::filesystem::path const& folder)
+{
+    if (!QDir().mkpath(toQString(folder)))
+        qWarning() << "Could not create" << toQString(folder);
+    return toQUrl(folder);
+}
+
+struct Location
+{
+    char const* name;
+    QUrl (Configuration::*get)() const;
+    void (Configuration::*set)(QUrl const&);
+    QUrl (*standard)();
+};
+
+constexpr std::array locations{
+    Location{"Download", &Configuration::downloadLocation, &Configuration::setDownloadLocation,
+             standardDownloadLocation},
+    Location{"App", &Configuration::appLocation, &Configuration::setAppLocation, standardAppLocation},
+    Location{"Content", &Configuration::contentLocation, &Configuration::setContentLocation, standardContentLocation},
+    Location{"VST", &Configuration::vstLocation, &Configuration::setVstLocation, standardVstLocation},
+    Location{"VST 64", &Configuration::vst64Location, &Configuration::setVst64Location, standardVstLocation},
+};
+
+} // namespace
+
+QUrl standardDownloadLocation()
+{
+    return created(standardFolder(StandardFolder::UserDownloads));
+}
+
+QUrl standardAppLocation()
+{
+    return created(standardFolder(StandardFolder::Applications) / "Velmora");
+}
+
+QUrl standardContentLocation()
+{
+    return created(standardFolder(StandardFolder::SharedDocuments));
+}
+
+QUrl standardVstLocation()
+{
+    return created(platform::systemPath("/Library/Audio/Plug-Ins/VST"));
+}
+
+void verifyFileLocations(Configuration& configuration)
+{
+    for (auto const& location : locations) {
+        if (QFileInfo::exists((configuration.*location.get)().toLocalFile()))
+            continue;
+        auto const standard = location.standard();
+        (configuration.*location.set)(standard);
+        qInfo().noquote() << location.name << "location set to default" << standard.toLocalFile();
+    }
+}
+
+boost::filesystem::path SystemTemporaryPath::path()
+{
+    return platform::temporaryFolder().value_or(toBoostFilesystemPath(QDir::tempPath()));
+}
+
+QDir appRootDir()
+{
+    auto const bundle = platform::applicationBundle();
+    if (!bundle)
+        throw std::runtime_error("Bundle directory not found");
+    return toQDir(*bundle);
+}
+
+} // namespace qv::cloud::client

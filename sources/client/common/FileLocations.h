@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDir>
+#include <QUrl>
+
+#include <boost/filesystem/path.hpp>
+
+// The folders that the application works in. Safe to call from any thread.
+namespace qv::cloud::client {
+
+class Configuration;
+
+/// Each of these creates its folder when it is missing.
+/// @{
+QUrl standardDownloadLocation();
+QUrl standardAppLocation();
+QUrl standardContentLocation();
+QUrl standardVstLocation();
+/// @}
+
+/// Resets every configured folder that does not exist to its standard value.
+void verifyFileLocations(Configuration& configuration);
+
+struct SystemTemporaryPath
+{
+    static boost::filesystem::path path();
+};
+
+/// The application's bundle.
+/// @throws std::runtime_error when the program does not lie in one.
+QDir appRootDir();
+
+} // namespace qv::cloud::client

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace qv::cloud::client {
+
+Q_DECLARE_LOGGING_CATEGORY(lcAccountCreation)
+Q_DECLARE_LOGGING_CATEGORY(lcChangelog)
+Q_DECLARE_LOGGING_CATEGORY(lcDownloadCheck)
+Q_DECLARE_LOGGING_CATEGORY(lcDownloadMetadataRetrieval)
+Q_DECLARE_LOGGING_CATEGORY(lcDravoLogIn)
+Q_DECLARE_LOGGING_CATEGORY(lcInstallation)
+Q_DECLARE_LOGGING_CATEGORY(lcInstalledProducts)
+Q_DECLARE_LOGGING_CATEGORY(lcLogin)
+Q_DECLARE_LOGGING_CATEGORY(lcOwnedProductsCheck)
+Q_DECLARE_LOGGING_CATEGORY(lcOwnedProductsRetrieval)
+Q_DECLARE_LOGGING_CATEGORY(lcProductDownload)
+Q_DECLARE_LOGGING_CATEGORY(lcProductInfoDownload)
+Q_DECLARE_LOGGING_CATEGORY(lcProductResourcesProcessing)
+Q_DECLARE_LOGGING_CATEGORY(lcProductsModel)
+Q_DECLARE_LOGGING_CATEGORY(lcRelocation)
+Q_DECLARE_LOGGING_CATEGORY(lcSelfUpdate)
+Q_DECLARE_LOGGING_CATEGORY(lcVolumeMonitor)
+
+} // namespace qv::cloud::client

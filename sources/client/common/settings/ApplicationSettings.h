@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSettings>
+
+namespace qv::cloud::client {
+
+/// The `QSettings` of the preference domain "com.velmora.Portavo", which other code and other processes read and write
+/// too. Changes reach the file when the object's thread returns to its event loop, and at destruction.
+class ApplicationSettings final : public QSettings
+{
+public:
+    ApplicationSettings();
+    ~ApplicationSettings() override;
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+} // namespace qv::cloud::client
