@@ -16,9 +16,13 @@ namespace {
 
 using Reply = std::optional<XPCObject>;
 
-void logConnectionEvent(std::string_view description)
+/// Bound to the log of the connection's own root, since an event can come at any time.
+platform::ServiceConnection::EventHandler connectionEventLogger()
 {
-    platform::writeSystemLog(platform::LogPriority::Warning, "XPC event handler (error): " + std::string(description));
+    return [file = platform::systemLogFile()](std::string_view description) {
+        auto const text = "XPC event handler (error): " + std::string(description);
+        platform::writeSystemLog(platform::LogPriority::Warning, text, file);
+    };
 }
 
 } // namespace
@@ -169,7 +173,7 @@ void Client::connect()
     if (!serviceInstalled()) {
         return;
     }
-    auto other = std::make_shared<platform::ServiceConnection>(platform::Service(helperLabel), logConnectionEvent);
+    auto other = std::make_shared<platform::ServiceConnection>(platform::Service(helperLabel), connectionEventLogger());
     // The lock is gone before the old connection is, since that waits for handlers that may send again.
     std::scoped_lock const lock(m_connectionMutex);
     m_connection.swap(other);

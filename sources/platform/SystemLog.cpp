@@ -45,7 +45,7 @@ char const* toString(LogPriority priority)
 
 } // namespace
 
-void writeSystemLog(LogPriority priority, std::string_view text)
+void writeSystemLog(LogPriority priority, std::string_view text, boost::filesystem::path const& file)
 {
     auto line = timestamp() + ' ' + program_invocation_short_name + '[' + std::to_string(::getpid()) + "] <"
                 + toString(priority) + ">: " + std::string(text);
@@ -53,7 +53,6 @@ void writeSystemLog(LogPriority priority, std::string_view text)
     boost::algorithm::replace_all(line, "\n", "\\n");
     boost::algorithm::replace_all(line, "\r", "\\r");
 
-    auto const file = systemLogFile();
     boost::system::error_code ignored;
     boost::filesystem::create_directories(file.parent_path(), ignored);
     if (auto const log = FileDescriptor::open(file, O_WRONLY | O_APPEND | O_CREAT, privateToUser)) {

@@ -13,11 +13,11 @@ enum class LogPriority
     Notice = 5,
 };
 
-/// Appends one line to the system log: time, program, process, priority and `text`, whose line breaks are escaped.
-/// Failures are ignored. Safe to call from any thread and process.
-void writeSystemLog(LogPriority priority, std::string_view text);
-
 /// The root's "/var/log/system.log".
 [[nodiscard]] boost::filesystem::path systemLogFile();
+
+/// Appends one line to the system log: time, program, process, priority and `text`, whose line breaks are escaped.
+/// Failures are ignored. Safe to call from any thread and process.
+void writeSystemLog(LogPriority priority, std::string_view text, boost::filesystem::path const& file = systemLogFile());
 
 } // namespace qv::platform

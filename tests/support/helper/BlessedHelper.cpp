@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <tuple>
 
 namespace qv::test {
 
@@ -25,6 +26,11 @@ BlessedHelper::BlessedHelper()
 
 BlessedHelper::~BlessedHelper()
 {
+    // Blessing again leaves the client with an unused connection. The old one would log its loss from its own thread,
+    // into a root that is being removed by then.
+    platform::overrideApplicationBundle(builtBundle());
+    std::ignore = cloud::helper::Client::instance().installService();
+
     platform::stopService(m_service);
     platform::overrideApplicationBundle(std::nullopt);
 }
