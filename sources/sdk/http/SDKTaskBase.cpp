@@ -27,7 +27,7 @@ web::http::http_response throwOnServerFailure(web::http::http_response response)
     return response;
 }
 
-[[noreturn]] void throwAsClientException(std::exception_ptr const& failure)
+[[noreturn]] void throwAsClientException(std::exception_ptr const& failure, bool cancelled)
 {
     try {
         std::rethrow_exception(failure);
@@ -36,7 +36,8 @@ web::http::http_response throwOnServerFailure(web::http::http_response response)
     } catch (pplx::task_canceled const&) {
         throw Exception{Exception::Type::TaskCancelled, supportMessage};
     } catch (web::http::http_exception const& error) {
-        if (error.error_code().value() == ECANCELED) {
+        // Cancelling closes the socket, which between two steps of the exchange shows as some other error.
+        if (cancelled || error.error_code().value() == ECANCELED) {
             throw Exception{Exception::Type::TaskCancelled, supportMessage};
         }
         throw Exception{Exception::Type::NetworkError, "network error has occurred"};
@@ -161,7 +162,7 @@ web::http::client::http_client_config SDKTaskBase::httpClientConfig() const
 pplx::task<std::string> SDKTaskBase::recoverFrom(std::exception_ptr const& failure) const
 {
     try {
-        throwAsClientException(failure);
+        throwAsClientException(failure, cancellationToken().is_canceled());
     } catch (Exception const& error) {
         if (error.type() != Exception::Type::SessionExpired || m_session == nullptr) {
             throw;
