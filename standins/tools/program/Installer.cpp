@@ -1,0 +1,187 @@
+#include "platform/Root.h"
+#include "standins/packages/ArchiveReader.h"
+#include "standins/tools/Installation.h"
+#include "standins/tools/program/ChoiceChanges.h"
+#include "standins/tools/program/Tools.h"
+
+#include <fmt/format.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+
+namespace fs = boost::filesystem;
+
+namespace standins::tools {
+
+namespace {
+
+using packages::ArchiveFormat;
+using packages::ArchiveReader;
+using packages::Manifest;
+
+constexpr char forms[] = "-pkg PACKAGE (-showChoiceChangesXML | [-verboseR] [-applyChoiceChangesXML FILE] -target /)";
+
+struct Options
+{
+    std::optional<std::string> package;
+    std::optional<std::string> target;
+    std::optional<std::string> choiceChanges;
+    bool showChoiceChanges = false;
+    bool verbose = false;
+};
+
+Options parseOptions(Arguments const& arguments)
+{
+    Options options;
+    std::map<std::string, bool*> const flags{{"-verboseR", &options.verbose},
+                                             {"-showChoiceChangesXML", &options.showChoiceChanges}};
+    std::map<std::string, std::optional<std::string>*> const values{
+        {"-pkg", &options.package}, {"-target", &options.target}, {"-applyChoiceChangesXML", &options.choiceChanges}};
+
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        auto const& name = arguments[index];
+        if (flags.contains(name)) {
+            *flags.at(name) = true;
+        } else if (values.contains(name) && ++index < arguments.size()) {
+            *values.at(name) = arguments[index];
+        } else {
+            throw UsageError(forms);
+        }
+    }
+    if (!options.package || (!options.target && !options.showChoiceChanges)) {
+        throw UsageError(forms);
+    }
+    return options;
+}
+
+/// The output is a pipe that is read while the installation runs.
+void say(std::string_view text)
+{
+    std::cout << "installer:" << text << std::endl;
+}
+
+/// Reports each whole per cent of the payload once.
+class Progress
+{
+public:
+    Progress(std::uint64_t totalBytes, bool verbose)
+        : m_totalBytes(std::max<std::uint64_t>(totalBytes, 1))
+        , m_verbose(verbose)
+    {
+    }
+
+    void advance(std::size_t bytes)
+    {
+        m_doneBytes = std::min(m_doneBytes + bytes, m_totalBytes);
+        auto const percent = 100.0 * static_cast<double>(m_doneBytes) / static_cast<double>(m_totalBytes);
+        if (m_verbose && static_cast<int>(percent) > m_reported) {
+            m_reported = static_cast<int>(percent);
+            say(fmt::format("%{:f}", percent));
+        }
+    }
+
+private:
+    std::uint64_t m_totalBytes;
+    bool m_verbose;
+    std::uint64_t m_doneBytes = 0;
+    int m_reported = -1;
+};
+
+Manifest manifestOf(std::string const& package)
+{
+    try {
+        return packages::readManifest(package);
+    } catch (std::runtime_error const& error) {
+        throw Refusal(fmt::format("installer: Error the package path specified was invalid: {}", error.what()));
+    }
+}
+
+std::optional<fs::path> targetOf(fs::path const& member, Manifest const& manifest, Installation const& installation)
+{
+    for (auto const component : manifest.components) {
+        auto const folder = std::string(traitsOf(component).name) + '/';
+        if (member.string().starts_with(folder)) {
+            return installation.targetOf(component, member.string().substr(folder.size()));
+        }
+    }
+    throw std::runtime_error(member.string() + " belongs to no component");
+}
+
+void extractPayload(Options const& options, Manifest const& manifest, Installation const& installation)
+{
+    ArchiveReader package(ArchiveFormat::Xar, *options.package);
+    for (auto entry = package.next(); !entry || entry->name != packages::payloadEntry; entry = package.next()) {
+        if (!entry) {
+            throw std::runtime_error("the package has no payload");
+        }
+    }
+
+    Progress progress(manifest.installedBytes, options.verbose);
+    ArchiveReader payload(ArchiveFormat::GzipCpio, package);
+    while (auto const member = payload.next()) {
+        if (auto const target = targetOf(member->name, manifest, installation)) {
+            payload.extract(*member, *target, [&](std::size_t bytes) { progress.advance(bytes); });
+        }
+    }
+    // The payload's checksum is only compared once its last byte has been read.
+    package.readAll();
+    progress.advance(manifest.installedBytes);
+}
+
+void runScript(std::string const& script, std::string const& package, fs::path const& productFolder)
+{
+    auto const root = qv::platform::root();
+    std::array<char const*, 8> const words{
+        "sh", "-c", script.c_str(), "postinstall", package.c_str(), productFolder.c_str(), root.c_str(), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(words.data()), environ) != 0
+        || waitpid(child, &status, 0) != child || status != 0) {
+        throw std::runtime_error("the post-install script did not succeed");
+    }
+}
+
+void install(Options const& options, Manifest const& manifest)
+{
+    if (*options.target != "/") {
+        throw Refusal("installer: Error trying to locate volume at " + *options.target);
+    }
+    Installation const installation(
+        manifest, options.choiceChanges ? readChoiceChanges(manifest, *options.choiceChanges) : Choices{});
+    installation.refuseDowngrade();
+
+    say(" Package name is " + manifest.productName);
+    try {
+        extractPayload(options, manifest, installation);
+        if (auto const script = packages::readPackageEntry(*options.package, packages::postInstallEntry)) {
+            runScript(*script, *options.package, installation.productFolder());
+        }
+        installation.registerProduct();
+    } catch (std::runtime_error const& error) {
+        throw Refusal(fmt::format("installer: The install failed ({})", error.what()));
+    }
+    say(manifest.isUpdate ? " The upgrade was successful." : " The install was successful.");
+    if (manifest.needsRestart) {
+        say(" The install requires restarting now.");
+    }
+}
+
+} // namespace
+
+void runInstaller(Arguments const& arguments)
+{
+    auto const options = parseOptions(arguments);
+    auto const manifest = manifestOf(*options.package);
+    if (options.showChoiceChanges) {
+        printChoiceChanges(manifest, std::cout);
+    } else {
+        install(options, manifest);
+    }
+}
+
+} // namespace standins::tools
