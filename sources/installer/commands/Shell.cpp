@@ -1,0 +1,90 @@
+#include "installer/commands/Shell.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+
+namespace qv::installer::util {
+
+namespace {
+
+constexpr std::size_t chunkBufferBytes = 256;
+constexpr std::string_view specialInQuotes = "\"$\\`";
+constexpr std::string_view specialOutsideQuotes = " \t!\"#$&'()*;<=>?[\\]^`{|}~";
+
+bool holds(std::string_view characters, char character)
+{
+    return characters.find(character) != std::string_view::npos;
+}
+
+/// False at the end of the stream. A signal that interrupts the read is no end.
+bool readChunk(std::FILE* stream, std::array<char, chunkBufferBytes>& buffer)
+{
+    while (!std::fgets(buffer.data(), static_cast<int>(buffer.size()), stream)) {
+        if (std::feof(stream) || errno != EINTR) {
+            return false;
+        }
+        std::clearerr(stream);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string quoteForShell(std::string_view text)
+{
+    std::string word = "\"";
+    for (auto const character : text) {
+        if (holds(specialInQuotes, character)) {
+            word += '\\';
+        }
+        word += character;
+    }
+    return word + '"';
+}
+
+std::string escapeForShell(std::string_view text)
+{
+    // An empty word would vanish, and a backslash before a newline only joins two lines.
+    if (text.empty() || holds(text, '\n')) {
+        return quoteForShell(text);
+    }
+    std::string word;
+    for (auto const character : text) {
+        if (holds(specialOutsideQuotes, character)) {
+            word += '\\';
+        }
+        word += character;
+    }
+    return word;
+}
+
+std::optional<int> runInShell(std::string const& commandLine, LineCallback const& onOutput)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(commandLine.c_str(), "re"), ::pclose);
+    if (!pipe) {
+        return std::nullopt;
+    }
+    detail::processFileStream(pipe.get(), onOutput);
+    auto const status = ::pclose(pipe.release());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void detail::processFileStream(std::FILE* stream, LineCallback const& onChunk)
+{
+    if (!stream) {
+        return;
+    }
+    std::array<char, chunkBufferBytes> buffer{};
+    if (!readChunk(stream, buffer)) {
+        onChunk({});
+        return;
+    }
+    do {
+        onChunk(buffer.data());
+    } while (readChunk(stream, buffer));
+}
+
+} // namespace qv::installer::util
