@@ -1,0 +1,139 @@
+#include "platform/LoginItems.h"
+#include "tests/installer/InstallingTest.h"
+
+namespace qv::installer {
+namespace {
+
+using namespace testing;
+using platform::PropertyMap;
+using standins::catalogue::Packaging;
+using standins::catalogue::ProductKind;
+using standins::packages::Component;
+using test::readFile;
+using test::writeFile;
+
+class PostInstallPatch : public InstallingTest
+{
+protected:
+    Configuration patching(Product const& product)
+    {
+        auto configuration = configurationFor(catalogue.add(product));
+        configuration.patchPostInstallScripts = true;
+        return configuration;
+    }
+
+    void TearDown() override
+    {
+        EXPECT_THAT(namesIn(root / "tmp"), Not(Contains(StartsWith("qv.installer.patched."))));
+        InstallingTest::TearDown();
+    }
+
+    Path agent = root / "Library/Application Support/Velmora/Hardware/QVHardwareAgent.app";
+    Path traceOfScript = Path(agent).replace_extension(".started");
+};
+
+TEST_F(PostInstallPatch, InstallsTheAgentAsALoginItemWithoutStartingIt)
+{
+    boost::filesystem::current_path(root.path());
+    auto const configuration = patching(
+        {.name = R"n(A "$(touch ran)" `touch ran`)n", .packaging = Packaging::Zip, .installsHardwareAgent = true});
+
+    EXPECT_TRUE(install(configuration).succeeded);
+
+    EXPECT_THAT(platform::loginItems(), ElementsAre(platform::LoginItem{agent, true}));
+    EXPECT_FALSE(exists(traceOfScript));
+    EXPECT_FALSE(exists(root / "ran"));
+}
+
+TEST_F(PostInstallPatch, RunsNothingThatAFolderInsideThePackageSpellsOut)
+{
+    auto const configuration = patching({.name = "Tool", .installsHardwareAgent = true});
+    boost::filesystem::current_path(root.path());
+    ASSERT_EQ(std::system("pkgutil --expand downloads/*.pkg expanded"), 0);
+    writeFile(root / "expanded/Scripts/$(touch ran)/PostInstall", "QVHardwareAgent");
+    ASSERT_EQ(std::system("pkgutil --flatten expanded downloads/*.pkg"), 0);
+    writeFile(downloads / "Extra (hidden).pkg", "never expanded");
+
+    EXPECT_TRUE(install(configuration).succeeded);
+
+    EXPECT_FALSE(exists(traceOfScript));
+    EXPECT_FALSE(exists(root / "ran"));
+}
+
+TEST_F(PostInstallPatch, GivesUpWhenAPackageOfTheFolderHasNoSuchScript)
+{
+    std::ignore = patching({.name = "Plain"});
+    create_directories(agent);
+
+    EXPECT_TRUE(install(patching({.name = "Tool", .installsHardwareAgent = true})).succeeded);
+
+    EXPECT_TRUE(exists(traceOfScript));
+    EXPECT_THAT(platform::loginItems(), IsEmpty()) << "the agent was there before";
+}
+
+TEST_F(PostInstallPatch, FailsForAFileThatIsNoPackage)
+{
+    auto const configuration = patching({.name = "Tool"});
+    writeFile(configuration.installerPath, "garbage");
+
+    EXPECT_THAT([&] { install(configuration); }, failsWith(14));
+}
+
+class CopyFix : public InstallingTest
+{
+protected:
+    CopyFix()
+    {
+        configuration.contentFromInstallMedium = true;
+        configuration.registryKey = "Strings $(key)";
+        configuration.poweredBy = "Pellion";
+        configuration.productSpecificValues = {{"ContentVersion", "2.0.1"}, {"Voices", -5}, {"ContentDir", "old"}};
+    }
+
+    void addPart(Path const& name, std::string const& file)
+    {
+        auto package = packageOf(product, {2, 0, 1});
+        package.files = {{Component::Library, "Samples/" + file, file}};
+        writePackage(package, downloads / name);
+    }
+
+    Product product = catalogue.add({.name = "Strings", .kind = ProductKind::Content});
+    Configuration configuration = configurationFor(writeFile(downloads / "Strings.pkg", "never read"), "Strings");
+};
+
+TEST_F(CopyFix, ExtractsEveryLibraryPartAndRegistersTheLibrary)
+{
+    addPart("Strings Library Part 1.pkg", "one");
+    addPart("more/$(exit 1) \"Library Part\" 2.pkg", "twö");
+    auto const folder = content / "Strings Library";
+
+    EXPECT_TRUE(install(configuration).succeeded);
+
+    EXPECT_EQ(readFile(folder / "Samples/one"), "one");
+    EXPECT_EQ(readFile(folder / "Samples/twö"), "twö");
+    EXPECT_EQ(preferences("Strings $(key)"),
+              (PropertyMap{{"ContentVersion", "2.0.1"},
+                           {"Voices", std::int64_t{-5}},
+                           {"ContentDir", filesystem::posix_to_hfs_path(folder.string())}}));
+    EXPECT_EQ(preferences("Pellion Content"), (PropertyMap{{"lib_Strings $(key)", "Strings $(key)"}}));
+}
+
+TEST_F(CopyFix, RegistersNothingWhenAPartIsNoPackage)
+{
+    writeFile(downloads / "Library Part 1.pkg", "garbage");
+
+    EXPECT_FALSE(install(configuration).succeeded);
+    EXPECT_THAT(preferences(configuration.registryKey), IsEmpty());
+}
+
+TEST_F(CopyFix, StaysInsideTheContentLocation)
+{
+    addPart("Library Part 1.pkg", "one");
+    configuration.productName = "../Outside Library";
+
+    EXPECT_FALSE(install(configuration).succeeded);
+    EXPECT_FALSE(exists(root / "Outside Library"));
+}
+
+} // namespace
+} // namespace qv::installer
