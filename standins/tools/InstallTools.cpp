@@ -11,13 +11,8 @@ namespace standins::tools {
 namespace {
 
 constexpr std::array toolPlaces{
-    "usr/bin/defaults",
-    "usr/bin/hdiutil",
-    "usr/bin/open",
-    "usr/bin/xattr",
-    "usr/sbin/installer",
-    "usr/sbin/pkgutil",
-    "System/Library/CoreServices/Installer.app/Contents/MacOS/Installer",
+    "usr/bin/hdiutil",    "usr/bin/open",     "usr/bin/xattr",
+    "usr/sbin/installer", "usr/sbin/pkgutil", "System/Library/CoreServices/Installer.app/Contents/MacOS/Installer",
 };
 
 void link(fs::path const& place, fs::path const& program)
@@ -34,6 +29,7 @@ void installTools(fs::path const& root, fs::path const& program)
     for (auto const* place : toolPlaces) {
         link(root / place, program);
     }
+    link(root / "usr/bin/defaults", program.parent_path() / "standin_defaults");
     link(root / "usr/bin/tar", PROGRAM_BSDTAR);
 }
 

@@ -20,7 +20,6 @@ public:
     }
 };
 
-void runDefaults(Arguments const& arguments);
 void runHdiutil(Arguments const& arguments);
 void runInstaller(Arguments const& arguments);
 void runOpen(Arguments const& arguments);

@@ -19,9 +19,8 @@ struct Tool
 };
 
 constexpr std::array tools{
-    Tool{"defaults", runDefaults},   Tool{"hdiutil", runHdiutil}, Tool{"installer", runInstaller},
-    Tool{"Installer", runInstaller}, Tool{"open", runOpen},       Tool{"pkgutil", runPkgutil},
-    Tool{"xattr", runXattr},
+    Tool{"hdiutil", runHdiutil}, Tool{"installer", runInstaller}, Tool{"Installer", runInstaller},
+    Tool{"open", runOpen},       Tool{"pkgutil", runPkgutil},     Tool{"xattr", runXattr},
 };
 
 void runUnderOwnName(Arguments const& arguments)

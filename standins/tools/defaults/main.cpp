@@ -1,18 +1,16 @@
 #include "platform/PreferenceDomain.h"
 #include "platform/Root.h"
-#include "standins/tools/program/Tools.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
-
-namespace standins::tools {
 
 namespace {
 
 using qv::platform::PreferenceDomain;
 using qv::platform::PropertyValue;
 
-constexpr char forms[] = "write PATH KEY -string|-integer VALUE | read PATH KEY | delete PATH";
+constexpr char usage[] = "usage: write PATH KEY -string|-integer VALUE | read PATH KEY | delete PATH";
 
 /// `path` is that of the domain's file without ".plist".
 PreferenceDomain domainAt(std::string const& path)
@@ -32,7 +30,7 @@ PropertyValue parseValue(std::string const& type, std::string const& text)
     std::int64_t number = 0;
     auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (type != "-integer" || error != std::errc{} || end != text.data() + text.size()) {
-        throw UsageError(forms);
+        throw std::invalid_argument(usage);
     }
     return number;
 }
@@ -55,9 +53,7 @@ void requireWritten(bool written)
     }
 }
 
-} // namespace
-
-void runDefaults(Arguments const& arguments)
+void run(std::vector<std::string> const& arguments)
 {
     if (arguments.size() == 5 && arguments[0] == "write") {
         requireWritten(domainAt(arguments[1]).setValue(arguments[2], parseValue(arguments[3], arguments[4])));
@@ -66,8 +62,19 @@ void runDefaults(Arguments const& arguments)
     } else if (arguments.size() == 2 && arguments[0] == "delete") {
         requireWritten(domainAt(arguments[1]).erase());
     } else {
-        throw UsageError(forms);
+        throw std::invalid_argument(usage);
     }
 }
 
-} // namespace standins::tools
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        run({argv + 1, argv + argc});
+        return EXIT_SUCCESS;
+    } catch (std::exception const& error) {
+        std::cerr << "defaults: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
