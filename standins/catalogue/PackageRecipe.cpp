@@ -1,6 +1,8 @@
 #include "standins/catalogue/PackageRecipe.h"
 
+#include "libs/qvlibs/gp/storage/FileContainer.h"
 #include "standins/catalogue/Artifact.h"
+#include "standins/catalogue/ProductInformation.h"
 
 #include <fmt/format.h>
 
@@ -89,12 +91,24 @@ void addPlugin(Package& package, Product const& product)
     }
 }
 
+/// The container file by which a folder is recognised as this library: its product information, and no items.
+std::string libraryFile(Product const& product, std::string const& version)
+{
+    using QV::GP::FileContainer::tFileHeader;
+    auto const information = toProductInformationXml({product});
+    tFileHeader header{.reservedOffset = sizeof(tFileHeader), .reservedLength = information.size()};
+    version.copy(header.productVersion.data(), header.productVersion.size() - 1);
+    return std::string(reinterpret_cast<char const*>(&header), sizeof header) + information;
+}
+
 void addContent(Package& package, Product const& product)
 {
     if (!product.name.ends_with("Library")) {
         package.manifest.folderName += " Library";
     }
     addKeyFile(package, Component::Library, "Samples/Samples.dat", product);
+    addFile(package,
+            {Component::Library, toFileName(product.name) + ".qvcnt", libraryFile(product, package.manifest.version)});
     addFile(package, {Component::Library, "Documentation/Readme.txt",
                       fmt::format("{} {}\n", product.name, package.manifest.version)});
 }

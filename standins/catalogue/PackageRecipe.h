@@ -15,8 +15,8 @@ enum class PackagePurpose
 
 /// What the package of a completed product holds in that version, which need not be a published one.
 ///
-/// An application lands in "<location>/<name>/<binName>.app", content in "<location>/<name> Library", and a plug-in in
-/// the standard plug-in folders, with its presets in "<location>/<name>".
+/// An application lands in "<location>/<name>/<binName>.app", content with its "<name>.qvcnt" in
+/// "<location>/<name> Library", and a plug-in in the standard plug-in folders, with its presets in "<location>/<name>".
 [[nodiscard]] packages::Package packageOf(Product const& product, qv::commons::VersionNumber const& version,
                                           PackagePurpose purpose = PackagePurpose::FullInstallation);
 

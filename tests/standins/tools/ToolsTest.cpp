@@ -1,3 +1,4 @@
+#include "libs/qvlibs/gp/storage/FileContainerStorage.h"
 #include "platform/Bundle.h"
 #include "platform/PreferenceDomain.h"
 #include "standins/catalogue/Catalogue.h"
@@ -74,6 +75,20 @@ TEST_F(ToolsTest, InstallerRegistersNothingFromADamagedOrEscapingPackage)
     }
     EXPECT_FALSE(exists(root / "evil"));
     EXPECT_FALSE(PreferenceDomain("com.velmora.Ondrel Drums", PreferenceScope::AllUsers).exists());
+}
+
+TEST_F(ToolsTest, AnInstalledLibraryHoldsAContainerFileThatNamesIt)
+{
+    writePackage(contentPackage(), root / "library.pkg");
+    ASSERT_TRUE(run("installer -target / -pkg library.pkg")) << output;
+
+    QV::GP::FileContainerStorage container;
+    std::vector<std::uint8_t> information;
+    ASSERT_TRUE(container.open(QV::GP::FileName(root / "Users/Shared/Ondrel Drums Library/Ondrel Drums.qvcnt"),
+                               QV::GP::eAccessRead));
+    ASSERT_TRUE(container.getReservedData(information));
+    EXPECT_THAT(std::string(information.begin(), information.end()), HasSubstr("<Name>Ondrel Drums</Name>"));
+    EXPECT_EQ(container.getProductVersion(), "1.0.0");
 }
 
 TEST_F(ToolsTest, HdiutilDetachesOnlyWhatItAttached)
