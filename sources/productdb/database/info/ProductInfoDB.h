@@ -94,6 +94,9 @@ public:
     bool createProductInfoXML(QV::XML::Document& document, ProductInfo const* record) const;
 
 private:
+    static constexpr char s_rootNode[] = "ProductHints";
+    static constexpr char s_productNode[] = "Product";
+
     /// Where a document came from and what its reader wants.
     struct tSource
     {
@@ -118,6 +121,8 @@ private:
     bool readProductInfosImpl(pugi::xml_document const& document, tSource const& source);
     [[nodiscard]] bool checkProductInfosValid(pugi::xml_document const& document) const;
     [[nodiscard]] bool checkProductInfoFeasible(pugi::xml_node const& node) const;
+
+    /// Null for a record that cannot be read or fails its checksum.
     [[nodiscard]] ProductInfo* readProductInfoImpl(pugi::xml_node const& node);
 
     /// True when `record` designates the stored record afterwards; false leaves it with the caller.
