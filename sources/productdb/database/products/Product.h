@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -174,15 +175,20 @@ private:
     static constexpr char s_systemContentDirValue[] = "SystemContentDir";
     static constexpr char s_contentVersionValue[] = "ContentVersion";
 
+    static void appendSeparator(std::string& folder);
+
+    /// Drops the "/:" that some installers put in front of a colon path.
+    [[nodiscard]] static std::string withoutRootPrefix(std::string const& folder);
+
     /// A key that holds "/" or NUL would lead out of the preferences folder.
     [[nodiscard]] static bool namesDomain(std::string const& key);
     static bool openRegKeyImpl(GP::Registry2::tKey& handle, std::string const& key, unsigned int mode);
     void openRegKeyForReading(std::string const& key, bool user);
     bool openRegKeyForWriting(std::string const& key, bool create, bool user);
-    bool writeRegistryValue(char const* name, std::string const& value);
+    bool writeRegistryValue(std::string const& name, std::string const& value);
     [[nodiscard]] bool writePrivileged(std::string const& name, std::string const& value) const;
     [[nodiscard]] bool writePrivileged(std::string const& name, int value) const;
-    [[nodiscard]] bool storeFolder(char const* name, std::string const& dir);
+    [[nodiscard]] bool storeFolder(std::string const& name, std::string const& dir);
 
     void scanInstallationInfo(GP::Registry2::tKey const& handle);
     bool tryReadInstallInfo(GP::Registry2::tKey const& handle, PA::eTarget target, char const* valueName);
@@ -200,6 +206,8 @@ private:
 
     [[nodiscard]] VersionNumber versionOfTarget(PA::eTarget target) const;
     [[nodiscard]] std::vector<AppRelevance> const& relevances() const;
+    [[nodiscard]] bool firstEntryIsHalvexContent(unsigned int hostId,
+                                                 std::function<bool(VersionSpecifier const&)> const& accepts) const;
 
     ProductInfo const* m_pHint;
     ProductInfoBase const* m_pFlavour;
