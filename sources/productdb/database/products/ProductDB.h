@@ -128,8 +128,10 @@ private:
     void addFactoryLibrary(Product const& host);
     [[nodiscard]] std::unique_ptr<Product> makeFactoryLibrary(Product const& host,
                                                               FactoryLibraryItem const& item) const;
-    Product* findOrCreateProduct(Product* existing, ProductInfo const* info);
-    void removeProductImpl(Product const& product);
+    Product* createUndetectedProduct(ProductInfo const* info);
+
+    /// Ignores null.
+    void removeProductImpl(Product const* product);
     [[nodiscard]] ProductInfo const* checkProductLocationImpl(GP::FileName const& file, VersionNumber& version);
 
     [[nodiscard]] UIA::Picture const* loadImageForProduct(Product& product, PA::eProductImage kind);
