@@ -47,7 +47,7 @@ struct UpdateInfo2
     PA::eDownloadType type = PA::eDownloadTypeUpdate;
     qv::commons::UpdatePriority priority = qv::commons::UpdatePriority::Maintenance;
     qv::commons::DownloadLanguage language = qv::commons::DownloadLanguage::Unknown;
-    TargetInfo target;
+    TargetInfo target{};
     boost::gregorian::date releaseDate;
     qv::commons::VersionNumber version;
     /// Of all file sets, in bytes.
