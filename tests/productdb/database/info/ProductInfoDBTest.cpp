@@ -1,6 +1,7 @@
 #include "productdb/database/info/ProductInfoDB.h"
 
 #include "platform/Root.h"
+#include "standins/catalogue/Catalogue.h"
 #include "tests/productdb/database/ParsedElement.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
@@ -142,6 +143,18 @@ TEST_F(ProductInfoDBTest, KeepsEveryRecordOfACatalogueLargerThanAPoolBlock)
 
     for (auto const& described : products)
         ASSERT_EQ(db.getKnownProduct(described.upid)->getName(), described.name);
+}
+
+TEST_F(ProductInfoDBTest, ReadsTheSandboxCatalogueWithoutComplaint)
+{
+    standins::catalogue::Catalogue catalogue(root / "packages");
+    catalogue.addGenerated(20);
+    EngineLog const log(eLogWarning);
+
+    ASSERT_TRUE(readText(catalogue.productInformationXml()));
+    EXPECT_THAT(log.messages(), testing::Each("WARNING: No checksum found in product info"));
+    for (auto const& listed : catalogue.products())
+        EXPECT_NE(db.getKnownProduct(listed.upid), nullptr) << listed.name;
 }
 
 TEST_F(ProductInfoDBTest, TheClientsHintFileHidesTheSharedFolder)
