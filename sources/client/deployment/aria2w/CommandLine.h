@@ -1,0 +1,22 @@
+#pragma once
+
+#include "client/deployment/aria2w/RunDescription.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <string>
+#include <vector>
+
+// How aria2c is found and called. Safe to call from any thread.
+namespace qv::aria2w {
+
+/// The aria2c in the application's bundle, or else the first on the search path. Empty when there is none.
+[[nodiscard]] boost::filesystem::path aria2c_path();
+
+/// Whether a file's space can be reserved in no time on the volume that holds `path`.
+[[nodiscard]] bool downloadPathSupportsPreallocation(boost::filesystem::path const& path);
+
+/// What follows the program's name.
+[[nodiscard]] std::vector<std::string> aria2cArguments(RunDescription const& description);
+
+} // namespace qv::aria2w
