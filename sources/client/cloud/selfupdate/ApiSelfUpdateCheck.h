@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <vector>
 
 namespace qv::cloud::client {
 
