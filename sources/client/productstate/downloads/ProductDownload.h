@@ -3,6 +3,7 @@
 #include "client/cloud/ProductDownloadInfo.h"
 #include "client/common/MetaTypes.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QSharedDataPointer>
 #include <QString>
@@ -19,6 +20,7 @@ struct ProductDownloadData;
 class ProductDownload
 {
     Q_GADGET
+    Q_DECLARE_TR_FUNCTIONS(qv::cloud::client::ProductDownload)
 
 public:
     /// An empty download has the type 0.
