@@ -1,0 +1,73 @@
+#include "client/productstate/relevant/RealRelevantProductsModel.h"
+
+#include "client/productstate/downloads/ProductDownloadsModel.h"
+#include "client/productstate/installations/ProductInstallationsModel.h"
+#include "client/productstate/installed/InstalledProductsModel.h"
+
+namespace qv::cloud::client {
+
+RealRelevantProductsModel::RealRelevantProductsModel(ProductDownloadsModel const& downloads,
+                                                     InstalledProductsModel const& installedProducts,
+                                                     ProductInstallationsModel const& installations)
+    : m_downloads(downloads)
+    , m_installedProducts(installedProducts)
+    , m_installations(installations)
+{
+}
+
+QVector<RelevantProduct> RealRelevantProductsModel::relevantProductsForNotInstalled()
+{
+    updateProductsForNotInstalled();
+    return m_notInstalled.products();
+}
+
+QVector<RelevantProduct> RealRelevantProductsModel::relevantProductsForAvailableUpdates()
+{
+    availableUpdatesAddProducts();
+    availableUpdatesUpdateProductsThatGotFixed();
+    return m_availableUpdates.products();
+}
+
+void RealRelevantProductsModel::reset()
+{
+    m_notInstalled.clear();
+    m_availableUpdates.clear();
+}
+
+void RealRelevantProductsModel::updateProductsForNotInstalled()
+{
+    auto const upids = m_downloads.downloadsOfType(ProductDownload::FullProduct);
+    for (auto const& upid : upids) {
+        if (!m_installedProducts.productWithUpid(upid))
+            m_notInstalled.addIfNotThere({.upid = upid, .isUpdate = false, .isIntact = true});
+    }
+}
+
+void RealRelevantProductsModel::availableUpdatesAddProducts()
+{
+    auto const upids = m_downloads.downloadsOfType(ProductDownload::Update);
+    for (auto const& upid : upids) {
+        if (auto const installed = m_installedProducts.productWithUpid(upid)) {
+            bool const intact = !installed->hasBrokenLocation();
+            m_availableUpdates.addIfNotThere({.upid = upid, .isUpdate = intact, .isIntact = intact});
+        }
+    }
+}
+
+void RealRelevantProductsModel::availableUpdatesUpdateProductsThatGotFixed()
+{
+    auto const listed = m_availableUpdates.products();
+    for (auto const& product : listed) {
+        if (product.isIntact)
+            continue;
+        auto const installed = m_installedProducts.productWithUpid(product.upid);
+        if (!installed || installed->hasBrokenLocation())
+            continue;
+
+        // A product that we reinstalled keeps the row that shows how that went.
+        bool const fixedElsewhere = m_installations.get(product.upid).status == ProductInstallation::Status::None;
+        m_availableUpdates.updateOrAdd({.upid = product.upid, .isUpdate = fixedElsewhere, .isIntact = true});
+    }
+}
+
+} // namespace qv::cloud::client
