@@ -1,0 +1,27 @@
+#include "client/viewmodels/ViewModels.h"
+
+namespace qv::cloud::client {
+
+namespace {
+
+void showThrough(DownloadListFilterModel& proxy, DownloadListModel& list)
+{
+    proxy.setSourceModel(&list);
+    QObject::connect(&list, &DownloadListModel::deployableCountChanged, &proxy,
+                     &DownloadListFilterModel::setDeployableCount);
+}
+
+} // namespace
+
+ViewModels::ViewModels(DownloadListModel& updates, DownloadListModel& fullProducts,
+                       DownloadListModel& installedProducts)
+    : updatesList(updates)
+    , fullProductsList(fullProducts)
+    , installedProductsList(installedProducts)
+{
+    showThrough(updatesModel, updatesList);
+    showThrough(fullProductsModel, fullProductsList);
+    showThrough(installedProductsModel, installedProductsList);
+}
+
+} // namespace qv::cloud::client
