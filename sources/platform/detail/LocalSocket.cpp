@@ -1,6 +1,7 @@
 #include "platform/detail/LocalSocket.h"
 
-#include <fcntl.h>
+#include "platform/ShortSocketPath.h"
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,14 +16,10 @@ namespace {
 
 using AddressCall = int (*)(int, sockaddr const*, socklen_t);
 
-/// An address holds 108 bytes, too few for a long root, so the socket's folder is named through a descriptor.
 FileDescriptor openSocket(boost::filesystem::path const& path, AddressCall attach)
 {
-    auto const folder = FileDescriptor::open(path.parent_path(), O_PATH | O_DIRECTORY);
-    if (!folder) {
-        return {};
-    }
-    auto const shortPath = "/proc/self/fd/" + std::to_string(folder.get()) + '/' + path.filename().string();
+    ShortSocketPath const alias(path);
+    auto const& shortPath = alias.path().string();
     sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
     if (shortPath.size() >= sizeof address.sun_path) {
         errno = ENAMETOOLONG;
