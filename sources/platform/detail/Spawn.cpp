@@ -70,6 +70,14 @@ private:
     std::vector<FileDescriptor> m_sources;
 };
 
+/// Nobody waits for the child, which would stay a zombie if it ended before us.
+void reapWhenEnded(pid_t child)
+{
+    std::thread([child] { uninterrupted([child] { return ::waitpid(child, nullptr, 0); }); }).detach();
+}
+
+} // namespace
+
 std::vector<char*> terminatedPointers(std::vector<std::string>& texts)
 {
     std::vector<char*> pointers;
@@ -79,14 +87,6 @@ std::vector<char*> terminatedPointers(std::vector<std::string>& texts)
     pointers.push_back(nullptr);
     return pointers;
 }
-
-/// Nobody waits for the child, which would stay a zombie if it ended before us.
-void reapWhenEnded(pid_t child)
-{
-    std::thread([child] { uninterrupted([child] { return ::waitpid(child, nullptr, 0); }); }).detach();
-}
-
-} // namespace
 
 std::optional<pid_t> spawnDetached(DetachedLaunch launch)
 {

@@ -20,6 +20,9 @@ struct DetachedLaunch
     std::vector<int> descriptors;
 };
 
+/// The list that exec takes. It points into `texts`.
+[[nodiscard]] std::vector<char*> terminatedPointers(std::vector<std::string>& texts);
+
 /// Starts a program as the leader of a new session, with default signal handling and no other descriptor of ours.
 /// Nothing when it could not be executed.
 [[nodiscard]] std::optional<pid_t> spawnDetached(DetachedLaunch launch);
