@@ -1,0 +1,165 @@
+#include "client/deployment/aria2w/DownloadHandleImpl.h"
+
+#include "client/deployment/aria2w/CommandLine.h"
+#include "client/deployment/aria2w/Output.h"
+#include "platform/ChildProcess.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <csignal>
+#include <utility>
+
+namespace qv::aria2w {
+namespace {
+
+constexpr auto controlFileSuffix = ".aria2";
+constexpr DownloadResult::Stopped stoppedForGood{.artifactRemoved = true};
+
+template <typename Callback, typename... Arguments>
+void notify(Callback const& callback, Arguments const&... arguments)
+{
+    if (callback)
+        callback(arguments...);
+}
+
+} // namespace
+
+DownloadHandleImpl::DownloadHandleImpl(RunDescription description)
+    : m_description(std::move(description))
+{
+}
+
+DownloadResult DownloadHandleImpl::start()
+{
+    auto const aria2c = aria2c_path();
+    if (aria2c.empty() && !isFinished()) {
+        notify(m_description.onError, Error::Aria2cNotFound);
+        return {Error::Aria2cNotFound};
+    }
+    if (!beginRun())
+        return {stoppedForGood};
+
+    try {
+        return endRun(run(aria2c));
+    } catch (...) {
+        abandonRun();
+        throw;
+    }
+}
+
+void DownloadHandleImpl::stop()
+{
+    std::scoped_lock const lock(m_mutex);
+    if (m_state == State::Running && !m_artifactPath.empty())
+        m_stopRequest = StopRequest::KeepArtifact;
+}
+
+void DownloadHandleImpl::stop_and_remove_artifact()
+{
+    std::scoped_lock const lock(m_mutex);
+    if (m_state == State::Running)
+        m_stopRequest = StopRequest::RemoveArtifact;
+    else if (m_state == State::Idle)
+        finishWithoutArtifact();
+}
+
+bool DownloadHandleImpl::isFinished()
+{
+    std::scoped_lock const lock(m_mutex);
+    return m_state == State::Finished;
+}
+
+bool DownloadHandleImpl::beginRun()
+{
+    std::scoped_lock const lock(m_mutex);
+    if (m_state == State::Finished)
+        return false;
+    m_state = State::Running;
+    return true;
+}
+
+void DownloadHandleImpl::abandonRun()
+{
+    std::scoped_lock const lock(m_mutex);
+    if (m_state == State::Running)
+        m_state = State::Idle;
+    m_stopRequest = StopRequest::None;
+}
+
+std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c)
+{
+    platform::ChildProcess child(aria2c, aria2cArguments(m_description));
+    bool killed = false;
+
+    // aria2c can end, by itself or by our hand, before its last lines are read, and those may name the file.
+    while (auto const line = child.readLine()) {
+        parse(*line);
+        if (!killed && isStopRequested()) {
+            child.kill();
+            killed = true;
+        }
+    }
+    auto const exitCode = child.wait();
+    return killed && exitCode == SIGKILL ? std::nullopt : std::optional(exitCode);
+}
+
+bool DownloadHandleImpl::isStopRequested()
+{
+    std::scoped_lock const lock(m_mutex);
+    return m_stopRequest != StopRequest::None;
+}
+
+void DownloadHandleImpl::parse(std::string_view line)
+{
+    std::scoped_lock const lock(m_mutex);
+    if (auto const path = artifactPathIn(line))
+        m_artifactPath = *path;
+    else if (auto const progress = progressIn(line); progress && m_stopRequest == StopRequest::None)
+        notify(m_description.onProgress, progress->completedBytes, progress->totalBytes);
+}
+
+DownloadResult DownloadHandleImpl::endRun(std::optional<int> exitCode)
+{
+    std::scoped_lock const lock(m_mutex);
+    m_state = State::Idle;
+    auto const request = std::exchange(m_stopRequest, StopRequest::None);
+
+    // A file that was completed at the last moment is still unwanted.
+    if (request == StopRequest::RemoveArtifact)
+        return finishWithoutArtifact();
+
+    if (!exitCode) {
+        notify(m_description.onStopped, false);
+        return {DownloadResult::Stopped{.artifactRemoved = false}};
+    }
+    if (*exitCode == 0 && !m_artifactPath.empty()) {
+        notify(m_description.onSuccess, m_artifactPath);
+        return DownloadResult::make_success(m_artifactPath);
+    }
+
+    auto const error = errorFromExitCode(*exitCode);
+    // The control file vouches for the wrong bytes, so every further run would keep them and fail alike.
+    if (error == Error::ChecksumMismatch)
+        remove_artifact();
+    notify(m_description.onError, error);
+    return {error};
+}
+
+DownloadResult DownloadHandleImpl::finishWithoutArtifact()
+{
+    m_state = State::Finished;
+    remove_artifact();
+    notify(m_description.onStopped, true);
+    return {stoppedForGood};
+}
+
+void DownloadHandleImpl::remove_artifact() const
+{
+    if (m_artifactPath.empty())
+        return;
+    boost::system::error_code ignored;
+    boost::filesystem::remove(m_artifactPath + controlFileSuffix, ignored);
+    boost::filesystem::remove(m_artifactPath, ignored);
+}
+
+} // namespace qv::aria2w

@@ -1,0 +1,70 @@
+#include "client/deployment/aria2w/Output.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace qv::aria2w {
+namespace {
+
+constexpr auto messageColumn = std::string_view("12/31 23:59:59 ").size();
+
+/// What stands directly before a path, and where in the line.
+struct PathLabel
+{
+    std::size_t column;
+    std::string_view text;
+};
+
+// A run of less than a second prints no summary, so only its last message names the file.
+constexpr std::array pathLabels{
+    PathLabel{0, "FILE: "},
+    PathLabel{messageColumn, "[NOTICE] Download complete: "},
+    PathLabel{messageColumn, "[ERROR] Checksum error detected. file="},
+};
+
+std::string_view withoutTrailingControls(std::string_view text)
+{
+    while (!text.empty() && std::iscntrl(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// Takes a number and the `suffix` after it from the front of `text`.
+std::optional<std::uint64_t> takeNumber(std::string_view& text, std::string_view suffix)
+{
+    std::uint64_t number = 0;
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    if (error != std::errc{} || !text.starts_with(suffix))
+        return std::nullopt;
+    text.remove_prefix(suffix.size());
+    return number;
+}
+
+} // namespace
+
+std::optional<Progress> progressIn(std::string_view line)
+{
+    auto const blank = line.find(' ');
+    if (!line.starts_with("[#") || blank == std::string_view::npos)
+        return std::nullopt;
+
+    line.remove_prefix(blank + 1);
+    auto const completed = takeNumber(line, "B/");
+    auto const total = takeNumber(line, "B");
+    if (!completed || !total)
+        return std::nullopt;
+    return Progress{*completed, *total};
+}
+
+std::optional<std::string_view> artifactPathIn(std::string_view line)
+{
+    for (auto const& [column, text] : pathLabels) {
+        if (line.find(text) == column)
+            return withoutTrailingControls(line.substr(column + text.size()));
+    }
+    return std::nullopt;
+}
+
+} // namespace qv::aria2w
