@@ -42,6 +42,7 @@ public:
     void start() override;
     void pause() override;
     void cancel() override;
+    void discardPartialFile() override;
 
     [[nodiscard]] commons::DownloadID downloadId() const override;
     void setDownloadId(commons::DownloadID const& id) override;

@@ -31,6 +31,8 @@ public:
     virtual void pause() = 0;
     /// Removes the partial file. Returns at once.
     virtual void cancel() = 0;
+    /// Removes what a paused download has left on disk, if anything, without a signal or a usage event.
+    virtual void discardPartialFile() {}
 
     [[nodiscard]] virtual commons::DownloadID downloadId() const = 0;
 
