@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace qv::cloud::client {
 
@@ -51,6 +52,7 @@ private:
     void relaySignals(Download const& download);
     [[nodiscard]] bool dequeue(commons::DownloadID const& id);
     [[nodiscard]] DownloadPointer find(commons::DownloadID const& id) const;
+    void discardPartialFiles(commons::DownloadID const& id);
     void forget(commons::DownloadID const& id);
 
     boost::filesystem::path const m_temporaryFolder;
@@ -62,7 +64,9 @@ private:
     QUrl m_location;
 
     mutable std::mutex m_downloadsMutex;
-    std::map<commons::DownloadID, DownloadPointer> m_downloads;
+    /// Every request for an item, the current one last. Until that one has run aria2c, only those that were paused know
+    /// the partial file, which a cancel has to remove.
+    std::map<commons::DownloadID, std::vector<DownloadPointer>> m_downloads;
 
     // Last, so that its thread has ended before anything that a download uses is destroyed.
     QueueWorkerThread<void (*)(DownloadPointer const&), DownloadPointer> m_queue;
