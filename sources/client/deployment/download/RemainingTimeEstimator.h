@@ -18,7 +18,7 @@ public:
     static constexpr std::size_t windowSize = 32;
 
     /// Takes a report and returns the seconds left, rounded up. The first report has no estimate, nor has one that
-    /// finds the download where it was at the start of the window.
+    /// finds the download no further than at the start of the window.
     [[nodiscard]] std::int64_t addReport(Clock::time_point time, std::uint64_t remainingBytes);
 
 private:
