@@ -1,0 +1,50 @@
+#include "client/deployment/notification/NotificationServer.h"
+
+#include <QDebug>
+
+#include <zmq.hpp>
+
+#include <chrono>
+#include <string_view>
+
+namespace qv::cloud::client {
+namespace {
+
+constexpr auto endpoint = "tcp://127.0.0.1:7865";
+constexpr std::string_view productInstallationDoneTopic = "productInstallationDone";
+
+/// How long a subscriber that has stopped reading can delay the application's end.
+constexpr std::chrono::milliseconds linger{200};
+
+} // namespace
+
+struct NotificationServer::Publisher
+{
+    zmq::context_t context;
+    zmq::socket_t socket{context, zmq::socket_type::pub};
+};
+
+NotificationServer::NotificationServer()
+    : m_publisher(std::make_unique<Publisher>())
+{
+    m_publisher->socket.set(zmq::sockopt::linger, static_cast<int>(linger.count()));
+    try {
+        m_publisher->socket.bind(endpoint);
+    } catch (zmq::error_t const& error) {
+        qWarning() << "Installations will not be announced on" << endpoint << "-" << error.what();
+    }
+}
+
+NotificationServer::~NotificationServer() = default;
+
+void NotificationServer::productInstallationDone(commons::UPID const& upid)
+{
+    try {
+        m_publisher->socket.send(zmq::buffer(productInstallationDoneTopic), zmq::send_flags::sndmore);
+        m_publisher->socket.send(zmq::buffer(toString(upid)), zmq::send_flags::none);
+    } catch (zmq::error_t const& error) {
+        qWarning() << "Could not announce an installation -" << error.what();
+    }
+}
+
+} // namespace qv::cloud::client
