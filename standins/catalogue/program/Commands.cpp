@@ -1,5 +1,7 @@
 #include "standins/catalogue/program/Commands.h"
 
+#include "platform/Root.h"
+#include "standins/catalogue/Medium.h"
 #include "standins/catalogue/PackageRecipe.h"
 #include "standins/tools/Installation.h"
 
@@ -11,6 +13,8 @@ NLOHMANN_JSON_SERIALIZE_ENUM(ProductKind, {{ProductKind::Application, "applicati
                                            {ProductKind::Bundle, "bundle"}})
 
 namespace {
+
+constexpr char defaultVolumeName[] = "Velmora Drive";
 
 nlohmann::json describe(std::vector<Artifact> const& artifacts)
 {
@@ -32,6 +36,15 @@ std::vector<std::string> versionsOf(Product const& product)
         versions.push_back(versionText(release.version));
     }
     return versions;
+}
+
+qv::commons::VersionNumber parseVersion(std::string const& text)
+{
+    auto const version = qv::commons::toVersionNumber(text);
+    if (isNull(version)) {
+        throw std::invalid_argument("not a version: " + text);
+    }
+    return version;
 }
 
 } // namespace
@@ -62,15 +75,36 @@ nlohmann::json installProducts(Catalogue const&, Request const& request)
         if (product.kind == ProductKind::Bundle) {
             continue;
         }
-        auto const version =
-            request.version ? qv::commons::toVersionNumber(*request.version) : product.releases.back().version;
-        if (isNull(version)) {
-            throw std::invalid_argument("not a version: " + request.version.value_or(""));
-        }
+        auto const version = request.version ? parseVersion(*request.version) : product.releases.back().version;
         auto const folder = tools::installDirectly(packageOf(product, version), request.location.value_or(""));
         list.push_back({{"name", product.name}, {"version", versionText(version)}, {"folder", folder.string()}});
     }
     return list;
+}
+
+nlohmann::json writeInstallMedium(Catalogue const& catalogue, Request const& request)
+{
+    MediumOptions options{.oldest = request.oldest};
+    if (request.productsChosen) {
+        options.products = request.products;
+    }
+    if (request.bundle) {
+        options.bundle = qv::commons::toUPID(*request.bundle);
+    }
+    if (request.version) {
+        options.version = parseVersion(*request.version);
+    }
+    auto const volumes = qv::platform::standardFolder(qv::platform::StandardFolder::Volumes);
+    auto const folder = request.location.value_or((volumes / defaultVolumeName).string());
+
+    auto list = nlohmann::json::array();
+    for (auto const& entry : writeMedium(catalogue, folder, options)) {
+        list.push_back({{"name", catalogue.product(entry.upid).value().name},
+                        {"upid", toString(entry.upid)},
+                        {"version", versionText(entry.version)},
+                        {"file", entry.filePath}});
+    }
+    return {{"folder", folder}, {"bundle", toString(options.bundle)}, {"products", list}};
 }
 
 } // namespace standins::catalogue

@@ -15,12 +15,16 @@ constexpr char usage[] = R"(usage: standin_catalogue_tool COMMAND [OPTION...] [P
 Commands, which print JSON and take every product unless some are named:
   list                 describe the products and their downloads
   install              put the products on disk under PORTAVO_ROOT, as if installed
+  medium               mount the install medium "Velmora Drive" under PORTAVO_ROOT; unless
+                       products are named, it holds the members of its bundle
 
 Options:
   --products N         add N generated products to the catalogue
   --generated          take the generated products
-  --version VERSION    install this version instead of the newest
-  --location FOLDER    install there instead of in the standard place)";
+  --version VERSION    take this version instead of the newest
+  --location FOLDER    install, or write the medium, there instead of in the standard place
+  --bundle UPID        the bundle that the medium names instead of the built-in one
+  --oldest             put first releases on the medium, so that the cloud has their updates)";
 
 struct Command
 {
@@ -28,14 +32,17 @@ struct Command
     nlohmann::json (*run)(Catalogue const&, Request const&);
 };
 
-constexpr std::array commands{Command{"list", listProducts}, Command{"install", installProducts}};
+constexpr std::array commands{Command{"list", listProducts}, Command{"install", installProducts},
+                              Command{"medium", writeInstallMedium}};
 
 Request parseRequest(Catalogue& catalogue, std::span<char* const> arguments)
 {
     Request request;
     std::optional<std::string> count;
-    std::map<std::string, std::optional<std::string>*> const values{
-        {"--products", &count}, {"--version", &request.version}, {"--location", &request.location}};
+    std::map<std::string, std::optional<std::string>*> const values{{"--products", &count},
+                                                                    {"--version", &request.version},
+                                                                    {"--location", &request.location},
+                                                                    {"--bundle", &request.bundle}};
     std::vector<std::string> names;
     bool takeGenerated = false;
 
@@ -43,6 +50,8 @@ Request parseRequest(Catalogue& catalogue, std::span<char* const> arguments)
         std::string const word = arguments[index];
         if (word == "--generated") {
             takeGenerated = true;
+        } else if (word == "--oldest") {
+            request.oldest = true;
         } else if (!word.starts_with("--")) {
             names.push_back(word);
         } else if (values.contains(word) && ++index < arguments.size()) {
@@ -57,6 +66,7 @@ Request parseRequest(Catalogue& catalogue, std::span<char* const> arguments)
         request.products = std::move(generated);
     } else if (names.empty()) {
         request.products = catalogue.products();
+        request.productsChosen = false;
     }
     for (auto const& name : names) {
         request.products.push_back(catalogue.productNamed(name));
@@ -73,7 +83,7 @@ int main(int argc, char** argv)
         if (command == commands.end()) {
             throw std::invalid_argument(usage);
         }
-        // No command asks for an artifact's file, so there is no cache.
+        // No command asks the catalogue for an artifact's file, so there is no cache.
         Catalogue catalogue({});
         auto const request = parseRequest(catalogue, {argv + 2, argv + argc});
         std::cout << command->run(catalogue, request).dump(2) << '\n';

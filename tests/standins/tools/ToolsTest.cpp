@@ -133,5 +133,24 @@ TEST_F(ToolsTest, TheCatalogueProgramListsProductsAndPutsThemOnDisk)
     EXPECT_FALSE(run(program + "install Unheard"));
 }
 
+TEST_F(ToolsTest, TheCatalogueProgramWritesAMediumWhosePackagesInstall)
+{
+    std::string const program = "'" PROGRAM_STANDIN_CATALOGUE_TOOL "' medium ";
+
+    ASSERT_TRUE(run(program + "--oldest")) << output;
+    auto const bundle = nlohmann::json::parse(output);
+    EXPECT_EQ(bundle["products"].size(), catalogue.productNamed("Ulvarra Studio").members.size());
+    EXPECT_EQ(bundle["products"][0]["version"], "6.1.0");
+    EXPECT_TRUE(exists(root / "Volumes/Velmora Drive/medium.pmd"));
+    EXPECT_FALSE(run(program)) << "a mounted medium is never overwritten";
+
+    auto const stick = (root / "stick").string();
+    ASSERT_TRUE(run(program + "--version 0.9.0 --location '" + stick + "' Pellion")) << output;
+    auto const file = nlohmann::json::parse(output)["products"][0]["file"].get<std::string>();
+    ASSERT_TRUE(run("installer -pkg '" + stick + "/" + file + "' -target /")) << output;
+    auto const information = bundleInformation(root / "Applications/Velmora/Pellion/Pellion.app").value();
+    EXPECT_EQ(findProperty<std::string>(information, "CFBundleShortVersionString"), "0.9.0");
+}
+
 } // namespace
 } // namespace standins::tools
