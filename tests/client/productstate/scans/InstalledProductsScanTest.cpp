@@ -3,11 +3,15 @@
 #include "client/productstate/installed/InstalledProductsModel.h"
 #include "client/productstate/installed/InstalledProductsScanConnector.h"
 #include "client/productstate/installed/PALInstalledProductsScan.h"
+#include "client/productstate/scans/HalvexAPIClient.h"
+#include "client/productstate/scans/OwnedProductsLogger.h"
+#include "client/productstate/scans/Scans.h"
 #include "libs/qvlibs/gp/files/FileName.h"
 #include "tests/client/productstate/scans/MockScans.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 #include "tests/support/client/MockEasyPAL.h"
+#include "tests/support/products/library/ProductLibrary.h"
 #include "tests/support/qt/Printers.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -227,6 +231,32 @@ TEST_F(InstalledScan, BeingUpToDateFillsTheModelAndAFailedScanLeavesItAlone)
     EXPECT_CALL(scans, doProductInfoScan).WillOnce(Return(ERROR_FILE_ACCESS));
     selfUpdate.start();
     EXPECT_EQ(updates, 1);
+}
+
+TEST(InstalledScanOfTheRealLibrary, FindsProductsOnDiskAndNoticesWhenAFolderIsGone)
+{
+    test::TemporaryRoot const root;
+    auto const synth = test::application(1, "Synth");
+    auto const drums = test::content(2, "Drums").relevantFor(2);
+    test::writeProductHints({synth, drums, test::application(3, "Not installed")});
+    auto const synthFolder = test::installApplication(synth, "1.2.3");
+    auto const drumsFolder = test::installContent(drums, "2.0.0");
+    test::ProductLibrary library;
+    OwnedProductsLogger logger;
+    HalvexAPIClient apiClient([] { return HalvexAPIConfiguration{}; }, logger);
+    Scans scans(library.pal(), library.easyPal(), apiClient, logger);
+    PALInstalledProductsScan scan(library.easyPal(), scans);
+    InstalledProduct const installedSynth{synth.upid, "Synth", {1, 2, 3}, {}, {toQUrl(synthFolder), State::Valid}};
+    InstalledProduct installedDrums{drums.upid, "Drums", {2, 0, 0}, {toQUrl(drumsFolder), State::Valid}};
+
+    scan.refresh();
+    EXPECT_THAT(scan.products(), UnorderedElementsAre(installedSynth, installedDrums));
+
+    remove_all(drumsFolder);
+    scan.refresh(drums.upid);
+    installedDrums.contentDir.state = State::Broken;
+    EXPECT_THAT(scan.products(), UnorderedElementsAre(installedSynth, installedDrums));
+    EXPECT_EQ(scan.status(), Status::Succeeded);
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "client/productlibrary/PAL.h"
 #include "client/productstate/scans/HalvexAPIClient.h"
 #include "client/productstate/scans/ILogger.h"
-#include "standins/cloud/Cloud.h"
-#include "tests/support/TemporaryRoot.h"
 #include "tests/support/client/MockEasyPAL.h"
+#include "tests/support/cloud/StrictCloud.h"
 
 #include <thread>
 
@@ -15,7 +14,6 @@ namespace {
 using namespace testing;
 using namespace QV::PA;
 using commons::UPID;
-using standins::cloud::Cloud;
 
 struct MockPAL : PAL
 {
@@ -93,19 +91,10 @@ TEST_F(BlockingScans, ReturnWhatTheirOwnFinishedMessageCarries)
 
 struct OwnedProductsScan : BlockingScans
 {
-    OwnedProductsScan()
-    {
-        configuration = {cloud.appToken(), {}};
-        configuration.clientConfiguration.scheme = Cloud::scheme;
-        configuration.clientConfiguration.host = Cloud::host;
-        configuration.clientConfiguration.port = cloud.port();
-        auto const tokens = cloud.accounts().issueTokens(standins::cloud::demoEmail);
-        session = sdk::Session(tokens.access, tokens.refresh);
-    }
+    OwnedProductsScan() { configuration = {cloud.appToken(), cloud.clientConfiguration()}; }
 
-    test::TemporaryRoot root;
-    Cloud cloud{{.stateFolder = root / "cloud"}};
-    sdk::Session session;
+    test::StrictCloud cloud;
+    sdk::Session session = cloud.demoSession();
 };
 
 TEST_F(OwnedProductsScan, ExpandsBundlesAndLeavesOutWhatTheLibraryDoesNotKnow)
