@@ -8,6 +8,7 @@ namespace qv::cloud::client {
 LogInViewModelConnector::LogInViewModelConnector(LogInViewModel& viewModel, LogInModel& cloudModel, ILogIn& cloudLogIn,
                                                  ILogIn& daemonLogIn)
     : m_viewModel(viewModel)
+    , m_cloudModel(cloudModel)
 {
     connect(&cloudModel, &LogInModel::authenticationStateChanged, this,
             &LogInViewModelConnector::syncAuthenticationState);
@@ -26,6 +27,8 @@ void LogInViewModelConnector::syncAuthenticationState(LogInModel::Authentication
 {
     switch (state) {
     case LogInModel::AuthenticationState::notAuthenticated:
+        // The model does not announce the same error twice, but the form may have been reset in between.
+        m_viewModel.setError(m_cloudModel.error());
         m_viewModel.setAuthenticationState(LogInViewModel::NotAuthenticated);
         break;
     case LogInModel::AuthenticationState::authenticating:

@@ -19,6 +19,7 @@ private:
     void syncAuthenticationState(LogInModel::AuthenticationState state);
 
     LogInViewModel& m_viewModel;
+    LogInModel const& m_cloudModel;
 };
 
 } // namespace qv::cloud::client
