@@ -21,7 +21,7 @@ bool falseOnFailure(Question ask)
 
 } // namespace
 
-DravoLogInApplication::DravoLogInApplication(dravo::IApplication& application)
+DravoLogInApplication::DravoLogInApplication(::dravo::IApplication& application)
     : m_application(application)
 {
 }

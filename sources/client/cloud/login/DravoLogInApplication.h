@@ -12,7 +12,7 @@ namespace qv::cloud::client {
 class DravoLogInApplication final : public IDravoApplication
 {
 public:
-    explicit DravoLogInApplication(dravo::IApplication& application);
+    explicit DravoLogInApplication(::dravo::IApplication& application);
 
     [[nodiscard]] bool logIn(QString const& username, QString const& password) override;
     [[nodiscard]] bool logOut() override;
@@ -21,7 +21,7 @@ public:
     [[nodiscard]] bool isDaemonInstalled() override;
 
 private:
-    dravo::IApplication& m_application;
+    ::dravo::IApplication& m_application;
 };
 
 } // namespace qv::cloud::client
