@@ -1,0 +1,208 @@
+#include "client/productstate/productinfo/RealProductInfoDownload.h"
+
+#include "client/cloud/selfupdate/SelfUpdateCheck.h"
+#include "client/common/Conversions.h"
+#include "client/common/settings/ApplicationSettings.h"
+#include "client/productstate/productinfo/ProductInfoDirectories.h"
+#include "client/productstate/productinfo/ProductInfoDownloadConnector.h"
+#include "platform/Root.h"
+#include "tests/client/productstate/media/Fakes.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryRoot.h"
+#include "tests/support/client/CloudConfiguration.h"
+#include "tests/support/cloud/StrictCloud.h"
+#include "tests/support/helper/BlessedHelper.h"
+#include "tests/support/qt/Events.h"
+#include "tests/support/qt/Printers.h"
+
+#include <gmock/gmock.h>
+
+namespace qv::cloud::client {
+namespace {
+
+namespace fs = boost::filesystem;
+using namespace std::chrono_literals;
+using namespace testing;
+using enum ProductInfoDownload::DownloadStatus;
+
+constexpr auto hintsPath = "/static/phints";
+constexpr auto never = 24h;
+constexpr auto atOnce = 0ms;
+
+class ProductInfoDownloadTest : public Test
+{
+protected:
+    ProductInfoDownloadTest()
+    {
+        registerCloudMetaTypes();
+        test::pointAtCloud(configuration, cloud);
+    }
+
+    void build(std::chrono::milliseconds updateInterval = never, std::chrono::milliseconds retryInterval = never)
+    {
+        download.emplace(api, settings, toQString(temporary), updateInterval, retryInterval,
+                         defaultSharedProductInfoDirectory(), defaultUserProductInfoDirectory(), fileSystem);
+        QObject::connect(&*download, &ProductInfoDownload::statusChanged, [this](auto status) {
+            if (status != Checking)
+                outcomes.push_back(status);
+        });
+    }
+
+    bool awaitOutcomes(std::size_t count)
+    {
+        return test::processEventsUntil([&] { return outcomes.size() >= count; });
+    }
+
+    ProductInfoDownload::DownloadStatus check()
+    {
+        outcomes.clear();
+        download->startTimer();
+        return awaitOutcomes(1) ? outcomes.front() : Checking;
+    }
+
+    void installOldFile()
+    {
+        test::writeFile(systemFile, "old");
+        settings.setValue("ProductHints", "old tag");
+    }
+
+    QString storedETag() const { return settings.value("ProductHints").toString(); }
+    bool temporaryFilesGone() const { return !exists(downloadFile) && !exists(temporary / "Portavo.xml.old"); }
+
+    test::TemporaryRoot root;
+    fs::path const temporary = platform::temporaryFolder().value();
+    fs::path const downloadFile = temporary / "Portavo.xml.new";
+    fs::path const systemFile = root / "Library/Application Support/Velmora/Mosswick/Portavo.xml";
+    test::StrictCloud cloud;
+    Configuration configuration;
+    HalvexApi api{configuration};
+    ApplicationSettings settings;
+    FileSystemFunctions fileSystem = realFileSystemFunctions();
+    std::vector<ProductInfoDownload::DownloadStatus> outcomes;
+    std::optional<RealProductInfoDownload> download;
+};
+
+TEST_F(ProductInfoDownloadTest, InstallsEachNewFileAndAsksForTheWholeOneWhenItIsMissing)
+{
+    test::BlessedHelper const helper;
+    auto const legacyFile = test::writeFile(
+        platform::standardFolder(platform::StandardFolder::UserApplicationSupport) / "Velmora/Portavo/Portavo.xml", "");
+    build();
+
+    EXPECT_EQ(check(), Updated);
+    EXPECT_FALSE(exists(legacyFile));
+    EXPECT_EQ(check(), UpToDate);
+
+    cloud.catalogue().add({.name = "Newcomer"});
+    EXPECT_EQ(check(), Updated);
+    EXPECT_EQ(test::readFile(systemFile), cloud.catalogue().productInformationXml());
+    EXPECT_TRUE(temporaryFilesGone());
+
+    fs::remove(systemFile);
+    EXPECT_EQ(check(), Updated);
+}
+
+TEST_F(ProductInfoDownloadTest, RetriesAFailedCheckSoonAndRunsOneAtATime)
+{
+    test::BlessedHelper const helper;
+    cloud.faults().add({.path = hintsPath, .times = 2, .status = 500});
+    build(never, atOnce);
+
+    download->startTimer();
+    download->startTimer();
+
+    ASSERT_TRUE(awaitOutcomes(3));
+    EXPECT_THAT(outcomes, ElementsAre(Failed, Failed, Updated));
+    EXPECT_THAT(cloud.log().requests(hintsPath), SizeIs(3));
+}
+
+TEST_F(ProductInfoDownloadTest, ChecksAgainAfterTheUpdateInterval)
+{
+    test::BlessedHelper const helper;
+    build(atOnce, never);
+
+    download->startTimer();
+
+    ASSERT_TRUE(awaitOutcomes(3));
+    EXPECT_THAT(outcomes, ElementsAre(Updated, UpToDate, UpToDate));
+}
+
+TEST_F(ProductInfoDownloadTest, FailsWithoutTheHelperTool)
+{
+    build();
+
+    EXPECT_EQ(check(), Failed);
+    EXPECT_THAT(cloud.log().requests(), IsEmpty());
+}
+
+TEST_F(ProductInfoDownloadTest, KeepsTheInstalledFileWhenTheNewOneIsDamaged)
+{
+    test::BlessedHelper const helper;
+    installOldFile();
+    build();
+
+    for (auto const* body : {"<ProductHints><Product/><Prod", "<html>Sign in to this network</html>"}) {
+        SCOPED_TRACE(body);
+        cloud.faults().add({.path = hintsPath, .times = 1, .body = body, .headers = {{"ETag", "\"new\""}}});
+        EXPECT_EQ(check(), Failed);
+        EXPECT_EQ(test::readFile(systemFile), "old");
+        EXPECT_EQ(storedETag(), "old tag");
+        EXPECT_TRUE(temporaryFilesGone());
+    }
+}
+
+TEST_F(ProductInfoDownloadTest, ReplacesNothingWithoutABackup)
+{
+    test::BlessedHelper const helper;
+    installOldFile();
+    fileSystem.copy = [](QString const&, QString const&) { return false; };
+    build();
+
+    EXPECT_EQ(check(), Failed);
+    EXPECT_EQ(test::readFile(systemFile), "old");
+    EXPECT_EQ(storedETag(), "");
+}
+
+TEST_F(ProductInfoDownloadTest, RestoresTheBackupWhenTheCopyFails)
+{
+    test::BlessedHelper const helper;
+    installOldFile();
+    // After the backup, leave things as a copy that breaks off would, and make the helper's copy fail.
+    fileSystem.copy = [this, copy = fileSystem.copy](QString const& source, QString const& destination) {
+        auto const copied = copy(source, destination);
+        test::writeFile(systemFile, "half");
+        fs::remove(downloadFile);
+        return copied;
+    };
+    build();
+
+    EXPECT_EQ(check(), Failed);
+    ASSERT_TRUE(test::processEventsUntil([&] { return temporaryFilesGone(); }));
+    EXPECT_EQ(test::readFile(systemFile), "old");
+    EXPECT_EQ(storedETag(), "");
+}
+
+TEST(ProductInfoDownloadConnector, StartsWhenTheApplicationIsUpToDateAndRescansForANewFile)
+{
+    struct : SelfUpdateCheck
+    {
+        Status status() const override { return Status::UpToDate; }
+        QString errorMessage() const override { return {}; }
+        void start() override { Q_EMIT upToDate(); }
+    } selfUpdate;
+    FakeProductInfoDownload download;
+    FakeScan scan;
+    ProductInfoDownloadConnector const connector(download, selfUpdate, scan);
+
+    selfUpdate.start();
+    for (auto const status : {Checking, Failed, UpToDate})
+        Q_EMIT download.statusChanged(status);
+    EXPECT_EQ(download.starts, 1);
+    EXPECT_EQ(scan.refreshes, 0);
+
+    Q_EMIT download.statusChanged(Updated);
+    EXPECT_EQ(scan.refreshes, 1);
+}
+
+} // namespace
+} // namespace qv::cloud::client
