@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/cloud/selfupdate/SelfUpdateCheck.h"
 #include "client/productstate/installed/InstalledProductsScan.h"
 #include "client/productstate/owned/OwnedProductsCheck.h"
 #include "client/productstate/productinfo/ProductInfoDownload.h"
@@ -77,6 +78,13 @@ struct FakeProductInfoDownload final : ProductInfoDownload
     void startTimer() override { ++starts; }
 
     int starts = 0;
+};
+
+struct FakeSelfUpdateCheck final : SelfUpdateCheck
+{
+    Status status() const override { return Status::UpToDate; }
+    QString errorMessage() const override { return {}; }
+    void start() override { Q_EMIT upToDate(); }
 };
 
 } // namespace qv::cloud::client

@@ -1,6 +1,5 @@
 #include "client/productstate/productinfo/RealProductInfoDownload.h"
 
-#include "client/cloud/selfupdate/SelfUpdateCheck.h"
 #include "client/common/Conversions.h"
 #include "client/common/settings/ApplicationSettings.h"
 #include "client/productstate/productinfo/ProductInfoDirectories.h"
@@ -184,12 +183,7 @@ TEST_F(ProductInfoDownloadTest, RestoresTheBackupWhenTheCopyFails)
 
 TEST(ProductInfoDownloadConnector, StartsWhenTheApplicationIsUpToDateAndRescansForANewFile)
 {
-    struct : SelfUpdateCheck
-    {
-        Status status() const override { return Status::UpToDate; }
-        QString errorMessage() const override { return {}; }
-        void start() override { Q_EMIT upToDate(); }
-    } selfUpdate;
+    FakeSelfUpdateCheck selfUpdate;
     FakeProductInfoDownload download;
     FakeScan scan;
     ProductInfoDownloadConnector const connector(download, selfUpdate, scan);
