@@ -1,0 +1,38 @@
+#pragma once
+
+#include "client/productstate/downloads/ProductDownloadKey.h"
+#include "client/productstate/installed/InstalledProductsScan.h"
+#include "client/productstate/products/ProductResource.h"
+
+#include <QObject>
+
+namespace qv::cloud::client {
+
+class DownloadListModel;
+class PALDownloadCheck;
+class ProductResourcesRetrieval;
+class ProductsModel;
+
+/// Tells the products model of every product that is installed, can be downloaded or has resources, and hands what the
+/// model knows to the window's lists. Lives on the worker thread.
+class ProductsModelConnector final : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProductsModelConnector(ProductsModel& model, PALDownloadCheck const& updatesCheck,
+                           PALDownloadCheck const& fullProductsCheck, PALDownloadCheck const& playersCheck,
+                           DownloadListModel& updatesList, DownloadListModel& fullProductsList,
+                           DownloadListModel& installedProductsList, ProductResourcesRetrieval const& retrieval,
+                           InstalledProductsScan const& scan);
+
+private:
+    void onProductResourcesRetrievalResult(QVector<ProductResource> const& resources);
+    void onDownloadsAvailable(ProductDownloadBatch const& downloads);
+    void onProductScanFinished(InstalledProductsScan::Status status);
+
+    ProductsModel& m_model;
+    InstalledProductsScan const& m_scan;
+};
+
+} // namespace qv::cloud::client
