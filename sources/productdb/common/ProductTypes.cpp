@@ -50,8 +50,9 @@ eProductType translateProductType(std::string const& name)
 
 std::string const& translateProductType(eProductType type)
 {
-    static auto const s_names = firstNamesOfTypes();
-    static std::string const s_noName = "empty";
+    // Never destroyed: at exit, a scan runs until the engine goes, and that is older than these.
+    static auto const& s_names = *new auto(firstNamesOfTypes());
+    static auto const& s_noName = *new std::string("empty");
 
     auto const found = s_names.find(type);
     return found != s_names.end() ? found->second : s_noName;

@@ -22,7 +22,8 @@ std::map<std::string, PA::SNPID> makeDictionary()
 
 PA::SNPID T1LibraryDictionary::getSNPID(std::string const& fileName)
 {
-    static auto const dictionary = makeDictionary();
+    // Never destroyed: at exit, a scan runs until the engine goes, and that is older than this.
+    static auto const& dictionary = *new auto(makeDictionary());
     auto const row = dictionary.find(fileName);
     return row != dictionary.end() ? row->second : PA::SNPID();
 }
