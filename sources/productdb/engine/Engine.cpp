@@ -1,8 +1,10 @@
 #include "productdb/engine/Engine.h"
 
 #include "libs/qvlibs/gp/system/SystemInfo.h"
+#include "productdb/common/EngineVersion.h"
 #include "productdb/common/StandardLogger.h"
 #include "productdb/database/cache/EngineDB.h"
+#include "productdb/database/conditions/XMLValues.h"
 #include "productdb/database/info/ProductInfoDB.h"
 #include "productdb/database/products/ProductDB.h"
 #include "productdb/database/rules/AuthAppIDManager.h"
@@ -18,7 +20,6 @@ namespace QV::FY3 {
 namespace {
 
 constexpr unsigned int kNumServiceThreads = 4;
-constexpr unsigned int kAllVersionComponents = 4;
 
 /// Undoes the steps recorded so far, last first, unless all of them were committed.
 class RollbackHelper
@@ -211,8 +212,7 @@ bool Engine::setState(eState state, bool notify)
 std::string Engine::createUserAgent() const
 {
     VersionNumber const system{GP::SystemInfo::s_uMajorVersion, GP::SystemInfo::s_uMinorVersion};
-    return fmt::format("QV Mosswick Engine v{} (64bit) Mac {}", toString(s_version, kAllVersionComponents),
-                       toString(system, kAllVersionComponents));
+    return fmt::format("QV Mosswick Engine v{} (64bit) Mac {}", toFullString(kEngineVersion), toFullString(system));
 }
 
 PA::eError Engine::getProxySettings(std::string& host, unsigned int& port) const

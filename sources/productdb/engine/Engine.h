@@ -65,8 +65,6 @@ public:
         eStateReady = 3,
     };
 
-    static constexpr VersionNumber s_version = qv::commons::toVersionNumberFromBoostVersion(1100016);
-
     /// The engine of the process. The services behind an engine are process-wide, so only one can be initialised.
     static Engine& get();
 

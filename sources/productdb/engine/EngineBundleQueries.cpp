@@ -73,8 +73,7 @@ PA::eError Engine::productGetPartsOfBundle(UPID const& bundle, std::vector<UPID>
         parts.clear();
         auto const products = m_productDB.lock();
         for (auto const& declared : product.getFlavour().getBundleMembers()) {
-            if (auto const* part = products->findDetectedProduct(declared.snpid);
-                part && part->isReallyInstalled(true)) {
+            if (auto const* part = ifInstalled(products->findDetectedProduct(declared.snpid))) {
                 parts.push_back(part->getUPID());
             }
         }

@@ -1,19 +1,10 @@
 #include "productdb/engine/EngineQuery.h"
 
+#include "productdb/database/conditions/XMLValues.h"
 #include "productdb/database/info/ProductInfoDB.h"
 #include "productdb/database/products/ProductDB.h"
 
 namespace QV::FY3 {
-namespace {
-
-constexpr unsigned int kAllVersionComponents = 4;
-
-Product* ifInstalled(Product* product)
-{
-    return product && product->isReallyInstalled(true) ? product : nullptr;
-}
-
-} // namespace
 
 PA::eError Engine::enterProducts(bool wait) const
 {
@@ -115,8 +106,7 @@ PA::eError Engine::getNumInstalledProducts(unsigned long& count, bool getSuperse
 PA::eError Engine::getInstalledAuthApp(unsigned int appID, LockedProduct& app, VersionNumber const& minVersion,
                                        bool wait) const
 {
-    logFormatted(eLogCall, "Engine::getInstalledAuthApp (appID={0}; min-version={1})", appID,
-                 toString(minVersion, kAllVersionComponents));
+    logFormatted(eLogCall, "Engine::getInstalledAuthApp (appID={0}; min-version={1})", appID, toFullString(minVersion));
     return lookUp(app, wait, [&](ProductDB const& products) {
         return ifInstalled(products.getInstalledAuthApp(appID, minVersion));
     });
@@ -125,7 +115,7 @@ PA::eError Engine::getInstalledAuthApp(unsigned int appID, LockedProduct& app, V
 PA::eError Engine::getInstalledAuthApps(unsigned int appID, VersionNumber minVersion, std::vector<UPID>& apps) const
 {
     logFormatted(eLogCall, "Engine::getInstalledAuthApps (appID={0}; min-version={1})", appID,
-                 toString(minVersion, kAllVersionComponents));
+                 toFullString(minVersion));
     if (auto const error = enterProducts(true)) {
         return error;
     }

@@ -71,8 +71,8 @@ PA::eError Engine::changeProduct(UPID const& upid, bool wait, Change const& chan
         return PA::ERROR_ENGINE_BUSY;
     }
     auto const products = m_productDB.lock();
-    auto* const product = products->getProduct(upid);
-    return product && product->isReallyInstalled(true) ? change(*product) : PA::ERROR_PRODUCT_NOT_FOUND;
+    auto* const product = ifInstalled(products->getProduct(upid));
+    return product ? change(*product) : PA::ERROR_PRODUCT_NOT_FOUND;
 }
 
 PA::eError Engine::productSetInstallDir(UPID const& upid, PA::eTarget target, std::string const& dir, bool wait)

@@ -8,6 +8,12 @@
 // The shape that the engine's product queries share. Only the engine's own sources include this.
 namespace QV::FY3 {
 
+/// Null unless the product is installed, which a host's factory library counts as.
+[[nodiscard]] inline Product* ifInstalled(Product* product)
+{
+    return product && product->isReallyInstalled(true) ? product : nullptr;
+}
+
 /// Runs a query that gives an error code or, when it cannot fail, nothing.
 template <typename Query, typename Subject>
 PA::eError runQuery(Query const& query, Subject& subject)

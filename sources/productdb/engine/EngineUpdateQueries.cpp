@@ -66,10 +66,8 @@ PA::eError Engine::parseAndAddDownloadMetadata(std::string const& json)
     // Before the first product scan nothing counts as installed, and there is no scan to wait for.
     auto const products =
         enterProducts(true) == PA::ERROR_NO_ERROR ? m_productDB.lock() : PA::locked_access<ProductDB>();
-    updates->postProcessUpdateList([&](UPID const& upid) {
-        auto const* product = products ? products->getProduct(upid) : nullptr;
-        return product && product->isReallyInstalled(true) ? product : nullptr;
-    });
+    updates->postProcessUpdateList(
+        [&](UPID const& upid) { return products ? ifInstalled(products->getProduct(upid)) : nullptr; });
     return PA::ERROR_NO_ERROR;
 }
 

@@ -1,5 +1,6 @@
 #include "productdb/library/StaticCommunicator.h"
 
+#include "productdb/common/EngineVersion.h"
 #include "productdb/database/products/Product.h"
 #include "productdb/engine/Engine.h"
 
@@ -117,7 +118,7 @@ eError StaticCommunicator::checkEngineVersion(VersionNumber const& required) con
     if (!m_connected) {
         return ERROR_NOT_CONNECTED;
     }
-    return Engine::s_version < required ? ERROR_ENGINE_VERSION : ERROR_NO_ERROR;
+    return FY3::kEngineVersion < required ? ERROR_ENGINE_VERSION : ERROR_NO_ERROR;
 }
 
 CommunicationLayer::eEngineState StaticCommunicator::getEngineState()

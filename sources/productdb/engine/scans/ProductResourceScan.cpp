@@ -5,23 +5,20 @@
 #include "productdb/database/cache/EngineDB.h"
 #include "productdb/database/products/Product.h"
 #include "productdb/engine/resources/ResourceManager.h"
+#include "productdb/engine/resources/ResourceTree.h"
 
 #include <algorithm>
 
 namespace QV::FY3 {
+
+using FileResourceUtilities::makeFolder;
+
 namespace {
 
 bool needsRescan(Product const& product)
 {
     auto const change = product.getInstallationChange();
     return (change == Product::eNewInstallation || change == Product::eUpdated) && !product.getInfo().isUPIDGenerated();
-}
-
-GP::FileName asFolder(std::string const& path)
-{
-    GP::FileName folder;
-    folder.setPath(path);
-    return folder;
 }
 
 } // namespace
@@ -33,7 +30,7 @@ ProductResourceScan::ProductResourceScan(std::vector<Product const*> const& prod
     , m_engineDB(std::move(engineDB))
     , m_resourceManager(std::move(resourceManager))
 {
-    bool const treeIsMissing = !GP::FileManager::existsDir(asFolder(m_resourceManager->getGlobalBaseFolder()));
+    bool const treeIsMissing = !GP::FileManager::existsDir(makeFolder(m_resourceManager->getGlobalBaseFolder()));
     if (treeIsMissing) {
         m_engineDB->clearResources();
     }
@@ -115,7 +112,7 @@ bool ProductResourceScan::scanSharedFolder(std::vector<std::string> const& names
     EngineLocations().getFYFileLocation(eFYLocationSharedProgramDir, base);
 
     for (auto const& name : names) {
-        auto const folder = asFolder(base.getPath() + name);
+        auto const folder = makeFolder(base.getPath() + name);
         if (GP::FileManager::existsDir(folder)) {
             logFormatted(eLogStep, "ProductResourceScan::perform : {}", folder.getFull());
             return m_resourceManager->scan(folder);
