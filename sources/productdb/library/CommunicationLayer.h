@@ -6,6 +6,7 @@
 #include "productdb/library/HUpdateInfo.h"
 #include "productdb/library/OperationMailbox.h"
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -44,8 +45,8 @@ public:
     /// Hands the queued messages to their clients. Only ever called by one thread.
     void onTimerTick();
 
-    /// No client of the library subscribes to notifications, so a request for a picture stays unanswered.
-    void onPANotification(eNotification /*notification*/, NotificationData& /*data*/) override {}
+    /// Passed on at once, on the engine's thread. Without a subscriber, a request for a picture stays unanswered.
+    void onPANotification(eNotification notification, NotificationData& data) override;
 
     /// Only queues, so the engine never waits for a client.
     void onPAOperationMsg(tMessageInfo const& info, eError error, OperationData const& data) override;
@@ -172,9 +173,16 @@ public:
     virtual eError startProductInfoScanImpl(unsigned int& id, std::string const& folder, bool wait) = 0;
     virtual eError startProductScanImpl(unsigned int& id, SNPID const& snpid, eAfterProductScan after, bool wait) = 0;
     virtual eError startProductScanImplUpid(unsigned int& id, UPID const& upid, eAfterProductScan after, bool wait) = 0;
+    virtual void onTimeout(eEngineOperation kind) = 0;
+
+protected:
+    /// Has no lock: it may change only while the layer is not connected.
+    std::set<ClientBase*> m_notificationClients;
 
 private:
-    eError startOperation(ClientBase* client, OperationMailbox::tStart const& start);
+    /// The time-out is not enforced: an engine in this process always sends the finished message.
+    eError startOperation(ClientBase* client, OperationMailbox::tStart const& start, eEngineOperation kind,
+                          std::chrono::milliseconds timeout);
 
     OperationMailbox m_mailbox;
 };

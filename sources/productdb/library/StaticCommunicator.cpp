@@ -45,11 +45,17 @@ eError StaticCommunicator::lookUp(HProduct& product, Request const& request)
     });
 }
 
-/// Forwards a request for a list of identifiers, and makes handles of them.
 template <typename Id, typename Handle, typename Request>
 eError StaticCommunicator::collect(std::vector<Handle>& handles, eListMode mode, Request const& request)
 {
-    return forward([&](Engine& engine) {
+    return m_connected ? collectFromEngine<Id>(handles, mode, request) : ERROR_NOT_CONNECTED;
+}
+
+/// Asks for a list of identifiers, and makes handles of them.
+template <typename Id, typename Handle, typename Request>
+eError StaticCommunicator::collectFromEngine(std::vector<Handle>& handles, eListMode mode, Request const& request)
+{
+    return callEngine([&](Engine& engine) {
         if (mode == eReplace) {
             handles.clear();
         }
@@ -456,8 +462,9 @@ eError StaticCommunicator::productGetNumProductSpecificValues(UPID const& upid, 
 
 eError StaticCommunicator::productGetInstalledAuthApps(UPID const& upid, std::vector<HProduct>& apps)
 {
-    return collect<UPID>(apps, eAppend,
-                         [&](Engine& engine, auto& ids) { return engine.productGetInstalledAuthApps(upid, ids); });
+    // The one request that needs no connection.
+    return collectFromEngine<UPID>(
+        apps, eAppend, [&](Engine& engine, auto& ids) { return engine.productGetInstalledAuthApps(upid, ids); });
 }
 
 eError StaticCommunicator::productGetImage(UPID const& upid, eProductImage kind, UIA::Picture const*& picture)

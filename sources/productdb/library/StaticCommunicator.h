@@ -127,6 +127,7 @@ public:
     eError startProductScanImpl(unsigned int& id, SNPID const& snpid, eAfterProductScan after, bool wait) override;
     eError startProductScanImplUpid(unsigned int& id, UPID const& upid, eAfterProductScan after, bool wait) override;
 
+    void onTimeout(eEngineOperation /*kind*/) override {}
     void forwardOperationMessage(tMessageInfo const& info, eError error, OperationData const& data) override;
 
 private:
@@ -142,6 +143,8 @@ private:
     eError lookUp(HProduct& product, Request const& request);
     template <typename Id, typename Handle, typename Request>
     eError collect(std::vector<Handle>& handles, eListMode mode, Request const& request);
+    template <typename Id, typename Handle, typename Request>
+    eError collectFromEngine(std::vector<Handle>& handles, eListMode mode, Request const& request);
 
     bool m_initialized = false;
     std::atomic<bool> m_connected = false;
