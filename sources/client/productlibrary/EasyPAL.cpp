@@ -163,6 +163,11 @@ eError EasyPAL::getMembersWithoutPlayers(HProduct const& bundle, std::vector<UPI
 
 eError EasyPAL::expandProductBundle(UPID const& upid, std::vector<UPID>& upids) const
 {
+    return expandProductBundles(upid, upids);
+}
+
+eError EasyPAL::expandProductBundles(UPID const& upid, std::vector<UPID>& upids) const
+{
     return withProduct(upid, [&](HProduct const& product) {
         bool bundle = false;
         if (auto const error = report("isBundle", upid, product.isBundle(bundle))) {

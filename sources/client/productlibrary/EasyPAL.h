@@ -77,6 +77,7 @@ private:
     eError report(char const* name, Id const& id, eError error) const;
     eError report(char const* name, eError error) const;
 
+    eError expandProductBundles(UPID const& upid, std::vector<UPID>& upids) const;
     eError getMembersWithoutPlayers(QV::PA::HProduct const& bundle, std::vector<UPID>& members) const;
 
     PAL& m_pal;

@@ -28,7 +28,7 @@ public:
     /// the finished one. After a failed start it receives none. `folder` is a POSIX path.
     virtual eError startProductInfoScan(QV::PA::ClientBase* client) const = 0;
     virtual eError startProductInfoScan(QV::PA::ClientBase* client, std::string const& folder) const = 0;
-    /// A null identifier scans all products.
+    /// The null SNPID scans all products.
     virtual eError startProductScan(QV::PA::ClientBase* client, QV::PA::SNPID const& snpid,
                                     QV::PA::eAfterProductScan after) const = 0;
     virtual eError startProductScan(QV::PA::ClientBase* client, commons::UPID const& upid,

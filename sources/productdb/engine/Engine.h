@@ -219,8 +219,9 @@ public:
     eError updateGetMetalinkUrl(DownloadID const& id, std::string& url, bool wait) const;
     eError updateGetFileSetInfos(DownloadID const& id, std::vector<PA::DownloadFileSetInfo>& fileSets, bool wait) const;
 
-    /// "2019-05-17" in every language, or "--" for what is no real day.
-    [[nodiscard]] static std::string getLocalizedDate(boost::gregorian::date const& date);
+    /// "2019-05-17" whatever the language and the format, or "--" for what is no real day.
+    [[nodiscard]] static std::string getLocalizedDate(boost::gregorian::date const& date,
+                                                      std::string const& format = {});
 
     // Resources and categories
 

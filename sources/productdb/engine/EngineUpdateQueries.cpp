@@ -211,7 +211,7 @@ PA::eError Engine::updateGetFileSetInfos(DownloadID const& id, std::vector<PA::D
                        [&](UpdateInfo2 const& update) { fileSets = update.fileSets; });
 }
 
-std::string Engine::getLocalizedDate(boost::gregorian::date const& date)
+std::string Engine::getLocalizedDate(boost::gregorian::date const& date, std::string const& /*format*/)
 {
     if (date.is_special()) {
         return "--";

@@ -55,7 +55,7 @@ PA::eError EngineBase::abortOperation(PA::eEngineOperation kind, bool wait)
     std::unique_lock lock(m_mutex);
     if (auto const entry = m_running.find(kind); entry != m_running.end()) {
         auto const operation = entry->second.operation;
-        operation->abort();
+        operation->abort(wait);
         lock.unlock();
         if (wait) {
             operation->waitUntilDone();
@@ -68,7 +68,7 @@ void EngineBase::abortAllOperations(bool wait)
 {
     std::unique_lock lock(m_mutex);
     for (auto const& [kind, entry] : m_running) {
-        entry.operation->abort();
+        entry.operation->abort(wait);
     }
     decltype(m_running) abandoned;
     if (wait) {

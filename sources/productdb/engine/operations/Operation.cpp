@@ -15,12 +15,12 @@ PA::eError Operation::start()
     m_state = eStateRunning;
     auto const result = startImpl();
     if (result != PA::ERROR_NO_ERROR) {
-        finish(result);
+        finish({result, {}});
     }
     return result;
 }
 
-void Operation::abort()
+void Operation::abort(bool /*wait*/)
 {
     auto expected = eStateRunning;
     m_state.compare_exchange_strong(expected, eStateAbortRequested);
@@ -28,7 +28,12 @@ void Operation::abort()
 
 PA::eError Operation::waitUntilDone() const
 {
-    return m_result.get();
+    return m_result.get().error;
+}
+
+PA::OperationData const& Operation::getResultData() const
+{
+    return m_result.get().data;
 }
 
 void Operation::onProgress(std::string const& text, std::unique_ptr<PA::tProgressData> progress)
@@ -52,13 +57,13 @@ void Operation::onOperationDone(PA::eError error, PA::OperationData const& data)
         logFormatted(eLogEvent, "Operation {} succeeded", kind);
     }
     m_engine.onOperationMsg(*this, PA::eEventFinished, error, data);
-    finish(error);
+    finish({error, data});
 }
 
-void Operation::finish(PA::eError result)
+void Operation::finish(tResult result)
 {
     m_state = eStateDone;
-    m_done.set_value(result);
+    m_done.set_value(std::move(result));
 }
 
 } // namespace QV::FY3

@@ -32,11 +32,15 @@ public:
     /// A failed start ends the operation without a message.
     [[nodiscard]] PA::eError start();
 
-    /// Only asks, and never waits. Safe to call from any thread, as are the getters.
-    virtual void abort();
+    /// Only asks: `wait` says whether the caller is going to wait for the end. Safe to call from any thread, as are
+    /// the getters.
+    virtual void abort(bool wait);
 
     /// Blocks until the last message has been handed over, and gives its result.
     PA::eError waitUntilDone() const;
+
+    /// Blocks in the same way, and gives the details that came with the result.
+    [[nodiscard]] PA::OperationData const& getResultData() const;
 
     /// The engine no longer counts this operation as running, and is about to tell its client: the moment to let go
     /// of whatever the client's next step needs.
@@ -56,7 +60,13 @@ protected:
     void onOperationDone(PA::eError error, PA::OperationData const& data = {});
 
 private:
-    void finish(PA::eError result);
+    struct tResult
+    {
+        PA::eError error;
+        PA::OperationData data;
+    };
+
+    void finish(tResult result);
 
     static inline std::atomic<std::uint32_t> s_uNextOperationID = 10000;
 
@@ -64,8 +74,8 @@ private:
     EngineBase& m_engine;
     PA::eEngineOperation const m_kind;
     std::atomic<eState> m_state = eStateCreated;
-    std::promise<PA::eError> m_done;
-    std::shared_future<PA::eError> const m_result = m_done.get_future();
+    std::promise<tResult> m_done;
+    std::shared_future<tResult> const m_result = m_done.get_future();
 };
 
 } // namespace QV::FY3

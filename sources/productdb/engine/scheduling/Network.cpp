@@ -1,5 +1,7 @@
 #include "productdb/engine/scheduling/Network.h"
 
+#include <algorithm>
+
 namespace QV::FY3 {
 
 Network& Network::get()
@@ -8,11 +10,12 @@ Network& Network::get()
     return s_instance;
 }
 
-eServiceResult Network::init(unsigned int /*threads*/)
+eServiceResult Network::init(unsigned int threads)
 {
     if (m_service.getNumWorkers() != 0) {
         return eServiceAlreadyStarted;
     }
+    m_numRequestedThreads = std::max(threads, 1U);
     m_service.start();
     return eServiceOk;
 }

@@ -2,6 +2,7 @@
 
 #include "productdb/engine/scheduling/IOService.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -22,6 +23,7 @@ public:
 
     /// Starts one worker, however many are asked for.
     [[nodiscard]] eServiceResult init(unsigned int threads);
+    [[nodiscard]] unsigned int getNumRequestedThreads() const { return m_numRequestedThreads; }
 
     /// Forgets the user agent, but not the proxy.
     eServiceResult deInit();
@@ -38,6 +40,7 @@ private:
     mutable std::mutex m_mutex;
     tProxy m_proxy;
     std::string m_userAgent;
+    std::atomic<unsigned int> m_numRequestedThreads = 4;
     IOService m_service;
 };
 
