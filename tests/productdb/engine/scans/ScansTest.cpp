@@ -1,12 +1,18 @@
 #include "productdb/database/cache/EngineDB.h"
 #include "productdb/database/products/ProductDB.h"
+#include "productdb/engine/resources/ResourceManager.h"
+#include "productdb/engine/scans/ProductResourceScan.h"
 #include "productdb/engine/scans/ProductScan.h"
 #include "tests/productdb/engine/EngineFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/Wait.h"
+#include "tests/support/products/library/TestArtifact.h"
 
 #include <boost/filesystem/operations.hpp>
 
+#include <array>
 #include <future>
+#include <thread>
 
 namespace QV::FY3 {
 namespace {
@@ -117,6 +123,46 @@ TEST_F(Scans, MakeOthersWaitOrFailWhileTheyRun)
     EXPECT_EQ(paused.awaitResult(), ERROR_NO_ERROR);
 }
 
+TEST_F(Scans, HoldUpAnImportWithoutCostingAWaitingCallerItsDownload)
+{
+    scan();
+    TestArtifact const update(1, drums, "update_type", "2.0.0");
+    std::promise<void> release;
+    Hook paused(eEventProgress, [released = release.get_future().share()] { released.wait(); });
+    ASSERT_EQ(engine.startCompleteScan(&paused, id, false), ERROR_NO_ERROR);
+
+    auto import =
+        std::async(std::launch::async, [&] { return engine.parseAndAddDownloadMetadata(downloadMetadata({update})); });
+    std::vector<qv::commons::UPID> products;
+    EXPECT_TRUE(waitUntil([&] { return engine.updateGetProducts(update.id, products) == ERROR_ENGINE_BUSY; }));
+    qv::commons::UPID upid;
+    auto waiting = std::async(std::launch::async, [&] { return engine.updateGetUPID(update.id, upid, true); });
+
+    release.set_value();
+    EXPECT_EQ(import.get(), ERROR_NO_ERROR);
+    EXPECT_EQ(waiting.get(), ERROR_NO_ERROR);
+    EXPECT_EQ(upid, drums.upid);
+    std::vector<qv::commons::DownloadID> available;
+    EXPECT_EQ(engine.getAvailableDownloads(eDownloadTypeAll, available, true), ERROR_NO_ERROR);
+    EXPECT_THAT(available, ElementsAre(update.id));
+    EXPECT_EQ(paused.awaitResult(), ERROR_NO_ERROR);
+}
+
+TEST_F(Scans, OutliveTheirWaitersHoweverSoonTheNextOneEnds)
+{
+    scan();
+    auto const scanAndAbort = [&] {
+        for (int started = 0; started < 30;) {
+            unsigned int ownId = 0;
+            auto const result = engine.startProductScan(nullptr, ownId, drums.upid, eAfterScanResourceScan, "", true);
+            EXPECT_THAT(result, AnyOf(ERROR_NO_ERROR, ERROR_OPERATION_ABORT, ERROR_ENGINE_BUSY));
+            started += result != ERROR_ENGINE_BUSY ? 1 : 0;
+            EXPECT_EQ(engine.abortOperation(eOperationProductScan, true), ERROR_NO_ERROR);
+        }
+    };
+    std::array const threads{std::jthread(scanAndAbort), std::jthread(scanAndAbort), std::jthread(scanAndAbort)};
+}
+
 TEST_F(Scans, AreBookedBeforeTheirClientHearsOfTheEnd)
 {
     auto seenByClient = ERROR_UNKNOWN;
@@ -203,6 +249,26 @@ TEST_F(Scans, TakeAProductAgainWhoseResourcesFailed)
     remove(managedImages);
     scanWithResources();
     EXPECT_TRUE(exists(managedImages / "drums/cover.png"));
+}
+
+TEST_F(Scans, OfResourcesNoLongerNeedTheProductsOnceTheyAreBuilt)
+{
+    shipImage(drumsFolder, "drums");
+    auto const engineDB = std::make_shared<EngineDB>(GP::FileName(root / "own.db"));
+    ProductInfo info;
+    info.setUPID(drums.upid, false);
+    auto product = std::make_unique<Product>(&info, directPreferences());
+    ASSERT_EQ(product->setContentDir(colonFolder(drumsFolder), Product::eNoWrite), ERROR_NO_ERROR);
+
+    auto const resourceScan = std::make_shared<ProductResourceScan>(
+        std::vector<Product const*>{product.get()}, engineDB, std::make_shared<ResourceManager>(engineDB));
+    product.reset();
+    info.reset();
+    ASSERT_EQ(resourceScan->start(), eResultOk);
+    resourceScan->deInit();
+
+    EXPECT_TRUE(exists(managedImages / "drums/cover.png"));
+    EXPECT_TRUE(engineDB->productExists(drums.upid));
 }
 
 } // namespace
