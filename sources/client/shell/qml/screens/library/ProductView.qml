@@ -1,0 +1,65 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+import "../../components"
+import "../../theme"
+import "../product"
+
+// The products of a list, as cards or as rows; rows are a grid of one column.
+GridView {
+    id: root
+
+    required property ProductList list
+    property bool cards: true
+
+    // Each cell holds a delegate and the gap after it.
+    readonly property int gap: cards ? Theme.space : Theme.spaceSmall
+    readonly property int innerWidth: width - 2 * Theme.spaceHuge + gap
+    readonly property int columns: cards ? Math.max(1, Math.floor(innerWidth / (Theme.cardMinimumWidth + gap))) : 1
+    readonly property int cardHeight: (cellWidth - gap - 2 * Theme.spaceSmall)
+                                      * Theme.cardArtworkSize.height / Theme.cardArtworkSize.width
+                                      + Theme.spaceSmall + Theme.cardCaptionHeight
+
+    signal detailsRequested(int position)
+    signal actionRequested(int action, Product product)
+
+    model: list.model
+    delegate: cards ? card : row
+    cellWidth: Math.max(1, Math.floor(innerWidth / columns))
+    cellHeight: (cards ? cardHeight : Theme.rowHeight) + gap
+    leftMargin: Theme.spaceHuge
+    rightMargin: Theme.spaceHuge - gap
+    bottomMargin: Theme.spaceHuge - gap
+    boundsBehavior: Flickable.StopAtBounds
+    highlightMoveDuration: 0
+    reuseItems: true
+    clip: true
+
+    Accessible.role: Accessible.List
+    Accessible.name: list.title
+    ScrollBar.vertical: SlimScrollBar {}
+
+    Component {
+        id: card
+
+        ProductCard {
+            width: root.cellWidth - root.gap
+            height: root.cellHeight - root.gap
+            list: root.list
+            onClicked: root.detailsRequested(index)
+            onActionRequested: action => root.actionRequested(action, product)
+        }
+    }
+
+    Component {
+        id: row
+
+        ProductRow {
+            width: root.cellWidth - root.gap
+            height: root.cellHeight - root.gap
+            list: root.list
+            onClicked: root.detailsRequested(index)
+            onActionRequested: action => root.actionRequested(action, product)
+        }
+    }
+}
