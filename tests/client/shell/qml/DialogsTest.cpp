@@ -1,0 +1,220 @@
+#include "tests/client/shell/qml/SceneFixture.h"
+
+namespace qv::cloud::client {
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+
+class Dialogs : public SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        reachLibrary();
+    }
+
+    Row sivort = product(1, "Sivort");
+    QString const upid = toQString(sivort.upid);
+};
+
+TEST_F(Dialogs, DetailsFollowTheirProductThroughARefresh)
+{
+    record(models.usageLog, &UsageLogViewModel::productDetailViewOpened, "opened");
+    record(models.downloader, &DeploymentOrchestratorViewModel::pauseRequested, "pause");
+    sivort.descriptionShort = "A synthesizer.";
+    notInstalled.set({sivort});
+    clickButton("Sivort");
+
+    notInstalled.clear();
+    EXPECT_THAT(texts(), Contains("A synthesizer."));
+    notInstalled.set({product(2, "Another"), sivort});
+    notInstalled.refreshDownload(sivort.upid, DownloadListModel::FullProductDownloadActiveStatus, 0, 0, 0, {});
+    clickButton("Pause");
+    EXPECT_THAT(takeRequests(), ElementsAre("opened", "pause|" + upid));
+
+    models.login.setAuthenticationState(LogInViewModel::NotAuthenticated);
+    EXPECT_FALSE(isVisible("detailDialog"));
+}
+
+TEST_F(Dialogs, ChangelogAsksForTheNotesThatAreNewToTheUser)
+{
+    record(models.changelog, &ChangelogViewModel::changelogRetrievalStarted, "notes");
+    sivort.installedVersion = "1.0.9";
+    struct Case
+    {
+        DownloadListModel& list;
+        char const* button;
+        char const* range;
+    };
+    for (auto const& [list, button, range] :
+         {Case{notInstalled, "notInstalledButton", "||1.2.0"}, Case{updates, "availableUpdatesButton", "|1.0.10|1.2.0"},
+          Case{installed, "installedProductsButton", "||1.0.9"}}) {
+        SCOPED_TRACE(button);
+        list.set({sivort});
+        click(button);
+        clickButton("Sivort");
+        clickButton("Changelog");
+        EXPECT_THAT(takeRequests(), ElementsAre("notes|" + upid + range));
+
+        models.changelog.setState(ChangelogViewModel::FailedState);
+        EXPECT_THAT(texts(), Contains("There is no change information for this release/version."));
+        press(Qt::Key_Escape);
+        EXPECT_EQ(models.changelog.state(), ChangelogViewModel::IdleState);
+    }
+}
+
+TEST_F(Dialogs, AddsOrLocatesALibraryOnlyFromAValidFolder)
+{
+    using Content = ContentInstallationViewModel;
+    record(models.contentInstallation, &Content::validateLibraryPathWithUpid, "validate");
+    record(models.contentInstallation, &Content::installLibraryByUpid, "install");
+    sivort.productIsImportable = true;
+    sivort.artifactAvailable = false;
+    notInstalled.set({sivort});
+
+    clickButton("Add library");
+    EXPECT_FALSE(isEnabled("libraryDialogAcceptButton"));
+    choose("libraryFolderField", "/wrong");
+    models.contentInstallation.setError(Content::WrongLibrary);
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(), ElementsAre("validate|" + upid + "|file:///wrong"));
+    press(Qt::Key_Escape);
+
+    clickButton("Add library");
+    choose("libraryFolderField", "/100% #1");
+    EXPECT_THAT(texts(), IsSupersetOf({"Add Sivort", "/100% #1"}));
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(), Contains("install|" + upid + "|/100% #1|true"));
+
+    sivort.status = DownloadListModel::InstallationBrokenStatus;
+    installed.set({sivort});
+    click("installedProductsButton");
+    clickButton("Locate");
+    choose("libraryFolderField", "/moved");
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(), Contains("install|" + upid + "|/moved|false"));
+}
+
+TEST_F(Dialogs, RelocatesOnlyTheFoldersThatWereChosen)
+{
+    using Relocation = ProductRelocationViewModel;
+    auto& relocation = models.productRelocation;
+    record(relocation, &Relocation::libraryPathValidationRequested, "content");
+    record(relocation, &Relocation::installPathValidationRequested, "application");
+    record(relocation, &Relocation::vstPathValidationRequested, "vst");
+    record(relocation, &Relocation::vst64PathValidationRequested, "vst64");
+    record(relocation, &Relocation::relocateProductRequested, "relocate");
+    sivort.status = DownloadListModel::InstallationBrokenStatus;
+    sivort.contentDir = QUrl("file:///content");
+    sivort.installDirVst = QUrl("file:///gone");
+    sivort.installDirVstBroken = true;
+    sivort.installDirVst64 = QUrl("file:///64");
+    installed.set({sivort});
+    relocation.setInstallError("Left over");
+
+    click("installedProductsButton");
+    clickButton("Relocate");
+    EXPECT_THAT(takeRequests(), ElementsAre("vst|" + upid + "|file:///gone|file:///64"));
+
+    // The same folder for both marks the other field too, which the next choice has to clear.
+    relocation.setVstError("Must be different");
+    relocation.setVst64Error(" ");
+    choose("relocationVstField", "/32");
+    relocation.setVstError({});
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(),
+                ElementsAre("vst|" + upid + "|file:///32|file:///64", "vst64|" + upid + "|file:///64|file:///32"));
+
+    relocation.setVst64Error({});
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(), ElementsAre("relocate|" + upid + "|||file:///32|"));
+}
+
+TEST_F(Dialogs, BatchRelocationReportsAndCanBeClosedWhileItRuns)
+{
+    using Batch = ProductBatchRelocationViewModel;
+    auto& batch = models.productBatchRelocation;
+    record(batch, &Batch::verifyBatchRelocateContentPathRequested, "verify");
+    record(batch, &Batch::batchRelocateProductRequested, "relocate");
+    EXPECT_FALSE(isVisible("relocateAllButton"));
+    batch.setNumberOfRelocatableProducts(3);
+
+    click("relocateAllButton");
+    choose("batchRelocationFolderField", "/libraries");
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(), ElementsAre("verify|file:///libraries", "relocate|file:///libraries"));
+    batch.setNumberOfSuccessfulRelocations(2);
+    batch.setNumberOfFailedRelocations(1);
+    batch.setState(Batch::PartialSuccess);
+    EXPECT_THAT(texts(), Contains("2 relocated, 1 not relocated"));
+
+    batch.setState(Batch::InProgress);
+    clickButton("Close");
+    EXPECT_FALSE(isVisible("batchRelocationDialog"));
+    EXPECT_EQ(batch.state(), Batch::Idle);
+    EXPECT_THAT(takeRequests(), IsEmpty());
+}
+
+TEST_F(Dialogs, PreferencesWriteEachSetting)
+{
+    using Preferences = PreferencesViewModel;
+    record(models.preferences, &Preferences::downloadLocationChanged, "download");
+    record(models.preferences, &Preferences::appLocationChanged, "application");
+    record(models.preferences, &Preferences::contentLocationChanged, "content");
+    record(models.preferences, &Preferences::usageDataEnabledChanged, "usage");
+
+    click("preferencesButton");
+    choose("preferredFoldersDownloadField", "/d");
+    choose("preferredFoldersApplicationField", "/a");
+    choose("preferredFoldersContentField", "/c");
+    click("usageDataOption");
+    EXPECT_THAT(takeRequests(),
+                ElementsAre("download|file:///d", "application|file:///a", "content|file:///c", "usage|true"));
+    EXPECT_THAT(texts(), IsSupersetOf({"/d", "/a", "/c"}));
+}
+
+TEST_F(Dialogs, DeveloperPageCountsOnlyWhenSaved)
+{
+    record(models.featureToggles, &FeatureTogglesViewModel::saveRequested, "ignore");
+    record(models.preferences, &PreferencesViewModel::additionalOwnedUpidsChanged, "owned");
+    record(models.i18n, &I18nViewModel::languageChanged, "language");
+
+    press(Qt::Key_F10);
+    click("ignoreFeatureTogglesOption");
+    press(Qt::Key_F10);
+    EXPECT_FALSE(isVisible("developerDialog"));
+    EXPECT_THAT(takeRequests(), IsEmpty());
+
+    press(Qt::Key_F10);
+    for (auto const* value : {"abc", "de"}) {
+        press(Qt::Key_Tab);
+        type(value);
+    }
+    click("ignoreFeatureTogglesOption");
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(), ElementsAre("ignore|true", "owned|abc", "language|de"));
+}
+
+TEST_F(Dialogs, AboutAndWelcomeOpenWhenTheApplicationAsks)
+{
+    models.about.setVersion("1.13.2 (R135)");
+    Q_EMIT models.about.showAboutDialog();
+    EXPECT_THAT(texts(), Contains("Version 1.13.2 (R135)"));
+    press(Qt::Key_Escape);
+
+    for (auto const key : {Qt::Key_Escape, Qt::Key_Return}) {
+        models.welcomePopup.onPopupEnabledChanged(true);
+        EXPECT_TRUE(isVisible("welcomeDialog"));
+        press(key);
+        EXPECT_FALSE(models.welcomePopup.popupEnabled());
+    }
+}
+
+} // namespace
+
+} // namespace qv::cloud::client

@@ -1,0 +1,216 @@
+#include "tests/client/shell/qml/SceneFixture.h"
+
+namespace qv::cloud::client {
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Not;
+using List = DownloadListModel;
+
+class Library : public SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        using Downloader = DeploymentOrchestratorViewModel;
+        record(models.downloader, &Downloader::deployRequested, "deploy");
+        record(models.downloader, &Downloader::reinstallModelUpdateRequested, "reinstall");
+        record(models.downloader, &Downloader::pauseRequested, "pause");
+        record(models.downloader, &Downloader::cancelRequested, "cancel");
+        record(models.downloader, &Downloader::deployAllFromNotInstalledRequested, "installAll");
+        record(models.downloader, &Downloader::deployAllFromAvailableUpdatesRequested, "updateAll");
+        reachLibrary();
+    }
+
+    void setStatus(List::eStatus status) { notInstalled.refreshDownload(sivort.upid, status, 0, 0, 0, {}); }
+
+    Row sivort = product(1, "Sivort");
+    QString const upid = toQString(sivort.upid);
+    QString const deploy = "deploy|" + toQString(sivort.downloadID);
+};
+
+TEST_F(Library, ShowsEachStatusWithItsPhaseAndButtons)
+{
+    struct Case
+    {
+        List::eStatus fullProduct;
+        List::eStatus update;
+        QStringList texts;
+        QStringList buttons;
+    };
+    // clang-format off
+    std::vector<Case> const cases{
+        {List::FullProductDownloadQueuedStatus, List::UpdateDownloadQueuedStatus,
+         {"Queued"}, {"Cancel download", "Pause"}},
+        {List::FullProductDownloadActiveStatus, List::UpdateDownloadActiveStatus,
+         {"Downloading", "1.5 GB · 1 h 5 min left"}, {"Cancel download", "Pause"}},
+        {List::FullProductDownloadProblemStatus, List::UpdateDownloadProblemStatus,
+         {"Reconnecting", "1.5 GB left"}, {"Cancel download", "Pause"}},
+        {List::FullProductDownloadPausedStatus, List::UpdateDownloadPausedStatus,
+         {"Paused", "1.5 GB left"}, {"Cancel download", "Resume"}},
+        {List::FullProductDownloadFailedStatus, List::UpdateDownloadFailedStatus,
+         {"Download failed", "The reason"}, {"Retry"}},
+        {List::FullProductDownloadCompleteStatus, List::UpdateDownloadCompleteStatus, {"Waiting to install"}, {}},
+        {List::FullProductInstallQueuedStatus, List::UpdateInstallQueuedStatus, {"Waiting to install"}, {}},
+        {List::FullProductInstallActiveStatus, List::UpdateInstallActiveStatus, {"Installing", "25%"}, {}},
+        {List::FullProductInstallSuccessStatus, List::UpdateInstallSuccessStatus, {"Installed"}, {}},
+        {List::FullProductInstallFailedStatus, List::UpdateInstallFailedStatus,
+         {"Installation failed", "The reason"}, {"Retry"}},
+    };
+    // clang-format on
+
+    notInstalled.set({sivort});
+    for (auto const style : {PreferencesViewModel::Card, PreferencesViewModel::List}) {
+        models.preferences.setListViewStyle(style);
+        for (auto const& expected : cases) {
+            for (auto const status : {expected.fullProduct, expected.update}) {
+                SCOPED_TRACE(testing::Message() << "style " << style << ", status " << status);
+                notInstalled.refreshDownload(sivort.upid, status, 3900, 1'500'000'000, 0.25f, "The reason");
+                EXPECT_THAT(texts(), IsSupersetOf(expected.texts));
+                EXPECT_THAT(buttonsIn("productView").mid(1), ElementsAreArray(expected.buttons));
+            }
+        }
+    }
+}
+
+TEST_F(Library, InstallsPausesResumesAndCancels)
+{
+    notInstalled.set({sivort});
+    clickButton("Install");
+    setStatus(List::FullProductDownloadActiveStatus);
+    clickButton("Pause");
+    setStatus(List::FullProductDownloadPausedStatus);
+    clickButton("Resume");
+    clickButton("Cancel download");
+
+    auto const notAgain = "reinstall|" + upid + "|false";
+    EXPECT_THAT(takeRequests(), ElementsAre(deploy, notAgain, "pause|" + upid, deploy, notAgain, "cancel|" + upid));
+    EXPECT_FALSE(isVisible("detailDialog"));
+}
+
+TEST_F(Library, TellsAnUpdateFromAReinstallation)
+{
+    sivort.installedVersion = "1.0.0";
+    updates.set({sivort});
+    installed.set({sivort});
+
+    click("availableUpdatesButton");
+    clickButton("Update");
+    click("installedProductsButton");
+    clickButton("Reinstall");
+    EXPECT_THAT(takeRequests(),
+                ElementsAre(deploy, "reinstall|" + upid + "|false", deploy, "reinstall|" + upid + "|true"));
+}
+
+TEST_F(Library, CannotInstallWithoutAnArtifact)
+{
+    sivort.artifactAvailable = false;
+    notInstalled.set({sivort});
+    EXPECT_THAT(buttonsIn("productView"), ElementsAre("Sivort"));
+}
+
+TEST_F(Library, AsksForTheFoldersBeforeTheFirstInstallationOnly)
+{
+    record(models.usageLog, &UsageLogViewModel::installAllFullProductsRequested, "counted");
+    models.preferences.setFirstInstallationConfirmed(false);
+    models.deployableProductsCheck.setInstallAllEnabled(true);
+    notInstalled.set({sivort});
+
+    click("installAllButton");
+    press(Qt::Key_Escape);
+    EXPECT_THAT(takeRequests(), IsEmpty());
+
+    clickButton("Install");
+    notInstalled.set({product(2, "Another")});
+    press(Qt::Key_Return);
+    EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|false"));
+
+    click("installAllButton");
+    click("availableUpdatesButton");
+    click("updateAllButton");
+    EXPECT_THAT(takeRequests(), ElementsAre("counted", "installAll"));
+    models.deployableProductsCheck.setUpdateAllEnabled(true);
+    click("updateAllButton");
+    EXPECT_THAT(takeRequests(), ElementsAre("updateAll"));
+}
+
+TEST_F(Library, SaysWhyAListShowsNothing)
+{
+    record(models.fullProductsScan, &DownloadScanViewModel::refreshRequested, "refresh");
+    EXPECT_THAT(texts(), Contains("Nothing left to install"));
+    click("refreshListButton");
+    EXPECT_THAT(takeRequests(), ElementsAre("refresh"));
+
+    models.fullProductsScan.setRefreshing(true);
+    EXPECT_THAT(texts(), Contains("Looking for your products…"));
+    models.fullProductsScan.setRefreshing(false);
+
+    notInstalled.set({sivort, product(2, "Tambrel")});
+    installed.set({sivort});
+    click("searchField");
+    type("tam");
+    EXPECT_THAT(buttonsIn("productView"), ElementsAre("Tambrel", "Install"));
+    click("installedProductsButton");
+    EXPECT_THAT(texts(), Contains("No matches"));
+    press(Qt::Key_Escape);
+    EXPECT_THAT(buttonsIn("productView"), ElementsAre("Sivort", "Reinstall"));
+}
+
+TEST_F(Library, KeyboardReachesAnyProductOfALongListAndLeavesItAgain)
+{
+    QVector<Row> rows;
+    for (auto number = 0; number < 2000; ++number) {
+        rows << product(number, QString::number(10000 + number));
+    }
+    notInstalled.set(rows);
+    click("listStyleButton");
+    click("searchField");
+    for (auto const key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}) {
+        press(key);
+    }
+    constexpr auto steps = 40;
+    for (auto step = 0; step < steps; ++step) {
+        press(Qt::Key_Down);
+    }
+    press(Qt::Key_Return);
+    EXPECT_EQ(named("detailDialog").property("title").toString(), rows[steps].name);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    EXPECT_THAT(takeRequests(), Contains("deploy|" + toQString(rows[steps].downloadID)));
+    EXPECT_LT(buttonsIn("productView").size(), 100);
+
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(named("notInstalledButton").property("activeFocus").toBool());
+}
+
+TEST_F(Library, BannerShowsOnlyCompleteMessages)
+{
+    using Severity = LogMessage::Severity;
+    auto const shows = [this](LogMessage const& message) {
+        models.errorWarningModel.setLogMessage(message);
+        return isVisible("messageBanner");
+    };
+    EXPECT_TRUE(shows({Severity::Information, "Done", "All is well", Qt::RichText}));
+    EXPECT_FALSE(named("messageBanner").property("alarming").toBool());
+    EXPECT_FALSE(shows({Severity::None, "Title", "Text"}));
+    EXPECT_FALSE(shows({Severity::Error, "", "Text"}));
+    EXPECT_FALSE(shows({Severity::Error, "Title", ""}));
+
+    LogMessage const failure{Severity::Notice, "Failed", "a <b> c"};
+    EXPECT_TRUE(shows(failure));
+    EXPECT_TRUE(named("messageBanner").property("alarming").toBool());
+    press(Qt::Key_Escape);
+    EXPECT_THAT(texts(), Not(Contains("a <b> c")));
+    EXPECT_TRUE(shows(failure));
+}
+
+} // namespace
+
+} // namespace qv::cloud::client
