@@ -22,12 +22,6 @@ Flickable {
             contentY = Math.max(0, Math.min(y, contentHeight - height))
     }
 
-    // Goes to the top, and leaves the keyboard just before the first control.
-    function rewind() {
-        scrollTo(0)
-        start.focus = true
-    }
-
     function holds(item) {
         return item !== null && (item === column || holds(item.parent))
     }
@@ -52,10 +46,6 @@ Flickable {
     Keys.onUpPressed: scrollTo(contentY - Theme.controlHeight)
     Keys.onDownPressed: scrollTo(contentY + Theme.controlHeight)
     ScrollBar.vertical: SlimScrollBar {}
-
-    Item {
-        id: start
-    }
 
     ColumnLayout {
         id: column

@@ -18,7 +18,10 @@ BaseDialog {
     signal submitted()
 
     width: Theme.dialogWidth
-    onAboutToShow: body.rewind()
+    onAboutToShow: {
+        body.focus = true
+        body.scrollTo(0)
+    }
 
     header: PlainText {
         padding: Theme.spaceLarge
@@ -32,6 +35,8 @@ BaseDialog {
 
         Keys.onReturnPressed: acceptButton.press()
         Keys.onEnterPressed: acceptButton.press()
+        // Left to the dialog, the first Tab would go to the footer.
+        Keys.onTabPressed: nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
 
         Paragraph {
             visible: text !== ""
