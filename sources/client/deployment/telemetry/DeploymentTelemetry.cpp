@@ -8,11 +8,19 @@ namespace {
 
 using namespace tracking::installation;
 
-ProductType productTypeOf(IEasyPAL const& pal, commons::UPID const& upid)
+std::string productNameOf(IEasyPAL const& pal, commons::UPID const& upid)
+{
+    std::string name;
+    return pal.getProductName(upid, name) == QV::PA::ERROR_NO_ERROR ? name : std::string{};
+}
+
+} // namespace
+
+std::optional<ProductType> trackedProductType(IEasyPAL const& pal, commons::UPID const& upid)
 {
     auto type = QV::PA::eProductTypeUnknown;
     if (pal.getProductType(upid, type) != QV::PA::ERROR_NO_ERROR)
-        return ProductType::Content;
+        return std::nullopt;
 
     switch (type) {
     case QV::PA::eProductTypeApplication:
@@ -24,14 +32,6 @@ ProductType productTypeOf(IEasyPAL const& pal, commons::UPID const& upid)
     }
 }
 
-std::string productNameOf(IEasyPAL const& pal, commons::UPID const& upid)
-{
-    std::string name;
-    return pal.getProductName(upid, name) == QV::PA::ERROR_NO_ERROR ? name : std::string{};
-}
-
-} // namespace
-
 std::shared_ptr<EventContext> createInstallationContext(IEasyPAL const& pal, commons::UPID const& upid,
                                                         ProductDownload::eType type, InstallationTrigger trigger,
                                                         InstallationSource source)
@@ -42,7 +42,7 @@ std::shared_ptr<EventContext> createInstallationContext(IEasyPAL const& pal, com
         .installationType = type == ProductDownload::Update ? InstallationType::Update : InstallationType::Installation,
         .trigger = trigger,
         .source = source,
-        .productType = productTypeOf(pal, upid),
+        .productType = trackedProductType(pal, upid).value_or(ProductType::Content),
     });
 }
 
