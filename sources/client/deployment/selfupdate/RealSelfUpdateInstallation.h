@@ -1,0 +1,52 @@
+#pragma once
+
+#include "client/common/GuardedText.h"
+#include "client/deployment/selfupdate/SelfUpdateInstallation.h"
+#include "platform/Process.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace qv::cloud::client {
+
+/// Copies the updater out of the bundle and opens the copy with this process's ID, the installer, the bundle to replace
+/// and the new version. Its `quit` ends the application's event loop.
+class RealSelfUpdateInstallation final : public SelfUpdateInstallation
+{
+    Q_OBJECT
+
+public:
+    using StartDetached = std::function<decltype(platform::startDetached)>;
+
+    explicit RealSelfUpdateInstallation(StartDetached startDetached = platform::startDetached);
+
+    void start(QString const& installerPath, QString const& version) override;
+    void restart() override;
+
+    [[nodiscard]] Status status() const override;
+    [[nodiscard]] QString errorMessage() const override;
+
+private:
+    void handOver();
+    void copyHelperTool() const;
+    void checkForSufficientDiskSpace() const;
+    void startSelfUpdate() const;
+
+    /// Returns whether the status was another.
+    bool setStatus(Status status);
+    void fail(std::exception const& error);
+    void fail(QString const& userMessage);
+
+    QString const m_helperToolSourcePath;
+    QString const m_helperToolDestinationPath;
+    QString const m_installPath;
+    StartDetached m_startDetached;
+    std::atomic<Status> m_status = Status::Idle;
+    GuardedText m_errorMessage;
+    QString m_installerPath;
+    std::uint64_t m_installerSize = 0;
+    QString m_version;
+};
+
+} // namespace qv::cloud::client

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace qv::cloud::client {
+
+/// The absolute paths that a self-update works with. Its "helper tool" is the updater application in the bundle, not
+/// the privileged helper. Safe to call from any thread.
+struct SelfUpdateLocations
+{
+    [[nodiscard]] static QString helperToolSourcePath();
+    /// The updater runs from a copy, because it replaces the bundle that it came in.
+    [[nodiscard]] static QString helperToolDestinationPath();
+    /// The application's bundle; for a program outside any, the program's folder.
+    [[nodiscard]] static QString installPath();
+};
+
+} // namespace qv::cloud::client
