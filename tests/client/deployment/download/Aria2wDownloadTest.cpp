@@ -1,0 +1,263 @@
+#include "client/deployment/download/Aria2wDownload.h"
+
+#include "client/common/Conversions.h"
+#include "client/deployment/download/Aria2DownloadHandleFactory.h"
+#include "client/deployment/download/Aria2wDownloadHandle.h"
+#include "client/deployment/download/MetalinkCheck.h"
+#include "tests/client/deployment/Journal.h"
+#include "tests/client/deployment/download/ScriptedAria2c.h"
+#include "tests/support/TemporaryRoot.h"
+#include "tests/support/client/MockEasyPAL.h"
+#include "tests/support/client/MockHalvexApiImpl.h"
+
+#include <future>
+
+namespace qv::cloud::client {
+namespace {
+
+using namespace testing;
+using test::ScriptedAria2c;
+
+std::string metalinkOf(std::string const& files)
+{
+    return R"(<?xml version="1.0"?><metalink xmlns="urn:ietf:params:xml:ns:metalink">)" + files + "</metalink>";
+}
+
+MetalinkResult const goodMetalink{metalinkOf("<file name='a'><url>https://velmora.example/a</url></file>"), {}};
+MetalinkResult const offline{{}, "no route", true};
+
+/// Does what `beforeStart` says between the download's last look at its requests and the start of the transfer.
+class InterruptedHandle final : public DownloadHandle
+{
+public:
+    InterruptedHandle(std::unique_ptr<DownloadHandle> handle, std::function<void()> beforeStart)
+        : m_handle(std::move(handle))
+        , m_beforeStart(std::move(beforeStart))
+    {
+    }
+
+    aria2w::DownloadResult start() override
+    {
+        m_beforeStart();
+        return m_handle->start();
+    }
+    void stop() override { m_handle->stop(); }
+    void stopAndRemoveArtifact() override { m_handle->stopAndRemoveArtifact(); }
+
+private:
+    std::unique_ptr<DownloadHandle> m_handle;
+    std::function<void()> m_beforeStart;
+};
+
+class Aria2wDownloadTest : public Test, protected test::MockedHalvexApi
+{
+protected:
+    Aria2wDownloadTest()
+    {
+        create_directories(temporary);
+        ON_CALL(pal, getMetalinkUrl(id, _))
+            .WillByDefault(DoAll(SetArgReferee<1>("/metalinks/1"), Return(QV::PA::ERROR_NO_ERROR)));
+        EXPECT_CALL(calls, getMetalink("/metalinks/1")).WillRepeatedly(ReturnPointee(&metalink));
+        observe(download);
+    }
+
+    void observe(Download const& observed)
+    {
+        journal.record(observed, &Download::started, "started");
+        journal.record(observed, &Download::paused, "paused");
+        journal.record(observed, &Download::canceled, "canceled");
+        journal.record(observed, &Download::networkProblem, "problem");
+        QObject::connect(&observed, &Download::success,
+                         [this](auto const&, QString const& file) { journal.add("success " + file.toStdString()); });
+        QObject::connect(&observed, &Download::error, [this](auto const&, Error const& error) {
+            journal.add(QStringList{error.userMessage, error.logMessage, error.detail}.join('|').toStdString());
+        });
+    }
+
+    /// Runs the download into a failure of its preparation.
+    void expectRefusal(Matcher<std::string> const& error, std::string const& reason = "Invalid metalink path")
+    {
+        auto const earlier = journal.entries().size();
+        download.start();
+
+        auto const entries = journal.entries();
+        EXPECT_THAT(std::vector(entries.begin() + std::ptrdiff_t(earlier), entries.end()),
+                    ElementsAre("started", error));
+        EXPECT_THAT(std::exchange(startEvents, {}), ElementsAre(FieldsAre(false, reason, context->installationId)));
+        EXPECT_FALSE(exists(root / "ran"));
+    }
+
+    std::future<void> startInBackground()
+    {
+        return std::async(std::launch::async, [this] { download.start(); });
+    }
+
+    test::TemporaryRoot root;
+    boost::filesystem::path const temporary = root / "tmp";
+    QUrl location = toQUrl(root.path());
+    ScriptedAria2c const aria2c{root.path(), R"(for uri; do :; done; cp "$uri" ran; echo FILE: a.pkg)"};
+    NiceMock<MockEasyPAL> pal;
+    MetalinkResult metalink = goodMetalink;
+    commons::DownloadID const id{commons::randomUuid().bytes};
+    std::shared_ptr<EventContext> const context =
+        std::make_shared<EventContext>(EventContext{.installationId = generateInstallationID()});
+    std::function<void()> beforeTransfer = [] {};
+    test::Journal journal;
+    std::vector<Aria2wDownload::StartEvent> startEvents;
+    std::vector<Aria2wDownload::EndedEvent> endedEvents;
+
+    Aria2wDownload download{api,
+                            pal,
+                            id,
+                            [this] { return location; },
+                            temporary,
+                            {},
+                            context,
+                            [this](auto const&... arguments) {
+                                return std::make_unique<InterruptedHandle>(
+                                    Aria2wDownloadHandle::makeUnique(arguments...), beforeTransfer);
+                            },
+                            [this](auto const& event) { startEvents.push_back(event); },
+                            [this](auto const& event) { endedEvents.push_back(event); }};
+};
+
+TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadReadyToStart)
+{
+    location = toQUrl(root / "missing");
+    expectRefusal("Invalid download location|Invalid download location|", "Invalid download location");
+    location = toQUrl(root.path());
+
+    EXPECT_CALL(pal, getMetalinkUrl).WillOnce(Return(QV::PA::ERROR_INVALID_ARGUMENT)).WillRepeatedly(DoDefault());
+    expectRefusal("PAL: could not get metalink url - 12|PAL: could not get metalink url - 12|");
+
+    metalink = {{}, "status 500"};
+    expectRefusal("Could not reach the download server. Are you connected to the internet?|"
+                  "API: could not get metalink file|status 500");
+
+    metalink = {metalinkOf("<file name='a'><url>http://velmora.example/a</url></file>"), {}};
+    expectRefusal("checksum validation failed|checksum validation failed|");
+    metalink = goodMetalink;
+
+    remove(temporary);
+    expectRefusal(MatchesRegex("Could not write to the temp directory\\|Could not open metalink file\\|.+"));
+    create_directories(temporary);
+
+    download.start();
+    EXPECT_EQ(journal.entries().back(), "success a.pkg");
+    EXPECT_EQ(test::readFile(root / "ran"), goodMetalink.content);
+    EXPECT_THAT(startEvents, ElementsAre(FieldsAre(true, std::nullopt, context->installationId)));
+    EXPECT_NE(context->downloadStartTime.time_since_epoch().count(), 0);
+    EXPECT_THAT(endedEvents, IsEmpty());
+}
+
+TEST_F(Aria2wDownloadTest, RetriesNetworkProblemsOfTheMetalinkAndOfAria2cButNoOtherError)
+{
+    EXPECT_CALL(calls, getMetalink).WillOnce(Return(offline)).WillOnce(Return(goodMetalink));
+    ScriptedAria2c const failing(root.path(), "for code in 19 2 6; do mkdir $code 2>/dev/null && exit $code; done");
+
+    download.start();
+
+    EXPECT_THAT(journal.entries(), ElementsAre("started", "problem", "problem", "problem",
+                                               "network problem occurred|network problem occurred|"));
+    EXPECT_THAT(startEvents, SizeIs(1));
+}
+
+TEST_F(Aria2wDownloadTest, CanBePausedRestartedAndCancelledWhileOffline)
+{
+    metalink = offline;
+    auto run = startInBackground();
+    EXPECT_TRUE(journal.waitFor("problem"));
+    download.pause();
+    run.get();
+    EXPECT_EQ(journal.entries().back(), "paused");
+
+    run = startInBackground();
+    EXPECT_TRUE(journal.waitFor("started", 2));
+    download.cancel();
+    run.get();
+
+    EXPECT_THAT(journal.entries(), AllOf(Each(AnyOf("started", "problem", "paused", "canceled")),
+                                         Contains("paused").Times(1), Contains("canceled").Times(1)));
+    EXPECT_THAT(endedEvents, ElementsAre(FieldsAre(false, "Canceled by user", _, 0, true, context->installationId)));
+}
+
+TEST_F(Aria2wDownloadTest, CanBePausedBetweenTwoTriesOfAria2c)
+{
+    ScriptedAria2c const failing(root.path(), "exit 19");
+    auto run = startInBackground();
+    EXPECT_TRUE(journal.waitFor("problem"));
+
+    download.pause();
+
+    run.get();
+    EXPECT_EQ(journal.entries().back(), "paused");
+}
+
+TEST_F(Aria2wDownloadTest, ACancelJustBeforeTheTransferRunsNoAria2c)
+{
+    beforeTransfer = [this] { download.cancel(); };
+
+    download.start();
+
+    EXPECT_THAT(journal.entries(), ElementsAre("started", "canceled"));
+    EXPECT_FALSE(exists(root / "ran"));
+}
+
+TEST_F(Aria2wDownloadTest, ACancelJustBeforeTheStartTookNoTimeAndHolds)
+{
+    download.cancel();
+    download.start();
+
+    EXPECT_THAT(journal.entries(), ElementsAre("canceled"));
+    EXPECT_THAT(endedEvents, ElementsAre(FieldsAre(false, "Canceled by user", 0, 0, false, context->installationId)));
+}
+
+TEST_F(Aria2wDownloadTest, ReportsAnAria2cThatCannotBeExecuted)
+{
+    ScriptedAria2c const broken(root.path(), "", "/no/such/shell");
+
+    download.start();
+
+    EXPECT_THAT(journal.entries(), ElementsAre("started", StartsWith("Download failed: execve")));
+}
+
+TEST_F(Aria2wDownloadTest, NeedsNeitherContextNorProductLibraryWhenGivenItsMetalinkUrl)
+{
+    EXPECT_CALL(pal, getMetalinkUrl).Times(0);
+    EXPECT_CALL(calls, getMetalink("/own")).WillOnce(Return(goodMetalink));
+    auto const own = Aria2DownloadHandleFactory().create(api, pal, id, [this] { return location; }, temporary, {});
+    observe(*own);
+
+    own->setMetalinkURL("/own");
+    own->pause();
+    own->start();
+    own->cancel();
+
+    EXPECT_THAT(journal.entries(), ElementsAre("paused", "started", "success a.pkg", "canceled"));
+}
+
+TEST(MetalinkCheck, RefusesAFileThatNeitherHashNorCertificateVouchesFor)
+{
+    for (auto const* files : {
+             "<file><hash>ab</hash><url>http://a/</url></file>",
+             "<file><url> HTTPS://a/ </url><url>https://b/</url></file>",
+             "<files><file><verification><hash>ab</hash></verification>"
+             "<resources><url>ftp://a/</url></resources></file></files>",
+         })
+        EXPECT_EQ(reasonToRefuseMetalink(metalinkOf(files)), std::nullopt) << files;
+
+    for (auto const* files : {
+             "<file><url>https://a/</url><url>ftp://b/</url></file>",
+             "<file><hash> </hash><url>http://a/</url></file>",
+             "<file><hash>ab</hash><url>http://a/</url></file><file><url>http://b/</url></file>",
+             "<file><metaurl>http://a/b.torrent</metaurl></file>",
+             "<files><file><resources><url>http://a/</url></resources></file></files>",
+             "<m:file xmlns:m='urn:ietf:params:xml:ns:metalink'><m:url>http://a/</m:url></m:file>",
+         })
+        EXPECT_EQ(reasonToRefuseMetalink(metalinkOf(files)), aria2w::Error::ChecksumMismatch) << files;
+
+    EXPECT_EQ(reasonToRefuseMetalink(metalinkOf("<file>")), aria2w::Error::InvalidMetalink);
+}
+
+} // namespace
+} // namespace qv::cloud::client

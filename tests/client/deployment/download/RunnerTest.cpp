@@ -1,0 +1,259 @@
+#include "client/deployment/aria2w/CommandLine.h"
+#include "client/deployment/aria2w/Download.h"
+#include "client/deployment/aria2w/Output.h"
+#include "platform/ChildProcess.h"
+#include "tests/client/deployment/Journal.h"
+#include "tests/client/deployment/download/CloudFile.h"
+#include "tests/client/deployment/download/ScriptedAria2c.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/qt/Printers.h"
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <future>
+
+namespace qv::aria2w {
+namespace {
+
+using boost::filesystem::path;
+using cloud::client::toQString;
+using test::ScriptedAria2c;
+using testing::ElementsAre;
+using Stopped = DownloadResult::Stopped;
+
+DownloadResult const cancelled{Stopped{.artifactRemoved = true}};
+
+/// Notes the callbacks that end a run, and the latest progress.
+struct Observed
+{
+    DownloadHandle handleFor(std::string const& uri, path const& folder = {}, std::string const& proxy = {})
+    {
+        Download download(uri);
+        download.set_download_directory(folder);
+        download.set_proxy(proxy);
+        download.set_success_callback([this](std::string const& file) { journal.add("success " + file); });
+        download.set_error_callback([this](Error code) { journal.add("error " + std::to_string(int(code))); });
+        download.set_stopped_callback([this](bool removed) { journal.add(removed ? "removed" : "kept"); });
+        download.set_progress_callback([this](std::uint64_t completed, std::uint64_t total) {
+            totalBytes = total;
+            completedBytes = completed;
+        });
+        return download.make_handle();
+    }
+
+    test::Journal journal;
+    std::atomic<std::uint64_t> completedBytes = 0;
+    std::atomic<std::uint64_t> totalBytes = 0;
+};
+
+std::future<DownloadResult> startInBackground(DownloadHandle handle)
+{
+    return std::async(std::launch::async, [handle]() mutable { return handle.start(); });
+}
+
+/// A process that has ended has no command line, even before it is reaped.
+bool isAnyProcessCalledWith(std::string const& argument)
+{
+    return std::any_of(boost::filesystem::directory_iterator("/proc"), {}, [&](auto const& entry) {
+        std::string commandLine;
+        std::getline(std::ifstream((entry.path() / "cmdline").string()), commandLine);
+        return commandLine.find(argument) != std::string::npos;
+    });
+}
+
+class RealAria2c : public testing::Test, protected test::CloudFile, protected Observed
+{
+protected:
+    std::string fetchMetalink()
+    {
+        auto session = cloud.demoSession();
+        return test::writeFile(root / "file.meta4", cloud.client().getMetalinkFile(artifact.url, session).get())
+            .string();
+    }
+
+    std::string const metalink = fetchMetalink();
+    DownloadHandle handle = handleFor(metalink, folder);
+    DownloadResult const success = DownloadResult::make_success(file.string());
+};
+
+TEST_F(RealAria2c, NamesTheFileOfAShortRunInAnyLanguageAlsoWhenItIsRenamed)
+{
+    test::ScopedEnvironment const locale("LC_ALL", "C.UTF-8");
+    test::ScopedEnvironment const language("LANGUAGE", "de");
+    test::writeFile(file, "the user's own");
+    auto const renamed = path(file).replace_extension(".1.pkg");
+
+    EXPECT_EQ(handle.start(), DownloadResult::make_success(renamed.string()));
+
+    EXPECT_THAT(journal.entries(), ElementsAre("success " + renamed.string()));
+    EXPECT_TRUE(isCompleteAt(renamed));
+    EXPECT_EQ(test::readFile(file), "the user's own");
+}
+
+TEST_F(RealAria2c, GoesOnFromThePartialFileAfterACutConnection)
+{
+    cloud.faults().add({.path = "/files/", .times = 1, .cutAfterBytes = payloadBytes / 2});
+
+    EXPECT_EQ(handle.start(), DownloadResult{Error::Unknown});
+    EXPECT_EQ(handleFor(metalink, folder).start(), success);
+
+    EXPECT_GT(lastOffset(), 0U);
+    EXPECT_TRUE(isCompleteAt(file));
+}
+
+TEST_F(RealAria2c, KeepsNoWrongBytesForTheNextAttempt)
+{
+    cloud.faults().add({.path = "/files/", .times = 1, .cutAfterBytes = payloadBytes / 2, .wrongBytes = true});
+    ASSERT_EQ(handle.start(), DownloadResult{Error::Unknown});
+
+    EXPECT_EQ(handleFor(metalink, folder).start(), DownloadResult{Error::ChecksumMismatch});
+    EXPECT_TRUE(is_empty(folder));
+
+    EXPECT_EQ(handleFor(metalink, folder).start(), success);
+    EXPECT_TRUE(isCompleteAt(file));
+}
+
+TEST_F(RealAria2c, ReportsProgressAndIsEndedForGoodWithItsFiles)
+{
+    slowDown();
+    auto run = startInBackground(handle);
+    EXPECT_TRUE(test::waitUntil([&] { return completedBytes > 0; }));
+    EXPECT_EQ(totalBytes, artifact.fileSize);
+
+    handle.stop_and_remove_artifact();
+
+    EXPECT_EQ(run.get(), cancelled);
+    EXPECT_EQ(handle.start(), cancelled);
+    EXPECT_THAT(journal.entries(), ElementsAre("removed"));
+    EXPECT_TRUE(is_empty(folder));
+    EXPECT_EQ(cloud.log().requests("/files/").size(), 1U);
+}
+
+TEST_F(RealAria2c, EndsWithAKilledApplicationAndALaterRunResumes)
+{
+    slowDown();
+    platform::ChildProcess application(PROGRAM_ARIA2W_RUNNER, {metalink, folder.string()});
+    while (std::stoull(application.readLine().value()) < slowBytesPerSecond) {
+    }
+
+    // Nobody reaps the application yet, so to aria2c's own watch it still seems to be there.
+    application.kill();
+    ASSERT_TRUE(test::waitUntil([&] { return !isAnyProcessCalledWith(metalink); }));
+
+    cloud.faults().clear();
+    EXPECT_EQ(handle.start(), success);
+    EXPECT_GT(lastOffset(), 0U);
+    EXPECT_TRUE(isCompleteAt(file));
+}
+
+class ScriptedRun : public testing::Test, protected Observed
+{
+protected:
+    /// Starts the run and waits for the script's `touch running`.
+    std::future<DownloadResult> startScript()
+    {
+        auto run = startInBackground(handle);
+        EXPECT_TRUE(test::waitUntil([&] { return exists(root / "running"); }));
+        return run;
+    }
+
+    static constexpr auto waitForGo = "touch running; until [ -e go ]; do sleep 0.01; done\n";
+
+    test::TemporaryRoot root;
+    DownloadHandle handle = handleFor("a.meta4", root.path());
+};
+
+TEST_F(ScriptedRun, PassesItsOptionsAndTheProxyBeforeTheUri)
+{
+    ScriptedAria2c const aria2c(root.path(), R"(printf '%s\n' "$@" > arguments)");
+    auto const options = "--auto-save-interval=5\n--no-conf=true\n--enable-color=false\n--human-readable=false\n"
+                         "--summary-interval=1\n--connect-timeout=10\n--timeout=10\n--max-tries=1\n--retry-wait=0\n"
+                         "--stop-with-process="
+                         + std::to_string(::getpid()) + "\n--file-allocation=none\n--dir=";
+
+    handleFor("a b.meta4", "/a $folder", "http://proxy:8080").start();
+    EXPECT_EQ(test::readFile(root / "arguments"), options + "/a $folder\n--all-proxy=http://proxy:8080\na b.meta4\n");
+
+    handleFor("a.meta4").start();
+    EXPECT_EQ(test::readFile(root / "arguments"), options + boost::filesystem::current_path().string() + "\na.meta4\n");
+}
+
+TEST_F(ScriptedRun, MapsTheWayThatAria2cEnded)
+{
+    struct Case
+    {
+        char const* script;
+        int code;
+        char const* text;
+    };
+    for (auto const& [script, code, text] : {
+             Case{"exit 0", 1, "Unknown error"},
+             Case{"exit 9", 9, "not enough disk space available"},
+             Case{"exit 31", 1, "Unknown error"},
+             Case{"exit 40", 1, "Unknown error"},
+             Case{"kill -TERM $$", 15, "could not open existing file"},
+         }) {
+        SCOPED_TRACE(script);
+        ScriptedAria2c const aria2c(root.path(), script);
+
+        EXPECT_EQ(handle.start(), DownloadResult{Error{code}});
+        EXPECT_EQ(journal.entries().back(), "error " + std::to_string(code));
+        EXPECT_EQ(toQString(Error{code}), text);
+    }
+    EXPECT_EQ(to_string(Error{31}), "an undocumented error occurred: 31");
+}
+
+TEST_F(ScriptedRun, SaysWhenThereIsNoAria2c)
+{
+    test::ScopedEnvironment const searchPath("PATH", root.path().string());
+
+    EXPECT_EQ(handle.start(), DownloadResult{Error::Aria2cNotFound});
+    EXPECT_THAT(journal.entries(), ElementsAre("error -1"));
+    EXPECT_EQ(toQString(Error::Aria2cNotFound), "could not find the downloader");
+}
+
+TEST_F(ScriptedRun, IgnoresAStopBeforeTheFileIsNamed)
+{
+    ScriptedAria2c const aria2c(root.path(), waitForGo + std::string("echo; echo FILE: a.pkg"));
+    auto run = startScript();
+
+    handle.stop();
+    test::writeFile(root / "go", "");
+
+    EXPECT_EQ(run.get(), DownloadResult::make_success("a.pkg"));
+}
+
+TEST_F(ScriptedRun, RemovesAFileThatWasCompletedAfterTheCancel)
+{
+    ScriptedAria2c const aria2c(root.path(), R"(touch a.pkg; echo "FILE: $PWD/a.pkg"; echo '[#1 1B/1B(100%)]'; )"
+                                                 + std::string(waitForGo));
+    auto run = startScript();
+    EXPECT_TRUE(test::waitUntil([&] { return completedBytes > 0; }));
+
+    handle.stop_and_remove_artifact();
+    test::writeFile(root / "go", "");
+
+    EXPECT_EQ(run.get(), cancelled);
+    EXPECT_FALSE(exists(root / "a.pkg"));
+}
+
+TEST(Aria2cOutput, ReadsProgressAndPathsAndNothingElse)
+{
+    EXPECT_EQ(progressIn("[#2089b1 5242880B/10485760B(50%) CN:1 DL:1048576B]"), (Progress{5242880, 10485760}));
+    EXPECT_EQ(progressIn("[#2089b1 8B/8B(100%) CN:0] [Checksum:#2089b1 2B/8B(25%)]"), (Progress{8, 8}));
+    for (auto const* line : {"", "[#", "[#1 ", "[#1 5B]", "[#1 5B/7", "[#1 xB/7B", "[#1 5B/B", " [#1 5B/7B",
+                             "[#1 99999999999999999999B/7B"})
+        EXPECT_EQ(progressIn(line), std::nullopt) << line;
+
+    EXPECT_EQ(artifactPathIn("FILE: /a b/c.pkg\r"), "/a b/c.pkg");
+    EXPECT_EQ(artifactPathIn("12/26 12:54:51 [NOTICE] Download complete: /FILE: é"), "/FILE: é");
+    for (auto const* line : {"FILE:", " FILE: /a", "12:54:51 [NOTICE] Download complete: /a",
+                             "12/26 12:54:51 [NOTICE] Downloading 1 item(s)"})
+        EXPECT_EQ(artifactPathIn(line), std::nullopt) << line;
+}
+
+} // namespace
+} // namespace qv::aria2w
