@@ -2,9 +2,8 @@
 
 #include "client/deployment/aria2w/CommandLine.h"
 #include "client/deployment/aria2w/Output.h"
+#include "client/deployment/aria2w/PartialFile.h"
 #include "platform/ChildProcess.h"
-
-#include <boost/filesystem/operations.hpp>
 
 #include <csignal>
 #include <utility>
@@ -12,7 +11,6 @@
 namespace qv::aria2w {
 namespace {
 
-constexpr auto controlFileSuffix = ".aria2";
 constexpr DownloadResult::Stopped stoppedForGood{.artifactRemoved = true};
 
 template <typename Callback, typename... Arguments>
@@ -89,17 +87,26 @@ void DownloadHandleImpl::abandonRun()
 std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c)
 {
     platform::ChildProcess child(aria2c, aria2cArguments(m_description));
+    ControlFileBackup backup;
+    std::optional<std::string> unfinishedPath;
     bool killed = false;
 
     // aria2c can end, by itself or by our hand, before its last lines are read, and those may name the file.
     while (auto const line = child.readLine()) {
         parse(*line);
+        if (auto const path = artifactPathIn(*line))
+            backup.refresh(std::string(*path));
+        if (auto const path = unfinishedPathIn(*line))
+            unfinishedPath = *path;
         if (!killed && isStopRequested()) {
             child.kill();
             killed = true;
         }
     }
+
     auto const exitCode = child.wait();
+    if (unfinishedPath)
+        backup.repair(*unfinishedPath);
     return killed && exitCode == SIGKILL ? std::nullopt : std::optional(exitCode);
 }
 
@@ -155,11 +162,8 @@ DownloadResult DownloadHandleImpl::finishWithoutArtifact()
 
 void DownloadHandleImpl::remove_artifact() const
 {
-    if (m_artifactPath.empty())
-        return;
-    boost::system::error_code ignored;
-    boost::filesystem::remove(m_artifactPath + controlFileSuffix, ignored);
-    boost::filesystem::remove(m_artifactPath, ignored);
+    if (!m_artifactPath.empty())
+        removePartialFile(m_artifactPath);
 }
 
 } // namespace qv::aria2w

@@ -23,11 +23,21 @@ constexpr std::array pathLabels{
     PathLabel{messageColumn, "[ERROR] Checksum error detected. file="},
 };
 
+constexpr PathLabel unfinishedLabel{messageColumn + std::string_view("[NOTICE] Download GID#0123456789abcdef").size(),
+                                    " not complete: "};
+
 std::string_view withoutTrailingControls(std::string_view text)
 {
     while (!text.empty() && std::iscntrl(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     return text;
+}
+
+std::optional<std::string_view> pathAfter(PathLabel const& label, std::string_view line)
+{
+    if (line.find(label.text) != label.column)
+        return std::nullopt;
+    return withoutTrailingControls(line.substr(label.column + label.text.size()));
 }
 
 /// Takes a number and the `suffix` after it from the front of `text`.
@@ -60,11 +70,16 @@ std::optional<Progress> progressIn(std::string_view line)
 
 std::optional<std::string_view> artifactPathIn(std::string_view line)
 {
-    for (auto const& [column, text] : pathLabels) {
-        if (line.find(text) == column)
-            return withoutTrailingControls(line.substr(column + text.size()));
+    for (auto const& label : pathLabels) {
+        if (auto const path = pathAfter(label, line))
+            return path;
     }
     return std::nullopt;
+}
+
+std::optional<std::string_view> unfinishedPathIn(std::string_view line)
+{
+    return pathAfter(unfinishedLabel, line);
 }
 
 } // namespace qv::aria2w

@@ -21,4 +21,7 @@ struct Progress
 /// Of a summary's "FILE:" line, or of the message that a file is complete or has the wrong checksum.
 [[nodiscard]] std::optional<std::string_view> artifactPathIn(std::string_view line);
 
+/// Of the message that a run has left a file unfinished. That file may never have been opened, and be someone else's.
+[[nodiscard]] std::optional<std::string_view> unfinishedPathIn(std::string_view line);
+
 } // namespace qv::aria2w

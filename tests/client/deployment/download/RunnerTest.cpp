@@ -116,6 +116,17 @@ TEST_F(RealAria2c, KeepsNoWrongBytesForTheNextAttempt)
     EXPECT_TRUE(isCompleteAt(file));
 }
 
+TEST_F(RealAria2c, StartsOverAfterMeetingAnEmptyControlFile)
+{
+    test::writeFile(file, "partial");
+    test::writeFile(controlFile, "");
+
+    EXPECT_EQ(handle.start(), DownloadResult{Error::Unknown});
+
+    EXPECT_EQ(handleFor(metalink, folder).start(), success);
+    EXPECT_TRUE(isCompleteAt(file));
+}
+
 TEST_F(RealAria2c, ReportsProgressAndIsEndedForGoodWithItsFiles)
 {
     slowDown();
@@ -238,6 +249,25 @@ TEST_F(ScriptedRun, RemovesAFileThatWasCompletedAfterTheCancel)
 
     EXPECT_EQ(run.get(), cancelled);
     EXPECT_FALSE(exists(root / "a.pkg"));
+}
+
+TEST_F(ScriptedRun, RestoresTheControlFileThatAFullDiskEmptied)
+{
+    ScriptedAria2c const aria2c(root.path(), R"(
+        touch a.pkg; printf 'saved\0 progress' > a.pkg.aria2
+        echo "FILE: $PWD/a.pkg"; echo '[#1 1B/2B(50%)]'
+        )" + std::string(waitForGo) + R"(
+        : > a.pkg.aria2; echo "FILE: $PWD/a.pkg"
+        echo "12/26 13:18:20 [NOTICE] Download GID#e12a7c65d1f140ba not complete: $PWD/a.pkg"; exit 9)");
+    auto run = startScript();
+    EXPECT_TRUE(test::waitUntil([&] { return completedBytes > 0; }));
+    auto const saved = test::readFile(root / "a.pkg.aria2");
+
+    test::writeFile(root / "go", "");
+
+    EXPECT_EQ(run.get(), DownloadResult{Error{9}});
+    EXPECT_EQ(test::readFile(root / "a.pkg.aria2"), saved);
+    EXPECT_TRUE(exists(root / "a.pkg"));
 }
 
 TEST(Aria2cOutput, ReadsProgressAndPathsAndNothingElse)
