@@ -60,6 +60,13 @@ TEST_F(InstallerOutput, GivesProgressOnlyForWholeProgressLinesAndNoSuccessWithou
     EXPECT_THAT(installer.messages(), AllOf(SizeIs(5), Contains("installer:%12.0")));
 }
 
+TEST_F(InstallerOutput, SurvivesAProgressLineOfAnyLength)
+{
+    run({"installer:%50." + std::string(1'000'000, '0'), "installer:%.5", "installer:%5.", "installer:%1.0e1"});
+
+    EXPECT_THAT(progress, ElementsAre(FloatEq(0.5F)));
+}
+
 TEST_F(InstallerOutput, DropsTheMessagesAtTheFirstSuccessOnly)
 {
     run({"before", "installer:PHASE:The software was successfully installed.", "after", "The install was successful"});

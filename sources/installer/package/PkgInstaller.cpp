@@ -17,7 +17,6 @@
 #include <array>
 #include <charconv>
 #include <iostream>
-#include <regex>
 
 namespace fs = boost::filesystem;
 
@@ -32,7 +31,8 @@ constexpr auto k_guiInstallerExecutablePath = "/System/Library/CoreServices/Inst
 constexpr auto k_pathHardwareAgent = "/Library/Application Support/Velmora/Hardware/QVHardwareAgent.app";
 constexpr auto k_pathHostIntegrationAgent = "/Library/Application Support/Velmora/Hardware/QVHostIntegrationAgent.app";
 
-constexpr auto k_indicatorProgress = "installer:%";
+constexpr std::string_view k_indicatorProgress = "installer:%";
+constexpr double wholePercent = 100;
 constexpr auto k_indicatorReqRestart = "The install requires restarting now.";
 
 constexpr std::array k_successfulInstallation{
@@ -67,17 +67,29 @@ constexpr auto libraryPackageMarker = "Library Part";
 constexpr auto domainPrefix = "com.velmora.";
 constexpr std::array hostsWithContentDomain{"Tambrel", "Pellion"};
 
-/// The fraction that a line such as "installer:%45.5" reports. The number never follows the locale.
-std::optional<float> progressIn(std::string const& line)
+bool isDigits(std::string_view text)
 {
-    static std::regex const pattern(R"(installer:%([0-9]+\.[0-9]+)\n?)");
-    std::cmatch match;
-    double percent = 0;
-    if (!line.starts_with(k_indicatorProgress) || !std::regex_match(line.c_str(), match, pattern)
-        || std::from_chars(match[1].first, match[1].second, percent).ec != std::errc{}) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+/// The fraction that a whole line such as "installer:%45.5" reports. The number never follows the locale, and is not
+/// matched with `std::regex`, which takes stack for every character of a line whose length the package decides.
+std::optional<float> progressIn(std::string_view line)
+{
+    if (!line.starts_with(k_indicatorProgress)) {
         return std::nullopt;
     }
-    return static_cast<float>(percent / 100);
+    auto number = line.substr(k_indicatorProgress.size());
+    if (number.ends_with('\n')) {
+        number.remove_suffix(1);
+    }
+    auto const point = number.find('.');
+    double percent = 0;
+    if (point == std::string_view::npos || !isDigits(number.substr(0, point)) || !isDigits(number.substr(point + 1))
+        || std::from_chars(number.data(), number.data() + number.size(), percent).ec != std::errc{}) {
+        return std::nullopt;
+    }
+    return static_cast<float>(percent / wholePercent);
 }
 
 /// A fixed system program as the first word of a command line.
