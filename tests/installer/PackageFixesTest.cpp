@@ -135,5 +135,23 @@ TEST_F(CopyFix, StaysInsideTheContentLocation)
     EXPECT_FALSE(exists(root / "Outside Library"));
 }
 
+TEST_F(CopyFix, NeedsAContentLocation)
+{
+    addPart("Library Part 1.pkg", "one");
+    configuration.contentLocation.clear();
+
+    EXPECT_THAT([&] { install(configuration); }, failsWith(6));
+    EXPECT_THAT(preferences(configuration.registryKey), IsEmpty());
+}
+
+TEST_F(CopyFix, FailsForAPayloadThatLeavesItsFolder)
+{
+    addPart("Library Part 1.pkg", "../../evil");
+
+    EXPECT_FALSE(install(configuration).succeeded);
+    EXPECT_FALSE(exists(content / "evil"));
+    EXPECT_THAT(preferences(configuration.registryKey), IsEmpty());
+}
+
 } // namespace
 } // namespace qv::installer

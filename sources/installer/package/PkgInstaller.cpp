@@ -242,6 +242,10 @@ void PkgInstaller::parseOutputForExceptionsToThrow(std::string const& text)
 
 void PkgInstaller::installContentFromMedium(fs::path const& package)
 {
+    // The helper would extract into its own working folder, and another folder would be registered.
+    if (m_configuration.contentLocation.empty()) {
+        throw Exception(InvalidTargetDirectory);
+    }
     auto const& host = m_configuration.poweredBy;
     auto const folderName = detail::getContentFolderName(m_configuration.productName, host);
     if (!executeExtractionAndCopyFix(package, folderName)) {
