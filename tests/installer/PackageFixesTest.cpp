@@ -118,6 +118,17 @@ TEST_F(CopyFix, ExtractsEveryLibraryPartAndRegistersTheLibrary)
     EXPECT_EQ(preferences("Pellion Content"), (PropertyMap{{"lib_Strings $(key)", "Strings $(key)"}}));
 }
 
+TEST_F(CopyFix, RegistersALibraryWithoutPartsAndTellsOnlyItsOwnHost)
+{
+    configuration.poweredBy = "Tambrel";
+
+    EXPECT_TRUE(install(configuration).succeeded);
+
+    EXPECT_TRUE(is_directory(content / "Strings"));
+    EXPECT_THAT(preferences("Tambrel Content"), ElementsAre(Key("lib_Strings $(key)")));
+    EXPECT_THAT(preferences("Pellion Content"), IsEmpty());
+}
+
 TEST_F(CopyFix, RegistersNothingWhenAPartIsNoPackage)
 {
     writeFile(downloads / "Library Part 1.pkg", "garbage");

@@ -65,7 +65,7 @@ constexpr std::array k_logExceptions{
 
 constexpr auto libraryPackageMarker = "Library Part";
 constexpr auto domainPrefix = "com.velmora.";
-constexpr std::array hostsWithContentDomain{"Tambrel", "Pellion"};
+constexpr auto libraryKeyPrefix = "lib_";
 
 bool isDigits(std::string_view text)
 {
@@ -255,8 +255,10 @@ void PkgInstaller::installContentFromMedium(fs::path const& package)
     auto& values = m_configuration.productSpecificValues;
     values["ContentDir"] = QV::GP::FileName::POSIX2HFSPath((m_configuration.contentLocation / folderName).string());
     writePlist(m_configuration.registryKey, values);
-    if (std::ranges::count(hostsWithContentDomain, host) != 0) {
-        writeHostContentPlist(host, m_configuration.registryKey);
+    if (host == "Tambrel") {
+        writeTambrelContentPlist(m_configuration.registryKey);
+    } else if (host == "Pellion") {
+        writePellionContentPlist(m_configuration.registryKey);
     }
     m_succeeded = true;
 }
@@ -309,9 +311,14 @@ void PkgInstaller::writePlist(std::string const& domain, PreferenceValues const&
     }
 }
 
-void PkgInstaller::writeHostContentPlist(std::string const& host, std::string const& domain)
+void PkgInstaller::writeTambrelContentPlist(std::string const& domain)
 {
-    m_executor.writePlist(fmt::format("{}{} Content", domainPrefix, host), "lib_" + domain, domain);
+    m_executor.writePlist("com.velmora.Tambrel Content", libraryKeyPrefix + domain, domain);
+}
+
+void PkgInstaller::writePellionContentPlist(std::string const& domain)
+{
+    m_executor.writePlist("com.velmora.Pellion Content", libraryKeyPrefix + domain, domain);
 }
 
 void PkgInstaller::createFolder(fs::path const& folder)

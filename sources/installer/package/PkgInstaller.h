@@ -30,8 +30,9 @@ private:
     void extractLibraryPart(boost::filesystem::path const& part, boost::filesystem::path const& expansion,
                             boost::filesystem::path const& content);
     void writePlist(std::string const& domain, PreferenceValues const& values);
-    /// Lists a library in the domain from which its host product learns of it.
-    void writeHostContentPlist(std::string const& host, std::string const& domain);
+    // Each lists a library in the domain from which its host product learns of it.
+    void writeTambrelContentPlist(std::string const& domain);
+    void writePellionContentPlist(std::string const& domain);
 
     void createFolder(boost::filesystem::path const& folder);
 };
