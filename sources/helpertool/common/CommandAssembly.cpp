@@ -18,19 +18,6 @@ std::map<char, std::string_view> const quoteReplacements{
     {'`', R"(\`)"},
 };
 
-std::string quote(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (auto const character : text) {
-        if (auto const replacement = quoteReplacements.find(character); replacement != quoteReplacements.end()) {
-            quoted += replacement->second;
-        } else {
-            quoted += character;
-        }
-    }
-    return quoted + '"';
-}
-
 /// Quoted, because the root's own name may need it.
 std::string systemTool(std::string_view fixedPath)
 {
@@ -59,6 +46,19 @@ std::string typedValue(std::int32_t number)
 }
 
 } // namespace
+
+std::string quote(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (auto const character : text) {
+        if (auto const replacement = quoteReplacements.find(character); replacement != quoteReplacements.end()) {
+            quoted += replacement->second;
+        } else {
+            quoted += character;
+        }
+    }
+    return quoted + '"';
+}
 
 std::string assembleInstallerCommand(RunInstallerRequest const& request)
 {

@@ -1,5 +1,6 @@
 #include "installer/artifact/ScopedInstallerArtifact.h"
 
+#include "helpertool/common/CommandAssembly.h"
 #include "installer/Exception.h"
 #include "installer/artifact/Finders.h"
 #include "installer/artifact/UnzipUtility.h"
@@ -19,6 +20,7 @@ namespace qv::installer::util {
 namespace {
 
 using boost::algorithm::contains;
+using cloud::helper::quote;
 
 constexpr auto kMacMountPoint = "qv-installer";
 
@@ -106,9 +108,8 @@ void ScopedInstallerArtifact::mount()
         throw Exception(Exception::Type::FileSystemError, m_mountPath.string() + " already exists");
     }
 
-    auto const output =
-        m_executor->execute(fmt::format("hdiutil attach {} -mountpoint {}", quoteForShell(m_artifactPath.string()),
-                                        quoteForShell(m_mountPath.string())));
+    auto const output = m_executor->execute(
+        fmt::format("hdiutil attach {} -mountpoint {}", quote(m_artifactPath.string()), quote(m_mountPath.string())));
     if (!contains(output, m_mountPath.string())) {
         throw Exception(Exception::Type::MountError);
     }
@@ -117,11 +118,11 @@ void ScopedInstallerArtifact::mount()
 
 void ScopedInstallerArtifact::detachEarlierMounts()
 {
-    std::istringstream listing(m_executor->execute(fmt::format(
-        "hdiutil info | grep -F -e {} -A 25 | grep -o -E '/Volumes/.+$'", quoteForShell(m_artifactPath.string()))));
+    std::istringstream listing(m_executor->execute(
+        fmt::format("hdiutil info | grep -F -e {} -A 25 | grep -o -E '/Volumes/.+$'", quote(m_artifactPath.string()))));
     for (std::string mountPoint; std::getline(listing, mountPoint);) {
         if (!mountPoint.empty()) {
-            m_executor->execute("hdiutil detach " + quoteForShell(mountPoint));
+            m_executor->execute("hdiutil detach " + quote(mountPoint));
         }
     }
 }
@@ -131,8 +132,7 @@ try {
     if (!m_mounted || !fs::exists(m_mountPath)) {
         return ExitState::Clean;
     }
-    auto const output =
-        m_executor->execute(fmt::format("hdiutil detach {} -force", quoteForShell(m_mountPath.string())));
+    auto const output = m_executor->execute(fmt::format("hdiutil detach {} -force", quote(m_mountPath.string())));
     return contains(output, "unmounted.") && contains(output, "ejected.") ? ExitState::Clean : ExitState::UnmountFailed;
 } catch (std::exception const&) {
     return ExitState::UnmountFailed;

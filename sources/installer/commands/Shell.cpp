@@ -1,5 +1,7 @@
 #include "installer/commands/Shell.h"
 
+#include "helpertool/common/CommandAssembly.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -10,8 +12,9 @@ namespace qv::installer::util {
 
 namespace {
 
+using cloud::helper::quote;
+
 constexpr std::size_t chunkBufferBytes = 256;
-constexpr std::string_view specialInQuotes = "\"$\\`";
 constexpr std::string_view specialOutsideQuotes = " \t!\"#$&'()*;<=>?[\\]^`{|}~";
 
 bool holds(std::string_view characters, char character)
@@ -33,23 +36,11 @@ bool readChunk(std::FILE* stream, std::array<char, chunkBufferBytes>& buffer)
 
 } // namespace
 
-std::string quoteForShell(std::string_view text)
-{
-    std::string word = "\"";
-    for (auto const character : text) {
-        if (holds(specialInQuotes, character)) {
-            word += '\\';
-        }
-        word += character;
-    }
-    return word + '"';
-}
-
 std::string escapeForShell(std::string_view text)
 {
     // An empty word would vanish, and a backslash before a newline only joins two lines.
     if (text.empty() || holds(text, '\n')) {
-        return quoteForShell(text);
+        return quote(text);
     }
     std::string word;
     for (auto const character : text) {

@@ -11,10 +11,7 @@ namespace qv::installer::util {
 
 using LineCallback = std::function<void(std::string)>;
 
-/// The text as one double-quoted word in which the shell expands nothing.
-[[nodiscard]] std::string quoteForShell(std::string_view text);
-
-/// The same word without quotes: every character that could mean something to the shell has a backslash before it.
+/// The text as one word: every character that could mean something to the shell has a backslash before it.
 [[nodiscard]] std::string escapeForShell(std::string_view text);
 
 /// Runs the line in the system's shell and hands its output to `detail::processFileStream`. Returns the exit status,

@@ -1,5 +1,6 @@
 #include "installer/package/PkgInstaller.h"
 
+#include "helpertool/common/CommandAssembly.h"
 #include "installer/Exception.h"
 #include "installer/package/ChoiceChanges.h"
 #include "installer/package/PostInstallPatch.h"
@@ -25,6 +26,7 @@ namespace qv::installer::util {
 namespace {
 
 using boost::algorithm::contains;
+using cloud::helper::quote;
 using enum Exception::Type;
 
 constexpr auto k_guiInstallerExecutablePath = "/System/Library/CoreServices/Installer.app/Contents/MacOS/Installer";
@@ -95,7 +97,7 @@ std::optional<float> progressIn(std::string_view line)
 /// A fixed system program as the first word of a command line.
 std::string systemCommand(char const* fixedPath)
 {
-    return quoteForShell(platform::systemPath(fixedPath).string());
+    return quote(platform::systemPath(fixedPath).string());
 }
 
 /// The commands that get this handler say nothing when all is well.

@@ -1,5 +1,6 @@
 #include "installer/package/PostInstallPatch.h"
 
+#include "helpertool/common/CommandAssembly.h"
 #include "installer/Exception.h"
 #include "installer/commands/Shell.h"
 #include "platform/Files.h"
@@ -12,6 +13,8 @@ namespace fs = boost::filesystem;
 namespace qv::installer::util::detail {
 
 namespace {
+
+using cloud::helper::quote;
 
 constexpr auto workFolderPattern = "qv.installer.patched.%%%%%%%%";
 constexpr unsigned scriptMode = 0744;
@@ -50,13 +53,12 @@ void require(bool condition)
 std::optional<int> runPatchScript(fs::path const& packageFolder, fs::path const& work)
 {
     auto const script = work / "patch.sh";
-    auto const text = fmt::format(patchScript, fmt::arg("work", quoteForShell(work.string())),
-                                  fmt::arg("folder", quoteForShell(packageFolder.string())),
-                                  fmt::arg("expansion", quoteForShell((work / "pkg").string())),
-                                  fmt::arg("nothingToPatch", nothingToPatch));
+    auto const text = fmt::format(
+        patchScript, fmt::arg("work", quote(work.string())), fmt::arg("folder", quote(packageFolder.string())),
+        fmt::arg("expansion", quote((work / "pkg").string())), fmt::arg("nothingToPatch", nothingToPatch));
     require(platform::replaceFile(script, text, scriptMode));
     // Executing a file this fresh fails while another thread's child still holds the descriptor it was written through.
-    return runInShell("/bin/bash " + quoteForShell(script.string()), [](std::string const&) {});
+    return runInShell("/bin/bash " + quote(script.string()), [](std::string const&) {});
 }
 
 } // namespace
