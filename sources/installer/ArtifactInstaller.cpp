@@ -9,10 +9,10 @@ namespace {
 
 /// Older products whose installers bring a driver without asking for a restart.
 constexpr std::array s_collProductsContainingDrivers{
-    "Aurvik 2",       "Aurvik 2 MK2",   "Aurvik 4",        "Aurvik 6",         "Aurvik 8",           "Aurvik 10",
-    "Keyvra 25",      "Keyvra 49",      "Keyvra 61",       "Keyvra 88",        "Pellion Pedal",      "Pellion Pedal 2",
-    "Pellion Mobile", "Tambrel Pad",    "Tambrel Pad MK2", "Tambrel Pad Mini", "Tambrel Pad Studio", "Corvane Deck 1",
-    "Corvane Deck 2", "Corvane Deck 4", "Corvane Mixer",
+    "Aldrovin Link", "Aurvik Link",   "Belmarth Link", "Brontavi Link", "Caldessa Link", "Dovrenn Link",
+    "Elstrava Link", "Fjorlen Link",  "Galvenor Link", "Harnivo Link",  "Istrelle Link", "Jorvane Link",
+    "Kelmora Link",  "Lindravo Link", "Morvessa Link", "Norrith Link",  "Ostrevan Link", "Pradello Link",
+    "Quenvar Link",  "Rovasken Link", "Selthorn Link",
 };
 
 } // namespace

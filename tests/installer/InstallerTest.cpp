@@ -122,7 +122,7 @@ TEST_F(InstallingTest, InstallsThePluginFormatsThatAreNotDeselected)
 
 TEST_F(InstallingTest, AsksForARestartForThePackageOrForADriver)
 {
-    for (auto const& product : {Product{.name = "Tool", .needsRestart = true}, Product{.name = "Keyvra 49"}}) {
+    for (auto const& product : {Product{.name = "Tool", .needsRestart = true}, Product{.name = "Aurvik Link"}}) {
         EXPECT_EQ(install(configurationFor(catalogue.add(product))).restart, RestartState::RestartRequired);
     }
 }
