@@ -217,7 +217,7 @@ bool Client::sendAndWait(XPCObject request)
     auto const promise = std::make_shared<std::promise<bool>>();
     auto success = promise->get_future();
     helper->send(std::move(request), [promise](Reply const& reply) {
-        promise->set_value(reply && fromXPCObject<SimpleResponse>(*reply).success);
+        promise->set_value(fromXPCObjectVoidPtr<SimpleResponse>(reply ? &*reply : nullptr).success);
     });
     return success.get();
 }

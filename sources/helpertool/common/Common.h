@@ -201,6 +201,14 @@ SimpleResponse fromXPCObject(XPCObject const& object);
 template <>
 VersionResponse fromXPCObject(XPCObject const& object);
 
+/// Reads a reply that is handed over untyped: `reply` points to an `XPCObject`, or is null when none came back, which
+/// reads as the default record.
+template <typename Response>
+[[nodiscard]] Response fromXPCObjectVoidPtr(void const* reply)
+{
+    return reply ? fromXPCObject<Response>(*static_cast<XPCObject const*>(reply)) : Response{};
+}
+
 void fill(XPCObject& reply, RunInstallerResponse const& response);
 void fill(XPCObject& reply, SimpleResponse const& response);
 void fill(XPCObject& reply, VersionResponse const& response);
