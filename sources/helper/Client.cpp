@@ -19,9 +19,9 @@ using Reply = std::optional<XPCObject>;
 /// Bound to the log of the connection's own root, since an event can come at any time.
 platform::ServiceConnection::EventHandler connectionEventLogger()
 {
-    return [file = platform::systemLogFile()](std::string_view description) {
-        auto const text = "XPC event handler (error): " + std::string(description);
-        platform::writeSystemLog(platform::LogPriority::Warning, text, file);
+    return [file = platform::systemLogFile()](platform::ServiceConnection::Event const& event) {
+        auto const* const prefix = event.isError ? "XPC event handler (error): " : "XPC event handler: ";
+        platform::writeSystemLog(platform::LogPriority::Warning, prefix + event.description, file);
     };
 }
 

@@ -3,6 +3,9 @@
 #include "platform/Bundle.h"
 #include "platform/MainThread.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/SystemLog.h"
+#include "platform/detail/LocalSocket.h"
+#include "platform/detail/MessageChannel.h"
 #include "platform/service/Blessing.h"
 #include "platform/service/CodeSignature.h"
 #include "platform/service/Launcher.h"
@@ -15,6 +18,9 @@
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <future>
 
 namespace qv::cloud::helper {
@@ -22,7 +28,9 @@ namespace {
 
 namespace fs = boost::filesystem;
 using namespace std::string_literals;
+using testing::ContainsRegex;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 std::string helperVersion()
@@ -190,6 +198,25 @@ TEST_F(HelperClient, AKilledHelperFailsEverythingUntilItIsInstalledAgain)
 
     ASSERT_TRUE(client.installService());
     EXPECT_TRUE(client.createDirSync(root / "folder"));
+}
+
+TEST_F(HelperClient, LogsWhatAnswersNoRequestAndALostConnection)
+{
+    auto const listener = platform::detail::listenAt(test::writeFile(helper.service().socket(), ""));
+    auto created = std::async(std::launch::async, [&] { return client.createDirSync(root / "folder"); });
+    {
+        platform::FileDescriptor socket;
+        ASSERT_TRUE(test::waitUntil([&] {
+            socket = platform::FileDescriptor(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            return static_cast<bool>(socket);
+        }));
+        EXPECT_TRUE(platform::detail::MessageChannel(std::move(socket)).send(4711, {{"success", true}}));
+    }
+
+    EXPECT_FALSE(created.get());
+    EXPECT_THAT(test::readFile(platform::systemLogFile()),
+                AllOf(ContainsRegex("XPC event handler: .*success"),
+                      HasSubstr("XPC event handler (error): Connection interrupted")));
 }
 
 TEST_F(HelperClient, ARebuiltApplicationIsRefusedUntilItBlessesAgain)

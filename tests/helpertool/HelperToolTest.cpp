@@ -69,7 +69,7 @@ struct HelperTool : testing::Test
 
     test::TemporaryRoot root;
     test::BlessedHelper helper;
-    platform::ServiceConnection connection{helper.service(), [](std::string_view) {}};
+    platform::ServiceConnection connection{helper.service(), [](auto const&) {}};
 };
 
 TEST_F(HelperTool, StartsAtTheFirstRequestOnceAndDeletesItsPredecessor)
@@ -78,7 +78,7 @@ TEST_F(HelperTool, StartsAtTheFirstRequestOnceAndDeletesItsPredecessor)
     auto const oldJob = test::writeFile(root / "Library/LaunchDaemons/com.velmora.Portavo.Helper.plist", "");
     EXPECT_EQ(platform::serviceProcess(helper.service()), std::nullopt);
 
-    platform::ServiceConnection second(helper.service(), [](std::string_view) {});
+    platform::ServiceConnection second(helper.service(), [](auto const&) {});
     auto secondReply = send(second, versionRequest());
     EXPECT_EQ(ask(versionRequest()), version);
     EXPECT_EQ(secondReply.get(), version);
@@ -275,7 +275,7 @@ TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput
     test::installScriptedTool("/usr/sbin/installer",
                               "echo installer; until [ -e go ]; do sleep 0.01; done; touch done");
     test::installScriptedTool("/usr/bin/tar", "echo tar; echo tar >&2; test -e done");
-    platform::ServiceConnection second(helper.service(), [](std::string_view) {});
+    platform::ServiceConnection second(helper.service(), [](auto const&) {});
     ASSERT_EQ(send(second, versionRequest()).get(), version);
 
     auto installed = send(connection, toXPCObject(installRequest()));

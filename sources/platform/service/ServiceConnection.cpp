@@ -81,7 +81,7 @@ private:
         if (!m_channel) {
             m_channel.emplace(connectToService(m_service));
             if (!isOpen()) {
-                m_onEvent("Connection invalid");
+                m_onEvent({.description = "Connection invalid"});
             }
         }
         auto const id = request.onReply ? ++m_lastId : detail::noReplyWanted;
@@ -101,10 +101,12 @@ private:
         while (auto reply = m_channel->take()) {
             if (auto const pending = m_pending.extract(reply->id)) {
                 pending.mapped()(std::move(reply->body));
+            } else if (reply->body) {
+                m_onEvent({.isError = false, .description = toPropertyList(*reply->body).value_or("")});
             }
         }
         if (!isOpen()) {
-            m_onEvent("Connection interrupted");
+            m_onEvent({.description = "Connection interrupted"});
             failPending();
         }
     }

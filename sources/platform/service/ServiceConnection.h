@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <thread>
 
 namespace qv::platform {
@@ -20,8 +20,15 @@ class ServiceConnection
 public:
     /// Gets the reply, or nothing when the request could not travel or the connection was lost.
     using ReplyHandler = std::function<void(std::optional<PropertyMap> reply)>;
-    /// Gets a description of what happened to the connection outside any request.
-    using EventHandler = std::function<void(std::string_view description)>;
+
+    /// What happened to the connection outside any request.
+    struct Event
+    {
+        /// Otherwise the service sent a dictionary that answers no request.
+        bool isError = true;
+        std::string description;
+    };
+    using EventHandler = std::function<void(Event const& event)>;
 
     /// All handlers run on the connection's own thread, and must neither throw nor wait for another reply.
     ServiceConnection(Service service, EventHandler onEvent);
