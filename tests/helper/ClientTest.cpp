@@ -1,5 +1,6 @@
 #include "helper/Client.h"
 
+#include "helper/InstallerOutput.h"
 #include "platform/Bundle.h"
 #include "platform/MainThread.h"
 #include "platform/PreferenceDomain.h"
@@ -86,6 +87,23 @@ TEST(HelperInALongRoot, IsReached)
     EXPECT_EQ(helperVersion(), "0.1.8.0");
 }
 
+TEST(InstallerOutput, GivesUpOnAPipeThatTheHelperNeverOpened)
+{
+    test::TemporaryRoot const root;
+    std::vector<std::string> lines;
+    {
+        detail::InstallerOutput output([&](std::string const& line) { lines.push_back(line); });
+        ASSERT_EQ(::mkfifo(output.pipeName().c_str(), S_IRUSR | S_IWUSR), 0);
+        test::writeFile(output.errorFileName(), "error\n");
+        std::promise<InstallerResult> result;
+        result.set_value({InstallCode::CannotOpenPipe});
+
+        output.read(result.get_future().share());
+    }
+    EXPECT_THAT(lines, ElementsAre("error\n"));
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
 struct HelperClient : testing::Test
 {
     InstallerResult install(std::string_view script, Client::LineCallback const& onLine = {})
@@ -159,11 +177,17 @@ TEST_F(HelperClient, ThreadsGetTheirOwnReplies)
 
 TEST_F(HelperClient, DeliversWholeOutputLinesAndThenTheErrorLines)
 {
-    auto const result = install(R"(echo early >&2; printf '%s\n\n' "$1"; printf '%03000d\n' 0
-                                   printf 'The install was '; sleep 0.1; printf successful; printf late >&2)");
+    // The phrase is finished only once the write that began it has been read.
+    auto const result = install(R"(echo early >&2; printf '%03000d\n' 0; printf '%s\n\nThe install was ' "$1"
+                                   until [ -e read ]; do sleep 0.01; done; printf successful; printf late >&2)",
+                                [&](std::string const& line) {
+                                    if (line.empty()) {
+                                        test::writeFile(root / "read", "");
+                                    }
+                                });
     EXPECT_TRUE(result.succeeded());
     EXPECT_THAT(lines,
-                ElementsAre("-verboseR", "", std::string(3000, '0'), "The install was successful", "early\n", "late"));
+                ElementsAre(std::string(3000, '0'), "-verboseR", "", "The install was successful", "early\n", "late"));
     EXPECT_TRUE(fs::is_empty(root / "tmp"));
 }
 

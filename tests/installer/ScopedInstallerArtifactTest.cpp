@@ -77,11 +77,22 @@ TEST_F(ArtifactTest, FindsAPackageBeforeABundleOrSaysWhatIsMissing)
 
 TEST_F(ArtifactTest, RefusesEntriesThatLeaveTheFolderOrWhoseNamesAreTooLong)
 {
-    auto const longName = std::string(130, 'a') + '/' + std::string(129, 'b');
+    auto const longName = std::string(130, 'a').append("/").append(129, 'b');
     for (auto const& name : std::vector<std::string>{"../evil", "a/../../evil", "/../evil", longName}) {
         EXPECT_THAT([&] { open(archiveOf({"Tool.pkg", name})).process(Type::Pkg); }, failsWith(10)) << name;
         EXPECT_THAT(namesIn(work), IsEmpty()) << name;
     }
+}
+
+TEST_F(ArtifactTest, MakesFoldersForFolderEntriesAndRefusesAnEmptyArchive)
+{
+    create_directories(root / "tree/Tool.app/empty");
+    archiveFolder(ArchiveFormat::Zip, root / "tree", root / "Folders.zip");
+    auto artifact = open(root / "Folders.zip");
+    EXPECT_EQ(artifact.process(Type::Unknown), Type::App);
+    EXPECT_TRUE(is_directory(artifact.installerPath() / "empty"));
+
+    EXPECT_THAT([&] { open(archiveOf({})).process(Type::Unknown); }, failsWith(10));
 }
 
 TEST_F(ArtifactTest, NoticesAChangedByteABrokenDirectoryAndAFullDisk)
