@@ -1,7 +1,6 @@
 #include "libs/qvlibs/gp/storage/FileStorage.h"
 
 #include <cerrno>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,11 +26,6 @@ int toOpenFlags(eAccessMode access)
 
 } // namespace
 
-FileStorage::~FileStorage()
-{
-    close();
-}
-
 bool FileStorage::open(FileName const& file, eAccessMode access, eLockingMode /*locking*/)
 {
     close();
@@ -41,9 +35,9 @@ bool FileStorage::open(FileName const& file, eAccessMode access, eLockingMode /*
     auto const path = (access == eAccessRead ? file : file.asWritten()).getPosixPath();
 
     // Without O_NONBLOCK, a named pipe in the file's place would hold us until its other end is opened.
-    m_descriptor = ::open(path.c_str(), toOpenFlags(access) | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
+    m_descriptor = qv::platform::FileDescriptor::open(path, toOpenFlags(access) | O_NONBLOCK, kNewFileMode);
     struct stat status = {};
-    if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(m_descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         close();
     }
     return isOpen();
@@ -51,20 +45,18 @@ bool FileStorage::open(FileName const& file, eAccessMode access, eLockingMode /*
 
 void FileStorage::close()
 {
-    if (isOpen()) {
-        ::close(std::exchange(m_descriptor, -1));
-    }
+    m_descriptor.close();
 }
 
 bool FileStorage::isOpen() const
 {
-    return m_descriptor >= 0;
+    return static_cast<bool>(m_descriptor);
 }
 
 std::uint64_t FileStorage::getSize() const
 {
     struct stat status = {};
-    return ::fstat(m_descriptor, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    return ::fstat(m_descriptor.get(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
 std::optional<std::size_t> FileStorage::readAt(std::uint64_t offset, std::span<std::byte> buffer) const
@@ -72,7 +64,7 @@ std::optional<std::size_t> FileStorage::readAt(std::uint64_t offset, std::span<s
     std::size_t done = 0;
     while (done < buffer.size()) {
         auto const rest = buffer.subspan(done);
-        auto const count = ::pread(m_descriptor, rest.data(), rest.size(), static_cast<off_t>(offset + done));
+        auto const count = ::pread(m_descriptor.get(), rest.data(), rest.size(), static_cast<off_t>(offset + done));
         if (count > 0) {
             done += static_cast<std::size_t>(count);
         } else if (count == 0) {
@@ -89,7 +81,7 @@ bool FileStorage::writeAt(std::uint64_t offset, std::span<std::byte const> bytes
     std::size_t done = 0;
     while (done < bytes.size()) {
         auto const rest = bytes.subspan(done);
-        auto const count = ::pwrite(m_descriptor, rest.data(), rest.size(), static_cast<off_t>(offset + done));
+        auto const count = ::pwrite(m_descriptor.get(), rest.data(), rest.size(), static_cast<off_t>(offset + done));
         if (count > 0) {
             done += static_cast<std::size_t>(count);
         } else if (count == 0 || errno != EINTR) {

@@ -2,6 +2,7 @@
 
 #include "libs/qvlibs/gp/files/FileName.h"
 #include "libs/qvlibs/gp/storage/Storage.h"
+#include "platform/FileDescriptor.h"
 
 namespace QV::GP {
 
@@ -9,9 +10,6 @@ namespace QV::GP {
 class FileStorage final : public Storage
 {
 public:
-    FileStorage() = default;
-    ~FileStorage() override;
-
     /// Closes what was open. A name with a sub-path is refused; writing goes to `file.asWritten()`.
     [[nodiscard]] bool open(FileName const& file, eAccessMode access, eLockingMode locking = eLockingNone);
     void close();
@@ -23,7 +21,7 @@ public:
     bool flush() override;
 
 private:
-    int m_descriptor = -1;
+    qv::platform::FileDescriptor m_descriptor;
 };
 
 } // namespace QV::GP
