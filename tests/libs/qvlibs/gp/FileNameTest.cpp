@@ -1,5 +1,6 @@
 #include "libs/qvlibs/gp/files/FileName.h"
 
+#include "libs/qvlibs/gp/files/URI2.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 
@@ -77,6 +78,23 @@ TEST(FileName, ClimbsToTheVolumeAndNoFurther)
         parents.push_back(name.getFull());
     }
     EXPECT_EQ(parents, (std::vector{"Disc:a:b:"s, "Disc:a:"s, "Disc:"s}));
+}
+
+TEST(FileName, GivesItsFolderLevelsInOrder)
+{
+    FileName const file("Disc:a::b c:d.txt");
+    std::vector<std::string> levels;
+    for (auto level = file.firstDirPart(); level != std::default_sentinel; ++level) {
+        levels.emplace_back(*level);
+    }
+    EXPECT_EQ(levels, (std::vector{"a"s, "b c"s}));
+    EXPECT_EQ(FileName("Disc:").lastDirPart(), "");
+}
+
+TEST(URI2, EncodesThePathOfAValidNameOnly)
+{
+    EXPECT_EQ(URI2(FileName("System:No such:\u00E4#1/2%.app")).toString(), "file:///No%20such/%C3%A4%231%3A2%25.app");
+    EXPECT_TRUE(URI2(FileName("System:a:..:b")).isNull());
 }
 
 TEST(FileName, ANameThatCouldLeaveItsFolderHasNoPath)

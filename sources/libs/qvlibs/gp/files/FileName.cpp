@@ -199,10 +199,11 @@ bool FileName::getParent(FileName& parent) const
 
 std::string FileName::lastDirPart() const
 {
-    if (m_levels.empty()) {
-        return {};
+    std::string_view last;
+    for (auto level = firstDirPart(); level != std::default_sentinel; ++level) {
+        last = *level;
     }
-    return std::string(splitOffName(std::string_view(m_levels).substr(0, m_levels.size() - 1)).second);
+    return std::string(last);
 }
 
 FileName FileName::asWritten() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "libs/qvlibs/gp/files/DirPartIterator.h"
 #include "libs/qvlibs/gp/files/FileTypeManager.h"
 
 #include <boost/filesystem/path.hpp>
@@ -107,6 +108,9 @@ public:
 
     /// The folder that holds this file or folder; false, with `parent` untouched, when there is none.
     bool getParent(FileName& parent) const;
+
+    /// Stands on the outermost folder level, and is good until this name changes.
+    [[nodiscard]] DirPartIterator firstDirPart() const { return DirPartIterator(m_levels); }
 
     /// The last folder level, without ":": a folder's own name.
     [[nodiscard]] std::string lastDirPart() const;
