@@ -188,6 +188,12 @@ TEST_F(Library, KeyboardReachesAnyProductOfALongListAndLeavesItAgain)
 
     press(Qt::Key_Tab);
     EXPECT_TRUE(named("notInstalledButton").property("activeFocus").toBool());
+
+    // The button goes away under the keyboard when the installation starts.
+    press(Qt::Key_Backtab);
+    notInstalled.refreshDownload(rows[steps].upid, List::FullProductInstallActiveStatus, 0, 0, 0, {});
+    press(Qt::Key_Space);
+    EXPECT_THAT(takeRequests(), IsEmpty());
 }
 
 TEST_F(Library, BannerShowsOnlyCompleteMessages)

@@ -23,4 +23,6 @@ AbstractButton {
     Accessible.onPressAction: press()
     Keys.onReturnPressed: press()
     Keys.onEnterPressed: press()
+    // A button that is hidden while it has the keyboard keeps it.
+    Keys.onSpacePressed: event => event.accepted = !visible
 }
