@@ -205,6 +205,7 @@ private:
     void writeIdentity(QV::XML::OutArchive& archive) const;
     void writeHostIDs(QV::XML::OutArchive& archive) const;
     void writeRelevance(QV::XML::OutArchive& archive) const;
+    [[nodiscard]] bool isVisibleInUnknownHost() const;
     void writeProductSpecific(QV::XML::OutArchive& archive) const;
 
     tFields m_fields;

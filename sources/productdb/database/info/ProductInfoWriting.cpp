@@ -4,6 +4,8 @@
 #include "productdb/database/conditions/XMLValues.h"
 #include "productdb/database/rules/AuthAppIDManager.h"
 
+#include <algorithm>
+
 namespace QV::FY3 {
 namespace {
 
@@ -80,12 +82,22 @@ void ProductInfo::writeHostIDs(QV::XML::OutArchive& archive) const
 void ProductInfo::writeRelevance(QV::XML::OutArchive& archive) const
 {
     writeValue(archive, WQSEnabled::nodeName, m_fields.wqsEnabled);
-    m_fields.relevance >> archive;
 
-    // For older readers, which know no relevance.
-    if (auto const& hosts = m_fields.relevance.getRelevances({}); !hosts.empty())
-        writeValue(archive, "PoweredBy", AuthAppIDManager::get().getFamilyKey(hosts.front().authAppID));
+    // A relevance cannot name an unknown host, so the reader has to derive it from the visibility once more.
+    if (!isVisibleInUnknownHost()) {
+        m_fields.relevance >> archive;
+
+        // For older readers, which know no relevance.
+        if (auto const& hosts = m_fields.relevance.getRelevances({}); !hosts.empty())
+            writeValue(archive, "PoweredBy", AuthAppIDManager::get().getFamilyKey(hosts.front().authAppID));
+    }
     m_fields.visibility >> archive;
+}
+
+bool ProductInfo::isVisibleInUnknownHost() const
+{
+    auto const needsHost = [](auto const& definition) { return (definition.value & eVisibleInPoweringHost) != 0; };
+    return m_fields.poweredBy == eAuthAppNone && std::ranges::any_of(m_fields.visibility.getDefinitions(), needsHost);
 }
 
 void ProductInfo::writeProductSpecific(QV::XML::OutArchive& archive) const

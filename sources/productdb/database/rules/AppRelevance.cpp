@@ -14,11 +14,10 @@ unsigned int readHost(std::string_view text)
     return static_cast<int>(number) > 0 ? number : AuthAppIDManager::get().translateAuthAppID(text);
 }
 
-/// The family key where it reads back as the same host; an entry that got lost would break the record's checksum.
+/// The family key only where every reader knows it: an entry that got lost would break the record's checksum.
 std::string hostText(unsigned int id)
 {
-    auto const key = AuthAppIDManager::get().getFamilyKey(id);
-    return !key.empty() && readHost(key) == id ? key : std::to_string(id);
+    return AuthAppIDManager::isBuiltIn(id) ? AuthAppIDManager::get().getFamilyKey(id) : std::to_string(id);
 }
 
 } // namespace

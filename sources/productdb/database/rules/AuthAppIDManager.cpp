@@ -58,6 +58,12 @@ std::string AuthAppIDManager::getFamilyKey(unsigned int id) const
     return row != m_keysByID.end() ? row->second : std::string();
 }
 
+bool AuthAppIDManager::isBuiltIn(unsigned int id)
+{
+    static AuthAppIDManager const initialTable;
+    return initialTable.m_keysByID.contains(id);
+}
+
 void AuthAppIDManager::addAuthAppID(unsigned int id, std::string_view family)
 {
     auto const key = convertProductFamilyStr(family);

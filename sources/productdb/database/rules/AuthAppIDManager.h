@@ -32,6 +32,9 @@ public:
     /// Empty for an id that the table lacks.
     [[nodiscard]] std::string getFamilyKey(unsigned int id) const;
 
+    /// Whether every run knows the id from the start, and not only once its host's information has been read.
+    [[nodiscard]] static bool isBuiltIn(unsigned int id);
+
     /// Does nothing when the family or the id is taken.
     void addAuthAppID(unsigned int id, std::string_view family);
 

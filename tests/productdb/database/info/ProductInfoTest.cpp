@@ -291,5 +291,25 @@ TEST(ProductInfo, KeepsItsChecksumWhenWrittenAndReadBack)
     EXPECT_EQ(read(write(read(signedContent))).createChecksum(), expectedChecksum());
 }
 
+TEST(ProductInfo, NamesALearntHostByNumberBecauseALaterRunMayNotKnowItYet)
+{
+    read(plugin(2, "Newcomer").asHost(900));
+    EXPECT_THAT(write(read(content(1, "A").with("<Relevance><Application>Newcomer</Application></Relevance>"))),
+                HasSubstr("<Application>900</Application>"));
+}
+
+TEST(ProductInfo, KeepsItsChecksumWhenItsLegacyHostIsUnknown)
+{
+    for (auto const* elements :
+         {"<PoweredBy>Nobody</PoweredBy><Visibility>3</Visibility>",
+          "<Visibility maxVersion='1'>2</Visibility><Visibility minVersion='2'>1</Visibility>"}) {
+        SCOPED_TRACE(elements);
+        auto const original = read(content(1, "A").with(elements));
+        auto const copy = read(write(original));
+        EXPECT_EQ(copy.createChecksum(), original.createChecksum());
+        EXPECT_EQ(copy.getPoweredBy(), 0U);
+    }
+}
+
 } // namespace
 } // namespace QV::FY3
