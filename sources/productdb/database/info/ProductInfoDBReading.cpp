@@ -3,12 +3,13 @@
 #include "libs/qvlibs/gp/files/FileManager.h"
 #include "libs/qvlibs/gp/files/FileSearch.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
+#include "platform/Files.h"
 #include "productdb/common/EngineVersion.h"
 #include "productdb/database/conditions/XMLValues.h"
 
 #include <pugixml.hpp>
 
-#include <algorithm>
+#include <utility>
 
 namespace QV::FY3 {
 namespace {
@@ -98,7 +99,8 @@ bool ProductInfoDB::parseProductInfoFile(GP::FileName const& file)
     }
 
     pugi::xml_document document;
-    return document.load_file(file.getFilesystemPath().c_str())
+    auto const text = qv::platform::readFile(file.getFilesystemPath());
+    return text && document.load_buffer(text->data(), text->size())
            && readProductInfosImpl(document, {.fileTime = modificationTime(file)});
 }
 
@@ -128,8 +130,7 @@ bool ProductInfoDB::tryOpenInfoMonolith(GP::FileName const& file, pugi::xml_docu
         return false;
     }
 
-    // The block is padded with zero bytes.
-    block.erase(std::ranges::find(block, 0), block.end());
+    // The parser stops at the zero bytes that pad the block.
     if (!document.load_buffer(block.data(), block.size())) {
         log("error parsing info part of monolith file!", eLogError);
         return false;

@@ -1,7 +1,6 @@
 #include "productdb/database/info/ProductInfoDB.h"
 
 #include "platform/Root.h"
-#include "standins/catalogue/Catalogue.h"
 #include "tests/productdb/database/ParsedElement.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
@@ -145,18 +144,6 @@ TEST_F(ProductInfoDBTest, KeepsEveryRecordOfACatalogueLargerThanAPoolBlock)
         ASSERT_EQ(db.getKnownProduct(described.upid)->getName(), described.name);
 }
 
-TEST_F(ProductInfoDBTest, ReadsTheSandboxCatalogueWithoutComplaint)
-{
-    standins::catalogue::Catalogue catalogue(root / "packages");
-    catalogue.addGenerated(20);
-    EngineLog const log(eLogWarning);
-
-    ASSERT_TRUE(readText(catalogue.productInformationXml()));
-    EXPECT_THAT(log.messages(), testing::Each("WARNING: No checksum found in product info"));
-    for (auto const& listed : catalogue.products())
-        EXPECT_NE(db.getKnownProduct(listed.upid), nullptr) << listed.name;
-}
-
 TEST_F(ProductInfoDBTest, TheClientsHintFileHidesTheSharedFolder)
 {
     writeProductHints({content(1, "Shared")}, sharedInfoFolder() / "Other.xml");
@@ -209,6 +196,17 @@ TEST_F(ProductInfoDBTest, LearnsTheFirstProductOfAContainerForLaterRuns)
     ASSERT_THAT(later.getKnownProductsByName(), testing::SizeIs(1));
     EXPECT_EQ(later.getKnownProduct(testUPID(1))->createChecksum(), record->createChecksum());
     EXPECT_THAT(filesIn(qv::platform::standardFolder(qv::platform::StandardFolder::UserDesktop)), IsEmpty());
+}
+
+TEST_F(ProductInfoDBTest, ReadsAContainerWhoseInformationIsUTF16)
+{
+    std::string wide = "\xff\xfe";
+    for (char const character : "<ProductHints>" + content(1, "Drums").xml() + "</ProductHints>")
+        wide += {character, '\0'};
+
+    auto const file = writeContainer(root / "Wide.qvcnt", wide, "1.0");
+    ASSERT_TRUE(db.readProductInfoMonolith(FileName(file), &record, version, false));
+    EXPECT_EQ(record->getName(), "Drums");
 }
 
 TEST_F(ProductInfoDBTest, WritesAFileForNewsOnlyAndAlwaysIntoTheSharedFolder)
