@@ -1,5 +1,6 @@
 #include "productdb/database/json/Grammar.h"
 
+#include <boost/spirit/include/qi_int.hpp>
 #include <boost/spirit/include/qi_parse.hpp>
 #include <boost/spirit/include/qi_real.hpp>
 
@@ -9,12 +10,31 @@
 
 namespace QV::FY3::JSON {
 
+namespace qi = boost::spirit::qi;
+
 namespace {
 
 constexpr std::string_view kWhitespace = " \t\r\n";
 constexpr std::string_view kQuote = "\"";
 constexpr std::string_view kBackslash = "\\";
 constexpr std::string_view kNotPlainInString = "\"\\\r\n";
+
+/// Spirit aborts on a fraction of some six hundred digits.
+constexpr std::size_t kLongestMantissa = 512;
+constexpr std::string_view kMantissaCharacters = "+-.0123456789";
+
+/// Spirit adds the count of digits to the exponent, which must leave room for that.
+struct tShortExponent : qi::real_policies<double>
+{
+    template <typename Iterator>
+    static bool parse_exp_n(Iterator& position, Iterator const& end, int& exponent)
+    {
+        short value = 0;
+        bool const parsed = qi::parse(position, end, qi::short_, value);
+        exponent = value;
+        return parsed;
+    }
+};
 
 } // namespace
 
@@ -139,9 +159,13 @@ std::optional<std::string> Grammar::readString()
 
 std::optional<double> Grammar::readNumber()
 {
+    if (std::min(m_rest.find_first_not_of(kMantissaCharacters), m_rest.size()) > kLongestMantissa) {
+        return std::nullopt;
+    }
+
     double number = 0;
     auto position = m_rest.begin();
-    if (!boost::spirit::qi::parse(position, m_rest.end(), boost::spirit::qi::double_, number)) {
+    if (!qi::parse(position, m_rest.end(), qi::real_parser<double, tShortExponent>(), number)) {
         return std::nullopt;
     }
     m_rest = {position, m_rest.end()};

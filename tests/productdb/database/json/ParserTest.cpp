@@ -69,6 +69,15 @@ TEST(JSONParser, RefusesNestingBeyond512Levels)
     EXPECT_FALSE(Parser().processString(nested(1'000'000)));
 }
 
+TEST(JSONParser, RefusesNumbersOfAbsurdLengthOrSize)
+{
+    EXPECT_TRUE(Parser().processString("0." + std::string(500, '0') + "1"));
+    EXPECT_FALSE(Parser().processString("0." + std::string(5000, '0') + "1"));
+    for (auto const* text : {"1e400", "1.11e-2147483648", "11111111111111111111111111e2147483647"}) {
+        EXPECT_FALSE(Parser().processString(text)) << text;
+    }
+}
+
 TEST(JSONParser, KeepsTheOldTreeWhenAFileIsMissingOrEmpty)
 {
     qv::test::TemporaryRoot const root;
