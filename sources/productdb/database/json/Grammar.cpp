@@ -46,7 +46,7 @@ Grammar::Grammar(std::string_view text, int maxDepth)
 
 std::optional<tValue> Grammar::readDocument()
 {
-    auto value = readValue({.parent = nullptr, .name = {}, .depth = 0});
+    auto value = readValue({.parent = nullptr, .name = nullptr, .depth = 0});
     if (!m_rest.empty()) {
         return std::nullopt;
     }
@@ -93,7 +93,7 @@ std::optional<tValue> Grammar::readContainer(tPlace const& place, std::string_vi
 
     auto node = std::make_shared<Node>();
     node->parent = place.parent;
-    node->name = place.name;
+    node->sharedName = place.name;
 
     // A comma may be left out, but one that is there promises another entry.
     for (bool promised = false; promised || !take(closingBracket); promised = take(",")) {
@@ -113,7 +113,7 @@ bool Grammar::readEntry(Object& object, int depth)
         return false;
     }
 
-    auto value = readValue({.parent = &object, .name = *name, .depth = depth});
+    auto value = readValue({.parent = &object, .name = std::make_shared<std::string const>(*name), .depth = depth});
     if (value) {
         object.setValue(*name, std::move(*value));
     }
@@ -122,7 +122,7 @@ bool Grammar::readEntry(Object& object, int depth)
 
 bool Grammar::readEntry(Array& array, int depth)
 {
-    auto value = readValue({.parent = &array, .name = array.name, .depth = depth});
+    auto value = readValue({.parent = &array, .name = array.sharedName, .depth = depth});
     if (value) {
         array.elements.push_back(std::move(*value));
     }

@@ -2,6 +2,7 @@
 
 #include "productdb/database/json/Value.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ private:
     struct tPlace
     {
         ObjectBase* parent;
-        std::string const& name;
+        std::shared_ptr<std::string const> name;
         int depth;
     };
 

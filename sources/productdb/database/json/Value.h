@@ -24,10 +24,13 @@ struct ObjectBase
 {
     virtual ~ObjectBase() = default;
 
+    /// The name of the innermost member that holds this node; empty when there is none.
+    [[nodiscard]] std::string_view name() const { return sharedName ? *sharedName : std::string_view(); }
+
     /// Null for the root.
     ObjectBase* parent = nullptr;
-    /// The name of the innermost member that holds this node; empty when there is none.
-    std::string name;
+    /// A copy in each element of an array would let a small document with a long name use up all memory.
+    std::shared_ptr<std::string const> sharedName;
 };
 
 struct Object final : ObjectBase

@@ -55,7 +55,8 @@ TEST(JSONParser, BuildsATreeInWhichTheFirstOfTwoEqualNamesWins)
                                             VariantWith<bool>(true), VariantWith<tNULLValue>(_), _));
     auto const& nested = *asObject(&array.elements.back());
     EXPECT_EQ(nested.parent, &array);
-    EXPECT_EQ(nested.name, "a");
+    EXPECT_EQ(nested.name(), "a");
+    EXPECT_EQ(nested.sharedName, array.sharedName) << "a name is held once, however many elements bear it";
 
     ASSERT_TRUE(parser.processString("42"));
     EXPECT_EQ(parser.getRoot(), nullptr);
