@@ -1,9 +1,9 @@
 #include "productdb/common/SNPID.h"
 
+#include "productdb/common/WholeNumber.h"
+
 #include <fmt/core.h>
 
-#include <charconv>
-#include <optional>
 #include <string_view>
 
 namespace QV::PA {
@@ -18,14 +18,6 @@ constexpr std::string_view kBase36Digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ
 /// Too easily mistaken for 1 and 0.
 constexpr std::string_view kAmbiguousLetters = "IOio";
 
-std::optional<std::uint32_t> parseWhole(std::string_view text, int base)
-{
-    std::uint32_t value = 0;
-    auto const* const end = text.data() + text.size();
-    auto const [stop, error] = std::from_chars(text.data(), end, value, base);
-    return error == std::errc{} && stop == end ? std::optional(value) : std::nullopt;
-}
-
 } // namespace
 
 SNPID SNPID::createFromString(std::string const& text)
@@ -34,10 +26,10 @@ SNPID SNPID::createFromString(std::string const& text)
     if (code.find_first_of(kAmbiguousLetters) != std::string_view::npos) {
         return {};
     }
-    if (auto const value = parseWhole(code, 16)) {
+    if (auto const value = parseWholeNumber<std::uint32_t>(code, 16)) {
         return SNPID(*value);
     }
-    auto const value = parseWhole(code, 36);
+    auto const value = parseWholeNumber<std::uint32_t>(code, 36);
     return value ? SNPID(*value + kBase36Offset) : SNPID();
 }
 

@@ -1,8 +1,8 @@
 #include "productdb/database/cache/EngineDB.h"
 
-#include "libs/qvlibs/gp/text/StringUtil.h"
 #include "productdb/database/cache/ResourceInfo.h"
 #include "productdb/database/cache/ResourceLevels.h"
+#include "productdb/database/conditions/VersionText.h"
 
 #include <array>
 #include <vector>
@@ -24,8 +24,6 @@ constexpr std::array collCreateStatements{
     " PRIMARY KEY (level_1, type) );",
     "CREATE TABLE IF NOT EXISTS upd_cache ( update_id varchar(32) NOT NULL, PRIMARY KEY (update_id) );",
 };
-
-constexpr unsigned kVersionComponents = 4;
 
 bool isIdentified(ResourceInfo const& resource)
 {
@@ -60,7 +58,7 @@ PA::eError EngineDB::getProductVersion(UPID const& upid, VersionNumber& version)
 PA::eError EngineDB::addOrUpdateProduct(UPID const& upid, VersionNumber const& version)
 {
     return write("INSERT OR REPLACE INTO inst_state (upid, version) VALUES (?, ?);",
-                 {toString(upid), toString(version, kVersionComponents)});
+                 {toString(upid), toFullString(version)});
 }
 
 bool EngineDB::resourceExists(ResourceInfo const& resource)
@@ -108,7 +106,7 @@ std::optional<VersionNumber> EngineDB::readVersion(char const* statement, SQLite
     if (!m_database.query(statement, versions, key) || versions.empty()) {
         return std::nullopt;
     }
-    return qv::commons::toVersionNumber(GP::StringUtil::toAscii(versions.front()));
+    return parseVersion(versions.front());
 }
 
 PA::eError EngineDB::write(char const* statement, SQLiteParameters const& parameters)

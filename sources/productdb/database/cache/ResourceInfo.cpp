@@ -3,6 +3,7 @@
 #include "libs/qvlibs/gp/text/StringUtil.h"
 #include "libs/qvlibs/qvxml/Document.h"
 #include "productdb/database/cache/ResourceLevels.h"
+#include "productdb/database/conditions/VersionText.h"
 #include "productdb/database/conditions/XML.h"
 
 #include <optional>
@@ -19,11 +20,6 @@ constexpr char kVersionAttribute[] = "version";
 constexpr char kVendorElement[] = "vendor";
 constexpr char kNameElement[] = "name";
 constexpr char kTypeElement[] = "type";
-
-qv::commons::VersionNumber parseVersion(std::string const& text)
-{
-    return qv::commons::toVersionNumber(GP::StringUtil::toAscii(text));
-}
 
 /// The lower-cased text of the last child of this name that applies to this machine.
 std::optional<std::string> readLowerCased(QV::XML::Node const& parent, char const* name)
@@ -83,8 +79,7 @@ bool ResourceInfo::operator<<(QV::XML::Document& document)
 
 std::string ResourceInfo::getVersionText() const
 {
-    constexpr unsigned allComponents = 4;
-    return toString(version, allComponents);
+    return toFullString(version);
 }
 
 } // namespace QV::FY3

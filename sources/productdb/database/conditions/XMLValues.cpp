@@ -1,30 +1,17 @@
 #include "productdb/database/conditions/XMLValues.h"
 
-#include "libs/qvlibs/gp/text/StringUtil.h"
+#include "productdb/common/WholeNumber.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <pugixml.hpp>
 
-#include <charconv>
 #include <stdexcept>
 
 namespace QV::FY3 {
-namespace {
-
-template <typename Number>
-std::optional<Number> parseWhole(std::string_view text, int base)
-{
-    Number number = 0;
-    auto const* const end = text.data() + text.size();
-    auto const result = std::from_chars(text.data(), end, number, base);
-    return result.ec == std::errc{} && result.ptr == end ? std::optional(number) : std::nullopt;
-}
-
-} // namespace
 
 std::optional<unsigned int> parseUnsigned(std::string_view text, int base)
 {
-    return parseWhole<unsigned int>(text, base);
+    return PA::parseWholeNumber<unsigned int>(text, base);
 }
 
 std::optional<int> parseSigned(std::string_view text)
@@ -32,12 +19,7 @@ std::optional<int> parseSigned(std::string_view text)
     constexpr int decimal = 10;
     if (text.starts_with('+') && !text.starts_with("+-"))
         text.remove_prefix(1);
-    return parseWhole<int>(text, decimal);
-}
-
-qv::commons::VersionNumber parseVersion(std::string_view text)
-{
-    return qv::commons::toVersionNumber(GP::StringUtil::toAscii(text));
+    return PA::parseWholeNumber<int>(text, decimal);
 }
 
 qv::commons::UPID parseUPID(std::string_view text)
@@ -47,12 +29,6 @@ qv::commons::UPID parseUPID(std::string_view text)
     } catch (std::invalid_argument const&) {
         return {};
     }
-}
-
-std::string toFullString(qv::commons::VersionNumber const& version)
-{
-    constexpr unsigned components = 4;
-    return toString(version, components);
 }
 
 bool attributeEquals(pugi::xml_node const& node, char const* name, std::string_view expected)

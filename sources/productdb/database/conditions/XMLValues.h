@@ -1,8 +1,8 @@
 #pragma once
 
 #include "libs/commons/UPID.h"
-#include "libs/commons/VersionNumber.h"
 #include "libs/qvlibs/qvxml/OutArchive.h"
+#include "productdb/database/conditions/VersionText.h"
 
 #include <concepts>
 #include <optional>
@@ -20,14 +20,8 @@ namespace QV::FY3 {
 [[nodiscard]] std::optional<unsigned int> parseUnsigned(std::string_view text, int base = 10);
 [[nodiscard]] std::optional<int> parseSigned(std::string_view text);
 
-/// The null version for a text that is no version or not plain ASCII.
-[[nodiscard]] qv::commons::VersionNumber parseVersion(std::string_view text);
-
 /// The null UPID for a text that is none.
 [[nodiscard]] qv::commons::UPID parseUPID(std::string_view text);
-
-/// All four components.
-[[nodiscard]] std::string toFullString(qv::commons::VersionNumber const& version);
 
 /// Whether the attribute is present and equals `expected`, ignoring letter case.
 [[nodiscard]] bool attributeEquals(pugi::xml_node const& node, char const* name, std::string_view expected);

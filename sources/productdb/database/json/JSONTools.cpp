@@ -1,6 +1,6 @@
 #include "productdb/database/json/JSONTools.h"
 
-#include "libs/qvlibs/gp/text/StringUtil.h"
+#include "productdb/database/conditions/VersionText.h"
 #include "productdb/database/conditions/XML.h"
 
 #include <optional>
@@ -15,7 +15,7 @@ constexpr double kCountLimit = 0x1p64;
 std::optional<qv::commons::VersionNumber> readVersion(JSON::Object const& object, char const* name)
 {
     auto const* const text = JSON::asText(object.find(name));
-    return text ? std::optional(qv::commons::toVersionNumber(GP::StringUtil::toAscii(*text))) : std::nullopt;
+    return text ? std::optional(parseVersion(*text)) : std::nullopt;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "libs/commons/CatalogueConstants.h"
 #include "libs/filesystem/HfsPath.h"
 #include "libs/qvlibs/gp/text/StringUtil.h"
-#include "productdb/database/conditions/XMLValues.h"
+#include "productdb/database/conditions/VersionText.h"
 #include "productdb/database/products/EngineCfg.h"
 #include "productdb/database/rules/AuthAppIDManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "libs/qvlibs/gp/text/StringUtil.h"
 #include "productdb/database/cache/EngineDB.h"
-#include "productdb/database/conditions/XMLValues.h"
+#include "productdb/database/conditions/VersionText.h"
 #include "productdb/database/info/ProductInfoDB.h"
 #include "productdb/database/products/EngineCfg.h"
 #include "productdb/database/rules/AuthAppIDManager.h"

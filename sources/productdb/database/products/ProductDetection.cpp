@@ -3,7 +3,7 @@
 #include "libs/qvlibs/gp/files/FileManager.h"
 #include "platform/Bundle.h"
 #include "platform/Root.h"
-#include "productdb/database/conditions/XMLValues.h"
+#include "productdb/database/conditions/VersionText.h"
 #include "productdb/database/products/EngineCfg.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "libs/qvlibs/gp/text/StringUtil.h"
 #include "productdb/common/NameTable.h"
 #include "productdb/common/SupportsLogging.h"
+#include "productdb/database/conditions/VersionText.h"
 #include "productdb/database/json/JSONTools.h"
 
 #include <boost/date_time/gregorian/parsers.hpp>
@@ -190,7 +191,7 @@ bool UDM2Parser::readVersion()
     if (!text) {
         return reject("No version in update info");
     }
-    m_info.version = qv::commons::toVersionNumber(toAscii(*text));
+    m_info.version = parseVersion(*text);
     if (isNull(m_info.version)) {
         return reject("Invalid version in update info");
     }
