@@ -66,7 +66,8 @@ void ProductInfo::createDummyInfo(PA::SNPID const& snpid, std::string const& nam
 }
 
 void ProductInfo::createDummyInfo(qv::commons::UPID const& upid, PA::SNPID const& snpid, std::string const& name,
-                                  std::string const& regKey, qv::commons::UPID const& parent)
+                                  std::string const& regKey, qv::commons::UPID const& parent,
+                                  tProductFamily const& /*parentFamily*/)
 {
     createDummyInfo(snpid, name, regKey);
     setUPID(upid, false);

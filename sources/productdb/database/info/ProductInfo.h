@@ -55,9 +55,10 @@ public:
     /// Makes a fresh record stand for a content product that has no file of its own.
     void createDummyInfo(PA::SNPID const& snpid, std::string const& name, std::string const& regKey);
 
-    /// Makes a fresh record stand for the factory library of the product `parent`.
+    /// Makes a fresh record stand for the factory library of the product `parent`, whose family it does not join.
     void createDummyInfo(qv::commons::UPID const& upid, PA::SNPID const& snpid, std::string const& name,
-                         std::string const& regKey, qv::commons::UPID const& parent);
+                         std::string const& regKey, qv::commons::UPID const& parent,
+                         tProductFamily const& parentFamily);
 
     /// Of two records for one product, the one with the higher information version holds.
     [[nodiscard]] std::uint32_t getInfoVersion() const { return m_fields.infoVersion; }

@@ -92,14 +92,15 @@ bool ProductInfoDB::getProductInfoForPreT5Lib(GP::FileName const& file, ProductI
 
 ProductInfo& ProductInfoDB::createDummyInfo(qv::commons::UPID const& upid, PA::SNPID const& snpid,
                                             std::string const& name, std::string const& regKey,
-                                            qv::commons::UPID const& parent)
+                                            qv::commons::UPID const& parent,
+                                            ProductInfo::tProductFamily const& parentFamily)
 {
     auto& record = m_dummies[upid];
     if (record)
         record->reset();
     else
         record = m_pool.getObject();
-    record->createDummyInfo(upid, snpid, name, regKey, parent);
+    record->createDummyInfo(upid, snpid, name, regKey, parent, parentFamily);
     return *record;
 }
 

@@ -83,7 +83,8 @@ public:
     /// A record for a factory library, owned by the database but not among its known products. Asking for the same UPID
     /// again refills the same record.
     ProductInfo& createDummyInfo(qv::commons::UPID const& upid, PA::SNPID const& snpid, std::string const& name,
-                                 std::string const& regKey, qv::commons::UPID const& parent);
+                                 std::string const& regKey, qv::commons::UPID const& parent,
+                                 ProductInfo::tProductFamily const& parentFamily);
 
     /// Writes the record into the shared folder, under a name that is still free.
     bool createProductInfoFile(ProductInfo const& record) const;

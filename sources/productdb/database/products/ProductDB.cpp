@@ -57,6 +57,7 @@ ProductDB::ProductDB(std::shared_ptr<ProductInfoDB> productInfoDB, std::shared_p
 
 void ProductDB::reset()
 {
+    m_regKeys.clear();
     m_products.clear();
     m_pictures.clear();
     m_hostImageIDs.clear();
@@ -88,6 +89,11 @@ Product* ProductDB::getProduct(UPID const& upid) const
 Product* ProductDB::findDetectedProduct(PA::SNPID const& snpid) const
 {
     return index().find(snpid, false);
+}
+
+Product* ProductDB::findProductByInternalName(std::string const& name) const
+{
+    return index().findByInternalName(name);
 }
 
 std::size_t ProductDB::getNumInstalledProducts(bool includeSuperseded) const
@@ -127,6 +133,7 @@ Product& ProductDB::addProductImpl(std::unique_ptr<Product> product)
 Product& ProductDB::addProductToDB(std::unique_ptr<Product> product)
 {
     detectInstallationChange(*product);
+    m_regKeys.insert(product->getRegKey());
     auto* const present = getProduct(product->getUPID());
     return present ? *present : index().insert(std::move(product));
 }
@@ -207,7 +214,7 @@ std::unique_ptr<Product> ProductDB::makeFactoryLibrary(Product const& host, Fact
         return nullptr;
 
     auto& info = m_pProductInfoDB->createDummyInfo(item.upid, host.getInfo().getSNPID(), item.name, host.getRegKey(),
-                                                   host.getUPID());
+                                                   host.getUPID(), host.getInfo().getProductFamily());
     if (!item.relevance.empty())
         info.setRelevance(item.relevance);
     info.setVisibility(ProductInfo::eVisibleInSivort | ProductInfo::eVisibleInHost10);

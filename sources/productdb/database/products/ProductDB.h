@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,12 @@ public:
 
     /// Passes over factory libraries, which share the SNPID of their application.
     [[nodiscard]] Product* findDetectedProduct(PA::SNPID const& snpid) const;
+
+    /// The one with the lowest UPID, or null.
+    [[nodiscard]] Product* findProductByInternalName(std::string const& name) const;
+
+    /// The registry keys of all products added since the last `reset`, also of those that were removed again.
+    [[nodiscard]] std::set<std::string> const& getRegKeys() const { return m_regKeys; }
 
     // Factory libraries count as installed.
     [[nodiscard]] std::size_t getNumInstalledProducts(bool includeSuperseded) const;
@@ -146,6 +153,7 @@ private:
     mutable std::uint64_t m_indexedRevision = 0;
     PictureCache m_pictures;
     std::map<std::pair<ProductInfo const*, PA::eProductImage>, unsigned int> m_hostImageIDs;
+    std::set<std::string> m_regKeys;
     std::string m_regSubKey;
 };
 

@@ -100,6 +100,7 @@ void ProductIndex::addKeys(Product& product)
     auto const& info = product.getInfo();
     m_byUPID.emplace(info.getUPID(), &product);
     m_byDisplayName.emplace(product.getDisplayName(), &product);
+    m_byInternalName.insert(info.getInternalName(), info.getUPID(), product);
     for (auto const snpid : info.getSNPIDs())
         m_bySNPID.insert(snpid, info.getUPID(), product);
     m_byAuthAppID.insert(info.getAuthAppID(), info.getUPID(), product);
@@ -109,6 +110,7 @@ void ProductIndex::clearKeys()
 {
     m_byUPID.clear();
     m_byDisplayName.clear();
+    m_byInternalName.clear();
     m_bySNPID.clear();
     m_byAuthAppID.clear();
 }

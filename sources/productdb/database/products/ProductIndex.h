@@ -11,7 +11,7 @@
 
 namespace QV::FY3 {
 
-/// Owns products and finds them by UPID, SNPID, host-application id and display name. The keys are copies, so a record
+/// Owns products and finds them by UPID, SNPID, host-application id and their names. The keys are copies, so a record
 /// that changes underneath leaves the index stale, until `rebuild`, but never corrupt. Has no lock.
 class ProductIndex final
 {
@@ -29,11 +29,15 @@ public:
     /// Switches a stored product to its internal name and moves it to that name's place.
     void useInternalName(Product& product);
 
-    // Each gives null when nothing matches. Among several, the lowest UPID wins for an SNPID and the oldest product for
-    // a name.
+    // Each gives null when nothing matches. Among several, the oldest product wins for a display name and the lowest
+    // UPID otherwise.
     [[nodiscard]] Product* find(qv::commons::UPID const& upid) const;
     [[nodiscard]] Product* find(PA::SNPID const& snpid, bool includeDummies) const;
     [[nodiscard]] Product* findByDisplayName(std::string const& name) const;
+    [[nodiscard]] Product* findByInternalName(std::string const& name) const
+    {
+        return m_byInternalName.findFirst(name);
+    }
 
     [[nodiscard]] std::vector<Product*> inUPIDOrder() const;
     [[nodiscard]] std::vector<Product*> inDisplayNameOrder() const;
@@ -46,6 +50,7 @@ private:
     std::vector<std::unique_ptr<Product>> m_products;
     std::map<qv::commons::UPID, Product*> m_byUPID;
     std::multimap<std::string, Product*> m_byDisplayName;
+    SecondaryIndex<std::string, Product> m_byInternalName;
     SecondaryIndex<PA::SNPID, Product> m_bySNPID;
     SecondaryIndex<unsigned int, Product> m_byAuthAppID;
 };

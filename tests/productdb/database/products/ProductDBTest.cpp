@@ -125,6 +125,7 @@ TEST_F(ProductDBTest, AFullScanFindsAnApplicationAPluginALibraryAndTheirBundle)
     EXPECT_EQ(get(library).getBundleParent(), &get(box));
     EXPECT_EQ(get(effect).getBundleParent(), nullptr);
     EXPECT_EQ(db.getProduct(absent.upid), nullptr);
+    EXPECT_THAT(db.getRegKeys(), ElementsAre("Box", "Drums", "Reverb", "Synth"));
 }
 
 TEST_F(ProductDBTest, AMemberEndsUpInTheLargestBundleAndEmptyBundlesGoUnlessTheyAreLegacy)
@@ -214,6 +215,7 @@ TEST_F(ProductDBTest, SettlesNameConflictsAndListsProductsUnderTheirNewNames)
     EXPECT_THAT(installedNames(), ElementsAre("Z small", "Kit", "A equal", "Pad", "Pad", "B pad"));
     EXPECT_THAT(relevantProducts(11),
                 ElementsAre(testUPID(3), testUPID(6), testUPID(2), testUPID(4), testUPID(5), testUPID(1)));
+    EXPECT_EQ(db.findProductByInternalName("Large"), db.getProduct(testUPID(2)));
 }
 
 TEST_F(ProductDBTest, ComparesInstallationsWithTheRecordedOnes)
