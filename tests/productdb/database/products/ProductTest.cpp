@@ -184,14 +184,19 @@ TEST_F(ProductTest, IsInstalledAsSoonAsItsInstallationIsCreated)
     EXPECT_EQ(make(library, {}).createInstallation(GP::FileName("System:A:"), {}), PA::ERROR_OPERATION_FAILED);
 }
 
-TEST_F(ProductTest, NeverHandsAKeyWithASlashToTheHelper)
+TEST_F(ProductTest, NeverHandsAKeyWithASlashOrZeroByteToTheHelper)
 {
     testing::StrictMock<testing::MockFunction<bool(std::string const&, std::string const&, std::string const&)>> helper;
-    auto& hostile = make(content(1, "Evil").withRegKey("x/../../evil"), {.writeString = helper.AsStdFunction()});
+    for (auto const& key : {"x/../../evil"s, "evil\0x"s}) {
+        ProductInfo info;
+        info.createDummyInfo({}, "Evil", key);
+        Product hostile(&info, {.writeString = helper.AsStdFunction()});
 
-    EXPECT_EQ(hostile.createInstallation(GP::FileName("System:A:"), {}), PA::ERROR_OPERATION_FAILED);
-    EXPECT_EQ(hostile.setInstallDir(PA::eTargetStandalone, "System:A:", Product::eWrite), PA::ERROR_OPERATION_FAILED);
-    EXPECT_EQ(hostile.setContentDir("System:A:", Product::eWrite), PA::ERROR_OPERATION_FAILED);
+        EXPECT_EQ(hostile.createInstallation(GP::FileName("System:A:"), {}), PA::ERROR_OPERATION_FAILED);
+        EXPECT_EQ(hostile.setInstallDir(PA::eTargetStandalone, "System:A:", Product::eWrite),
+                  PA::ERROR_OPERATION_FAILED);
+        EXPECT_EQ(hostile.setContentDir("System:A:", Product::eWrite), PA::ERROR_OPERATION_FAILED);
+    }
 }
 
 TEST_F(ProductTest, StoresAMovedFolderAsGivenAndReadsTheVersionThere)
