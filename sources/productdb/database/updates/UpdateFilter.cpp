@@ -3,11 +3,11 @@
 #include "productdb/common/ProductTypes.h"
 #include "productdb/database/products/Product.h"
 
+#include <boost/container_hash/hash.hpp>
+
 #include <algorithm>
 #include <array>
-#include <set>
 #include <span>
-#include <utility>
 
 namespace QV::FY3 {
 
@@ -35,6 +35,24 @@ bool isReplacedByNewerVersions(PA::eDownloadType type)
 {
     return type == PA::eDownloadTypeNewProduct || type == PA::eDownloadTypeUpdate || type == PA::eDownloadTypePlayer;
 }
+
+/// Hashes and compares downloads by their type and products: those that agree are versions of one another.
+struct tSameSeries
+{
+    std::size_t operator()(UpdateInfo2 const* download) const
+    {
+        std::size_t seed = download->type;
+        for (auto const& upid : download->products) {
+            boost::hash_combine(seed, std::hash<UPID>()(upid));
+        }
+        return seed;
+    }
+
+    bool operator()(UpdateInfo2 const* left, UpdateInfo2 const* right) const
+    {
+        return left->type == right->type && left->products == right->products;
+    }
+};
 
 /// The highest of a group of versions. A version with a build number equals the same one without, whatever the
 /// build, so neither of the two kinds can speak for the other.
@@ -101,27 +119,42 @@ void UpdateDB::UpdateFilter::removeInapplicable()
 
 void UpdateDB::UpdateFilter::removeOutdated()
 {
-    std::map<std::pair<PA::eDownloadType, std::set<UPID>>, HighestVersion> highestVersions;
+    // Keyed by the first record of each series, which stays alive in the database even when it is erased here.
+    std::unordered_map<UpdateInfo2 const*, HighestVersion, tSameSeries, tSameSeries> highest(m_downloads.size());
     for (auto const& [id, download] : m_downloads) {
-        highestVersions[{download->type, download->products}].add(download->version);
+        if (isReplacedByNewerVersions(download->type)) {
+            highest[download.get()].add(download->version);
+        }
     }
 
     runStep(2, [&](UpdateInfo2 const& download) {
-        auto const isOutdated = isReplacedByNewerVersions(download.type)
-                                && highestVersions.at({download.type, download.products}).exceeds(download.version);
+        auto const isOutdated =
+            isReplacedByNewerVersions(download.type) && highest.at(&download).exceeds(download.version);
         return expect(!isOutdated, "Update w/ higher version found", eLogTrace);
     });
 }
 
-void UpdateDB::UpdateFilter::removeUnresolvable()
+auto UpdateDB::UpdateFilter::downloadsOfDependencies() const -> tDownloadsByProduct
 {
     tDownloadsByProduct downloadsByProduct;
     for (auto const& [id, download] : m_downloads) {
-        for (auto const& upid : download->products) {
-            downloadsByProduct[upid].push_back(id);
+        for (auto const& dependency : download->dependencies) {
+            downloadsByProduct.try_emplace(dependency.upid);
         }
     }
+    for (auto const& [id, download] : m_downloads) {
+        for (auto const& upid : download->products) {
+            if (auto const needed = downloadsByProduct.find(upid); needed != downloadsByProduct.end()) {
+                needed->second.push_back(id);
+            }
+        }
+    }
+    return downloadsByProduct;
+}
 
+void UpdateDB::UpdateFilter::removeUnresolvable()
+{
+    auto const downloadsByProduct = downloadsOfDependencies();
     auto const isResolvable = [&](auto const& dependency) {
         return isInstalled(dependency) || isDownloadable(dependency, downloadsByProduct);
     };
@@ -139,11 +172,10 @@ bool UpdateDB::UpdateFilter::isInstalled(UpdateInfo2::Dependency const& dependen
 bool UpdateDB::UpdateFilter::isDownloadable(UpdateInfo2::Dependency const& dependency,
                                             tDownloadsByProduct const& downloadsByProduct) const
 {
-    auto const candidates = downloadsByProduct.find(dependency.upid);
-    return candidates != downloadsByProduct.end() && std::ranges::any_of(candidates->second, [&](auto const& id) {
-               auto const entry = m_downloads.find(id);
-               return entry != m_downloads.end() && satisfies(entry->second->version, dependency);
-           });
+    return std::ranges::any_of(downloadsByProduct.at(dependency.upid), [&](auto const& id) {
+        auto const entry = m_downloads.find(id);
+        return entry != m_downloads.end() && satisfies(entry->second->version, dependency);
+    });
 }
 
 bool UpdateDB::UpdateFilter::updatesAnOlderInstallation(UpdateInfo2 const& update) const

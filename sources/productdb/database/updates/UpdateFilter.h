@@ -3,7 +3,7 @@
 #include "productdb/common/SupportsLogging.h"
 #include "productdb/database/updates/UpdateDB.h"
 
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace QV::FY3 {
@@ -17,7 +17,7 @@ public:
     void postProcessUpdateList();
 
 private:
-    using tDownloadsByProduct = std::map<qv::commons::UPID, std::vector<qv::commons::DownloadID>>;
+    using tDownloadsByProduct = std::unordered_map<qv::commons::UPID, std::vector<qv::commons::DownloadID>>;
 
     /// Visits the downloads in the order of their ids. One that fails is erased at once, so later ones miss it.
     template <typename Check>
@@ -27,6 +27,8 @@ private:
     void removeOutdated();
     void removeUnresolvable();
 
+    /// An entry for each product on which a download depends.
+    [[nodiscard]] tDownloadsByProduct downloadsOfDependencies() const;
     [[nodiscard]] bool isInstalled(UpdateInfo2::Dependency const& dependency) const;
     [[nodiscard]] bool isDownloadable(UpdateInfo2::Dependency const& dependency,
                                       tDownloadsByProduct const& downloadsByProduct) const;
