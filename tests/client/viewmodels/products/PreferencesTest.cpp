@@ -1,0 +1,125 @@
+#include "client/viewmodels/preferences/PreferencesViewModelConnector.h"
+
+#include "client/common/Configuration.h"
+#include "client/viewmodels/preferences/PreferencesViewModel.h"
+#include "tests/support/qt/Printers.h"
+#include "tests/support/qt/WorkerThread.h"
+#include "uret/application/Telemetry.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace qv::cloud::client {
+namespace {
+
+struct Consent : Telemetry
+{
+    void setEnabled(bool value) override { enabled = value; }
+    bool isEnabled() const override { return enabled; }
+    void log(InstallationEvent const&) override {}
+    void log(RelocationEvent const&) override {}
+    void log(BatchRelocationEvent const&) override {}
+    void log(UsageStatistics const&) override {}
+
+    bool enabled = true;
+};
+
+class Preferences : public testing::Test
+{
+protected:
+    /// One trip to the configuration and back.
+    void exchange()
+    {
+        worker.drain();
+        QCoreApplication::processEvents();
+    }
+
+    Configuration configuration;
+    Consent consent;
+    PreferencesViewModel viewModel;
+    test::WorkerThread worker{&configuration};
+};
+
+TEST_F(Preferences, BindsEachSettingInItsDirections)
+{
+    struct Case
+    {
+        char const* name;
+        QVariant first;
+        QVariant second;
+        bool isStored = true;
+    };
+    QUrl const here = QUrl::fromLocalFile("/here");
+    QUrl const there = QUrl::fromLocalFile("/there");
+    std::initializer_list<Case> const cases{
+        {"downloadLocation", here, there},
+        {"appLocation", here, there},
+        {"contentLocation", here, there},
+        {"vstLocation", here, there, false},
+        {"vst64Location", here, there, false},
+        {"hideWelcomeScreen", true, false},
+        {"firstInstallationConfirmed", true, false},
+        {"listViewStyle", 1, 0},
+        {"lastLoggedInUsername", "ann", "bob"},
+        {"additionalOwnedUpids", "a", "b"},
+    };
+    for (auto const& c : cases)
+        configuration.setProperty(c.name, c.first);
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const shown = [&] { return viewModel.property(c.name); };
+        EXPECT_EQ(shown(), c.first);
+
+        worker.run([&] { configuration.setProperty(c.name, c.second); });
+        exchange();
+        EXPECT_EQ(shown(), c.second);
+
+        viewModel.setProperty(c.name, c.first);
+        exchange();
+        EXPECT_EQ(shown(), c.first);
+        EXPECT_EQ(configuration.property(c.name), c.isStored ? c.first : c.second);
+    }
+}
+
+TEST_F(Preferences, ShowsAndChangesTheConsentToUsageData)
+{
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+    EXPECT_TRUE(viewModel.usageDataEnabled());
+
+    viewModel.setUsageDataEnabled(false);
+    EXPECT_FALSE(consent.enabled);
+}
+
+TEST_F(Preferences, TwoQuickWritesSettleOnTheSecond)
+{
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+    QSignalSpy stored(&configuration, &Configuration::additionalOwnedUpidsChanged);
+
+    viewModel.setAdditionalOwnedUpids("a");
+    viewModel.setAdditionalOwnedUpids("ab");
+    for (int trip = 0; trip < 3; ++trip)
+        exchange();
+
+    EXPECT_EQ(stored.size(), 2);
+    EXPECT_EQ(configuration.additionalOwnedUpids(), "ab");
+    EXPECT_EQ(viewModel.additionalOwnedUpids(), "ab");
+}
+
+TEST_F(Preferences, StoresWhatTheWindowWritesInAnswerToAChange)
+{
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+    QObject::connect(&viewModel, &PreferencesViewModel::lastLoggedInUsernameChanged,
+                     [this](QString const& name) { viewModel.setLastLoggedInUsername(name.trimmed()); });
+
+    worker.run([this] { configuration.setLastLoggedInUsername(" ann "); });
+    exchange();
+    exchange();
+
+    EXPECT_EQ(configuration.lastLoggedInUsername(), "ann");
+}
+
+} // namespace
+} // namespace qv::cloud::client
