@@ -1,0 +1,47 @@
+#pragma once
+
+#include "client/cloud/api/HalvexApi.h"
+#include "client/cloud/selfupdate/ApiSelfUpdateCheck.h"
+#include "client/common/ClientVersion.h"
+#include "client/common/Configuration.h"
+#include "client/common/FileLocations.h"
+#include "client/common/LogModel.h"
+#include "client/common/SystemQueries.h"
+#include "client/common/settings/ApplicationSettings.h"
+#include "client/common/settings/ConfigurationPersistor.h"
+#include "client/productlibrary/EasyPAL.h"
+#include "client/productlibrary/TheRealPAL.h"
+#include "client/productstate/scans/PALLoggerQT.h"
+#include "client/shell/startup/RealApplicationLocationCheck.h"
+#include "client/shell/startup/RealHelperToolInstallCheck.h"
+#include "libs/commons/CatalogueConstants.h"
+
+#include <QCoreApplication>
+
+namespace qv::cloud::client {
+
+/// What every other area builds on: the settings, the cloud, the product library and the checks at start-up.
+struct CoreServices
+{
+    QObjectList workerObjects();
+
+    ApplicationSettings settings;
+    Configuration configuration;
+    ConfigurationPersistor persistor{configuration, settings};
+    LogModel log;
+    boost::filesystem::path const temporaryFolder = SystemTemporaryPath::path();
+
+    HalvexApi api{configuration};
+
+    TheRealPAL pal;
+    PALLoggerQT palLogger;
+    EasyPAL easyPal{pal, palLogger};
+
+    RealApplicationLocationCheck locationCheck{QCoreApplication::applicationFilePath()};
+    RealHelperToolInstallCheck helperCheck;
+    /// Everything to do with products waits for its `upToDate`.
+    ApiSelfUpdateCheck selfUpdateCheck{api, commons::s_clientUpid, s_clientVersion, platformAsSdkPlatform(),
+                                       osVersionAsVersionNumber()};
+};
+
+} // namespace qv::cloud::client

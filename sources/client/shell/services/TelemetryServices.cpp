@@ -1,0 +1,17 @@
+#include "client/shell/services/TelemetryServices.h"
+
+#include "uret/application/GlobalTelemetry.h"
+
+namespace qv::cloud::client {
+
+TelemetryServices::TelemetryServices()
+{
+    GlobalTelemetry::instance().setTarget(sink);
+}
+
+TelemetryServices::~TelemetryServices()
+{
+    GlobalTelemetry::instance().resetTarget();
+}
+
+} // namespace qv::cloud::client
