@@ -1,0 +1,91 @@
+#include "client/cloud/MetaTypes.h"
+#include "client/common/ClientVersion.h"
+#include "client/deployment/MetaTypes.h"
+#include "client/productlists/MetaTypes.h"
+#include "client/productstate/MetaTypes.h"
+#include "client/productstate/productinfo/ProductInfoDirectories.h"
+#include "client/shell/ClientApplication.h"
+#include "client/shell/ProcessLibraries.h"
+#include "client/shell/logging/FileLogger.h"
+#include "client/shell/startup/CommandLineArgumentsCache.h"
+#include "client/shell/startup/SingleInstanceGuard.h"
+#include "client/viewmodels/MetaTypes.h"
+#include "client/viewmodels/QmlBackend.h"
+#include "platform/Root.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+
+#include <cstdlib>
+
+using namespace qv::cloud::client;
+
+namespace {
+
+void describeApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("velmora.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("Portavo"));
+    QCoreApplication::setApplicationVersion(clientVersionText());
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+}
+
+void registerMetaTypes()
+{
+    registerCloudMetaTypes();
+    registerProductStateMetaTypes();
+    registerDeploymentMetaTypes();
+    registerProductListsMetaTypes();
+    registerViewModelsMetaTypes();
+}
+
+void removeLegacySettings()
+{
+    if (auto const folder = defaultUserProductInfoDirectory(); !folder.isEmpty())
+        QFile::remove(folder + QStringLiteral("Portavo.xml"));
+}
+
+int runPrimaryInstance(SingleInstanceGuard const& guard)
+{
+    FileLogger const fileLogger;
+    qInfo().noquote() << "Portavo" << clientVersionText();
+    try {
+        removeLegacySettings();
+        registerMetaTypes();
+        registerQmlTypes();
+        ProcessLibraries const libraries;
+        ClientApplication client(parseCommandLine(CommandLineArgumentsCache::restore(QCoreApplication::arguments())));
+        QObject::connect(&guard, &SingleInstanceGuard::secondInstanceStarted, &client,
+                         &ClientApplication::raiseMainWindow);
+        return QCoreApplication::exec();
+    } catch (std::exception const& error) {
+        qCritical() << error.what();
+        return EXIT_FAILURE;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setLogMessagePattern();
+    if (!qv::platform::enterRoot()) {
+        qCritical() << "Could not create the standard folders in" << qv::platform::root().c_str();
+        return EXIT_FAILURE;
+    }
+
+    describeApplication();
+    // Where the desktop has no folder dialog of its own, Qt's is made of widgets.
+    QApplication const application(argc, argv);
+    // Answers "--help" and refuses unknown options, whichever instance this turns out to be.
+    parseCommandLine(QCoreApplication::arguments());
+
+    SingleInstanceGuard const guard;
+    if (guard.isPrimary())
+        return runPrimaryInstance(guard);
+
+    guard.sendToPrimary(QCoreApplication::arguments());
+    return EXIT_SUCCESS;
+}

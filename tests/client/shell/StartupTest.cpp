@@ -1,0 +1,62 @@
+#include "client/shell/startup/CommandLine.h"
+#include "client/shell/startup/CommandLineArgumentsCache.h"
+#include "client/shell/startup/SingleInstanceGuard.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TemporaryRoot.h"
+#include "tests/support/qt/Events.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace qv::cloud::client {
+namespace {
+
+TEST(SingleInstanceGuard, HandsASecondStartToTheFirstEvenUnderALongRoot)
+{
+    test::TemporaryRoot const parent;
+    test::ScopedEnvironment const root("PORTAVO_ROOT", (parent / std::string(150, 'r')).string());
+    SingleInstanceGuard const first;
+    QSignalSpy const starts(&first, &SingleInstanceGuard::secondInstanceStarted);
+
+    SingleInstanceGuard const second;
+
+    EXPECT_TRUE(first.isPrimary());
+    EXPECT_FALSE(second.isPrimary());
+    ASSERT_TRUE(second.sendToPrimary({"Portavo", "--robotRpc"}));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !starts.empty(); }));
+    EXPECT_EQ(starts.front().front().toStringList(), (QStringList{"Portavo", "--robotRpc"}));
+}
+
+TEST(SingleInstanceGuard, AllowsOneInstanceInEachRoot)
+{
+    test::TemporaryRoot const firstRoot;
+    SingleInstanceGuard const first;
+    test::TemporaryRoot const secondRoot;
+
+    EXPECT_TRUE(SingleInstanceGuard().isPrimary());
+}
+
+TEST(CommandLine, MapsTheSceneOnlyForARunningServer)
+{
+    EXPECT_FALSE(parseCommandLine({"Portavo", "--robotQml"}).robotQml);
+    EXPECT_TRUE(parseCommandLine({"Portavo", "--robotQml", "--robotRpc"}).robotQml);
+}
+
+TEST(CommandLineArgumentsCache, ServesOnlyTheNextStartAndOnlyIfThatHasNoArguments)
+{
+    test::TemporaryRoot const root;
+    QStringList const bare{"Portavo"};
+    QStringList const saved{"Portavo", "--robotRpc"};
+    QStringList const other{"Portavo", "--robotQml"};
+
+    CommandLineArgumentsCache::save(saved);
+    EXPECT_EQ(CommandLineArgumentsCache::restore(bare), saved);
+    EXPECT_EQ(CommandLineArgumentsCache::restore(bare), bare);
+
+    CommandLineArgumentsCache::save(saved);
+    EXPECT_EQ(CommandLineArgumentsCache::restore(other), other);
+}
+
+} // namespace
+} // namespace qv::cloud::client
