@@ -1,10 +1,9 @@
 #include "dravosdk/LaunchApplication.h"
 
 #include "dravosdk/Exception.h"
+#include "platform/Shell.h"
 
 #include <boost/algorithm/string/replace.hpp>
-
-#include <cstdlib>
 
 namespace dravo::utils {
 
@@ -15,7 +14,7 @@ void LaunchApplication::launchApplication(std::string const& path)
     }
     // The path comes from a file or from the daemon, and a quote in it must not end the word.
     auto const command = "'" + boost::replace_all_copy(path, "'", R"('\'')") + "' &";
-    if (auto const status = std::system(command.c_str()); status != 0) {
+    if (auto const status = qv::platform::runInShell(command); status != 0) {
         throw Exception("Failed to launch application: " + std::to_string(status));
     }
 }

@@ -17,31 +17,19 @@ namespace qv::platform {
 
 namespace {
 
+using detail::firstFreeDescriptor;
 using detail::throwLastError;
 using detail::uninterrupted;
 
 constexpr std::size_t readChunkBytes = 4096;
-constexpr int firstFreeDescriptor = STDERR_FILENO + 1;
 
-struct Pipe
+detail::Pipe requirePipe()
 {
-    FileDescriptor source;
-    FileDescriptor sink;
-};
-
-/// The sink is never a standard stream, even if ours are closed, so that the child can rearrange those freely.
-Pipe makePipe()
-{
-    std::array<int, 2> ends{};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+    auto pipe = detail::makePipe();
+    if (!pipe) {
         throwLastError("pipe");
     }
-    FileDescriptor const sink(ends[1]);
-    Pipe pipe{FileDescriptor(ends[0]), FileDescriptor(::fcntl(sink.get(), F_DUPFD_CLOEXEC, firstFreeDescriptor))};
-    if (!pipe.sink) {
-        throwLastError("pipe");
-    }
-    return pipe;
+    return std::move(*pipe);
 }
 
 std::vector<std::string> untranslatedEnvironment()
@@ -87,8 +75,8 @@ ChildProcess::ChildProcess(boost::filesystem::path const& program, std::vector<s
     auto environment = untranslatedEnvironment();
     auto const argumentPointers = detail::terminatedPointers(arguments);
     auto const environmentPointers = detail::terminatedPointers(environment);
-    auto output = makePipe();
-    auto failures = makePipe();
+    auto output = requirePipe();
+    auto failures = requirePipe();
 
     auto const parent = ::getpid();
     auto const child = ::fork();

@@ -2,11 +2,23 @@
 
 #include "platform/detail/Spawn.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <climits>
+
 namespace qv::platform {
 
 bool startDetached(boost::filesystem::path const& program, std::vector<std::string> const& arguments)
 {
     return detail::spawnDetached({.program = program, .arguments = arguments}).has_value();
+}
+
+void keepDescriptorsFromForkedPrograms()
+{
+    // Only marked, because the library still needs its own pipes between the fork and the exec.
+    ::pthread_atfork(nullptr, nullptr,
+                     [] { ::close_range(detail::firstFreeDescriptor, UINT_MAX, CLOSE_RANGE_CLOEXEC); });
 }
 
 } // namespace qv::platform

@@ -11,4 +11,8 @@ namespace qv::platform {
 /// it. False when it could not be executed. Safe to call from any thread.
 [[nodiscard]] bool startDetached(boost::filesystem::path const& program, std::vector<std::string> const& arguments);
 
+/// From now on a program that some library starts by forking, as Qt does the browser, inherits only our standard
+/// streams and what that library hands to it. Call it once, early in `main`.
+void keepDescriptorsFromForkedPrograms();
+
 } // namespace qv::platform

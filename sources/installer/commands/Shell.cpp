@@ -1,12 +1,12 @@
 #include "installer/commands/Shell.h"
 
 #include "helpertool/common/CommandAssembly.h"
+#include "platform/Shell.h"
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cerrno>
-#include <memory>
 
 namespace qv::installer::util {
 
@@ -54,12 +54,11 @@ std::string escapeForShell(std::string_view text)
 
 std::optional<int> runInShell(std::string const& commandLine, LineCallback const& onOutput)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(commandLine.c_str(), "re"), ::pclose);
-    if (!pipe) {
+    auto const status =
+        platform::runInShell(commandLine, [&](std::FILE* output) { detail::processFileStream(output, onOutput); });
+    if (status == platform::shellFailure) {
         return std::nullopt;
     }
-    detail::processFileStream(pipe.get(), onOutput);
-    auto const status = ::pclose(pipe.release());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/detail/Spawn.h"
 
-#include "platform/FileDescriptor.h"
 #include "platform/detail/SystemCall.h"
 
 #include <fcntl.h>
@@ -9,23 +8,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <thread>
+#include <utility>
 
 namespace qv::platform::detail {
 
 namespace {
 
-constexpr int standardStreamCount = 3;
+enum class Session
+{
+    Ours,
+    New,
+};
 
 class SpawnSettings
 {
 public:
-    SpawnSettings()
+    explicit SpawnSettings(Session session)
     {
         ::posix_spawn_file_actions_init(&m_actions);
         ::posix_spawnattr_init(&m_attributes);
-        ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF
+                                                      | (session == Session::New ? POSIX_SPAWN_SETSID : 0));
 
         sigset_t signals;
         ::sigemptyset(&signals);
@@ -43,6 +49,11 @@ public:
     SpawnSettings(SpawnSettings const&) = delete;
     SpawnSettings& operator=(SpawnSettings const&) = delete;
 
+    [[nodiscard]] bool redirectOutput(FileDescriptor const& sink)
+    {
+        return ::posix_spawn_file_actions_adddup2(&m_actions, sink.get(), STDOUT_FILENO) == 0;
+    }
+
     [[nodiscard]] bool passOnly(std::vector<int> const& descriptors)
     {
         auto const count = static_cast<int>(descriptors.size());
@@ -54,7 +65,7 @@ public:
                 return false;
             }
         }
-        return ::posix_spawn_file_actions_addclosefrom_np(&m_actions, std::max(count, standardStreamCount)) == 0;
+        return ::posix_spawn_file_actions_addclosefrom_np(&m_actions, std::max(count, firstFreeDescriptor)) == 0;
     }
 
     [[nodiscard]] std::optional<pid_t> spawn(char* const* arguments, char* const* environment) const
@@ -78,6 +89,17 @@ void reapWhenEnded(pid_t child)
 
 } // namespace
 
+std::optional<Pipe> makePipe()
+{
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    FileDescriptor const sink(ends[1]);
+    Pipe pipe{FileDescriptor(ends[0]), FileDescriptor(::fcntl(sink.get(), F_DUPFD_CLOEXEC, firstFreeDescriptor))};
+    return pipe.sink ? std::optional(std::move(pipe)) : std::nullopt;
+}
+
 std::vector<char*> terminatedPointers(std::vector<std::string>& texts)
 {
     std::vector<char*> pointers;
@@ -90,7 +112,7 @@ std::vector<char*> terminatedPointers(std::vector<std::string>& texts)
 
 std::optional<pid_t> spawnDetached(DetachedLaunch launch)
 {
-    SpawnSettings settings;
+    SpawnSettings settings(Session::New);
     if (!settings.passOnly(launch.descriptors)) {
         return std::nullopt;
     }
@@ -103,6 +125,16 @@ std::optional<pid_t> spawnDetached(DetachedLaunch launch)
         reapWhenEnded(*child);
     }
     return child;
+}
+
+std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& output)
+{
+    SpawnSettings settings(Session::Ours);
+    if ((output && !settings.redirectOutput(output)) || !settings.passOnly({})) {
+        return std::nullopt;
+    }
+    std::vector<std::string> words{"/bin/sh", "-c", std::move(commandLine)};
+    return settings.spawn(terminatedPointers(words).data(), ::environ);
 }
 
 } // namespace qv::platform::detail

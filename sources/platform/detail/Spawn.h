@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <sys/types.h>
@@ -9,6 +11,19 @@
 #include <vector>
 
 namespace qv::platform::detail {
+
+/// The lowest descriptor that is not a standard stream.
+inline constexpr int firstFreeDescriptor = 3;
+
+struct Pipe
+{
+    FileDescriptor source;
+    FileDescriptor sink;
+};
+
+/// The sink is never a standard stream, even if ours are closed, so that a child can rearrange those freely.
+/// Nothing on failure, with the reason in `errno`.
+[[nodiscard]] std::optional<Pipe> makePipe();
 
 struct DetachedLaunch
 {
@@ -26,5 +41,9 @@ struct DetachedLaunch
 /// Starts a program as the leader of a new session, with default signal handling and no other descriptor of ours.
 /// Nothing when it could not be executed.
 [[nodiscard]] std::optional<pid_t> spawnDetached(DetachedLaunch launch);
+
+/// Starts the system's shell on the line, with default signal handling and our standard streams, but no other
+/// descriptor of ours. A valid `output` becomes its standard output. The caller waits for it.
+[[nodiscard]] std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& output);
 
 } // namespace qv::platform::detail

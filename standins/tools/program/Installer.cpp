@@ -138,10 +138,15 @@ void runScript(std::string const& script, std::string const& package, fs::path c
     auto const root = qv::platform::root();
     std::array<char const*, 8> const words{
         "sh", "-c", script.c_str(), "postinstall", package.c_str(), productFolder.c_str(), root.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t child = 0;
+    auto const error =
+        posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char* const*>(words.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(words.data()), environ) != 0
-        || waitpid(child, &status, 0) != child || status != 0) {
+    if (error != 0 || waitpid(child, &status, 0) != child || status != 0) {
         throw std::runtime_error("the post-install script did not succeed");
     }
 }

@@ -1,0 +1,73 @@
+#include "platform/Shell.h"
+
+#include "platform/detail/Spawn.h"
+#include "platform/detail/SystemCall.h"
+
+#include <sys/wait.h>
+
+#include <memory>
+#include <tuple>
+#include <utility>
+
+namespace qv::platform {
+
+namespace {
+
+struct CloseStream
+{
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+using Stream = std::unique_ptr<std::FILE, CloseStream>;
+
+Stream toStream(FileDescriptor descriptor)
+{
+    Stream stream(::fdopen(descriptor.get(), "r"));
+    if (stream) {
+        std::ignore = descriptor.release();
+    }
+    return stream;
+}
+
+int waitFor(pid_t child)
+{
+    int status = 0;
+    return detail::uninterrupted([&] { return ::waitpid(child, &status, 0); }) == child ? status : shellFailure;
+}
+
+int runAndRead(std::string commandLine, std::function<void(std::FILE*)> const& readOutput)
+{
+    auto pipe = detail::makePipe();
+    auto output = pipe ? toStream(std::move(pipe->source)) : nullptr;
+    auto const child = output ? detail::spawnShell(std::move(commandLine), pipe->sink) : std::nullopt;
+    if (!child) {
+        return shellFailure;
+    }
+    pipe->sink.close();
+
+    // Closed first, or a command whose output was not read to the end would never finish.
+    auto const finish = [&] {
+        output.reset();
+        return waitFor(*child);
+    };
+    try {
+        readOutput(output.get());
+    } catch (...) {
+        finish();
+        throw;
+    }
+    return finish();
+}
+
+} // namespace
+
+int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& readOutput)
+{
+    if (readOutput) {
+        return runAndRead(std::move(commandLine), readOutput);
+    }
+    auto const child = detail::spawnShell(std::move(commandLine), {});
+    return child ? waitFor(*child) : shellFailure;
+}
+
+} // namespace qv::platform

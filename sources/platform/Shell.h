@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace qv::platform {
+
+/// What `runInShell` gives in place of a status when the shell could not be started or waited for.
+inline constexpr int shellFailure = -1;
+
+/// Runs the line in the system's shell and returns its wait status, which is 0 for success. With `readOutput`, that
+/// gets the standard output while the line runs. Safe to call from any thread.
+///
+/// Unlike under `std::system` and `popen`, the command shares only our standard streams. The HTTP library's sockets are
+/// not close-on-exec, and a command that inherited one would hold the connection open for as long as it runs.
+[[nodiscard]] int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& readOutput = {});
+
+} // namespace qv::platform
