@@ -69,7 +69,7 @@ TEST_F(ProductInfoDownload, ReportsAFileThatCannotBeWritten)
     EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not open file: " + target));
 
     target = "/dev/full";
-    answerWith("so short that only closing the file writes it");
+    answerWith("so short that a buffer would hide the failure until the close");
     EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not write to file: /dev/full"));
 }
 

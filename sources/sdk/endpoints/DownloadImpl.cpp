@@ -1,9 +1,11 @@
 #include "sdk/endpoints/DownloadImpl.h"
 
+#include "platform/Files.h"
 #include "sdk/ApiException.h"
 #include "sdk/HttpStatusCodeException.h"
 
-#include <fstream>
+#include <fcntl.h>
+
 #include <stdexcept>
 
 namespace qv::cloud::sdk {
@@ -20,14 +22,12 @@ ClientConfiguration withoutRequestVersion(ClientConfiguration configuration)
 
 void writeFile(std::string const& path, Bytes const& content)
 {
-    std::ofstream file{path, std::ios::binary | std::ios::trunc};
+    auto file = platform::FileDescriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC, platform::readableByAll);
     if (!file) {
         throw std::runtime_error{"Could not open file: " + path};
     }
-    file.write(reinterpret_cast<char const*>(content.data()), static_cast<std::streamsize>(content.size()));
-    // A full disk may show only now, and a cut-off file must not pass for the one that the entity tag names.
-    file.close();
-    if (!file) {
+    // A full disk may show only at the close, and a cut-off file must not pass for the one that the entity tag names.
+    if (!file.writeAll({reinterpret_cast<char const*>(content.data()), content.size()}) || !file.close()) {
         throw std::runtime_error{"Could not write to file: " + path};
     }
 }
