@@ -142,6 +142,8 @@ TEST_F(ErrorReply, InJson)
              {jsonError(R"({"id": "a", "message": "b", "target": "USER"})"), apiFailure("a", "b", Target::User)},
              {jsonError(R"({"id": "a", "target": "DEV"})"), apiFailure("a", "", Target::Developer)},
              {jsonError(R"({"id": 7})"), failure(Type::GeneralClientError, "not a string")},
+             {jsonError(R"("a text")"), failure(Type::GeneralClientError, "not an object")},
+             {R"({"response_head": []})", failure(Type::GeneralClientError, "not an object")},
          }) {
         answerWith(body, 400);
         EXPECT_EQ(call(), expected) << body;

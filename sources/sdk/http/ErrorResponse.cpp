@@ -39,9 +39,18 @@ std::shared_ptr<std::vector<ApiFieldError>> toFieldErrors(api::base::ErrorMessag
     throw ApiException{error.code, error.message, error.target, error.fieldErrors};
 }
 
+/// Null when it is absent. Throws the JSON library's error when `object` is of another kind.
+web::json::value const* findMember(web::json::value const& object, std::string const& key)
+{
+    auto const& members = object.as_object();
+    auto const member = members.find(key);
+    return member != members.end() ? &member->second : nullptr;
+}
+
 std::string textOrEmpty(web::json::value const& object, std::string const& key)
 {
-    return object.has_field(key) ? object.at(key).as_string() : std::string{};
+    auto const* const member = findMember(object, key);
+    return member ? member->as_string() : std::string{};
 }
 
 } // namespace
@@ -64,18 +73,16 @@ void parseErrorResponse(web::json::value const& body)
     if (!body.has_field("response_head")) {
         throw ApiException{"no_response_head_json", "No response_head in JSON data", ApiError::Target::Developer};
     }
-    auto const& head = body.at("response_head");
-    if (!head.has_field("error_message")) {
+    auto const* const errorMessage = findMember(body.at("response_head"), "error_message");
+    if (!errorMessage) {
         throw Exception{Exception::Type::UnexpectedServerStatus, "No error_message in response_head of JSON data"};
     }
-    auto const& errorMessage = head.at("error_message");
-    if (!errorMessage.has_field("error")) {
+    auto const* const error = findMember(*errorMessage, "error");
+    if (!error) {
         throw Exception{Exception::Type::UnexpectedServerStatus, "No error in error_message of JSON data"};
     }
-
-    auto const& error = errorMessage.at("error");
-    auto const target = textOrEmpty(error, "target") == "DEV" ? ApiError::Target::Developer : ApiError::Target::User;
-    throwError({textOrEmpty(error, "id"), textOrEmpty(error, "message"), target, nullptr});
+    auto const target = textOrEmpty(*error, "target") == "DEV" ? ApiError::Target::Developer : ApiError::Target::User;
+    throwError({textOrEmpty(*error, "id"), textOrEmpty(*error, "message"), target, nullptr});
 }
 
 } // namespace qv::cloud::sdk::util
