@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <limits>
 
 namespace qv::uret {
@@ -57,6 +60,22 @@ TEST(UsageEventJson, WhatIsNoEventIsLeftAlone)
         json::removeProperty(value, "a");
         EXPECT_EQ(value.serialize(), text);
     }
+}
+
+TEST(JsonFile, AFailedWriteLeavesNeitherTheOldContentNorHalfOfTheNew)
+{
+    test::TemporaryRoot root;
+    auto const file = test::writeFile(root / "cache", "[1]");
+    rlimit usual{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &usual), 0);
+    rlimit const fourBytes{4, usual.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    ::setrlimit(RLIMIT_FSIZE, &fourBytes);
+    writeJsonToFile(file, JsonValue::parse("[2,3,4]"));
+    ::setrlimit(RLIMIT_FSIZE, &usual);
+
+    EXPECT_EQ(test::readFile(file), "");
 }
 
 TEST(JsonFile, SaysWhyAFileCannotBeUsed)

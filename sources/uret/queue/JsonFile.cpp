@@ -1,8 +1,10 @@
 #include "uret/queue/JsonFile.h"
 
+#include "platform/Files.h"
+
 #include <boost/filesystem/operations.hpp>
 
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -23,7 +25,7 @@ JsonValue readJsonFromFile(boost::filesystem::path const& file)
     if (!boost::filesystem::exists(file)) {
         throw std::invalid_argument("file: " + file.string() + " does not exist.");
     }
-    std::ifstream stream(file.string(), std::ios::binary);
+    std::istringstream stream(platform::readFile(file).value_or(""));
     return readJson(stream);
 }
 
@@ -32,7 +34,11 @@ void writeJsonToFile(boost::filesystem::path const& file, JsonValue const& value
     if (!file.has_root_directory()) {
         throw std::invalid_argument(file.string() + " is not a valid filename.");
     }
-    std::ofstream(file.string(), std::ios::binary) << value.serialize();
+    if (!platform::replaceFile(file, value.serialize())) {
+        // The old content is of no use: a cache that stayed would have its events sent once more.
+        boost::system::error_code ignored;
+        boost::filesystem::resize_file(file, 0, ignored);
+    }
 }
 
 } // namespace qv::uret

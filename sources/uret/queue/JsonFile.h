@@ -14,7 +14,8 @@ namespace qv::uret {
 /// Throws `std::invalid_argument` for a missing file, and otherwise as `readJson` does.
 [[nodiscard]] JsonValue readJsonFromFile(boost::filesystem::path const& file);
 
-/// Replaces the file's content. Throws `std::invalid_argument` for a relative path; a failed write is not reported.
+/// Replaces the file in one step. Throws `std::invalid_argument` for a relative path; a failed write is not reported,
+/// and leaves the file empty.
 void writeJsonToFile(boost::filesystem::path const& file, JsonValue const& value);
 
 } // namespace qv::uret
