@@ -86,6 +86,15 @@ TEST_F(TrackingHttpClient, NoCompletionOutlivesAReset)
     EXPECT_TRUE(post(service.url())->waitForResult(forever).succeeded);
 }
 
+TEST_F(TrackingHttpClient, AResetSwitchesItOnSoThatItCanBeSwitchedOffAgain)
+{
+    client.setActive(false);
+    client.cancelAndReset(std::chrono::steady_clock::now());
+    client.setActive(false);
+
+    EXPECT_EQ(post(service.url())->waitForResult(forever), timedOut);
+}
+
 TEST(AsyncHttpResult, KeepsAnAnswerThatArrivesBeforeTheWait)
 {
     auto const result = std::make_shared<AsyncHttpResult>();

@@ -127,6 +127,7 @@ void HttpClient::cancelAndReset(std::chrono::steady_clock::time_point deadline)
 
     std::unique_lock lock(m_requests->mutex);
     std::exchange(m_requests->cancellation, {}).cancel();
+    m_requests->active = true;
     auto const cancelled = m_requests->lastTask;
     lock.unlock();
 
