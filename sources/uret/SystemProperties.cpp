@@ -6,6 +6,7 @@
 #include "uret/Constants.h"
 #include "uret/EnumText.h"
 #include "uret/Identity.h"
+#include "uret/Units.h"
 #include "uret/config/Configuration.h"
 #include "uret/queue/EventQueueManager.h"
 
@@ -21,7 +22,6 @@ using QV::GP::SystemInfo2;
 
 constexpr auto libraryVersion = commons::toVersionNumberFromBoostVersion(10300004);
 constexpr unsigned libraryVersionComponents = 3;
-constexpr std::uint64_t bytesPerMiB = 1024 * 1024;
 constexpr double kibPerGiB = 1024.0 * 1024.0;
 
 constexpr std::array flavourTexts{value::flavour_productive, value::flavour_beta, value::flavour_test,
@@ -98,7 +98,7 @@ ValueMap describeHardware()
         {property::cpu_packs, integer(SystemInfo2::s_numProcessorPacks)},
         {property::cpu_physical_cores, integer(SystemInfo2::s_numPhysicalCores)},
         {property::cpu_logical_cores, integer(SystemInfo2::s_numLogicalCores)},
-        {property::ram_size, integer(SystemInfo2::s_szSystemMemory / bytesPerMiB)},
+        {property::ram_size, integer(toMiB(SystemInfo2::s_szSystemMemory))},
     };
 }
 
@@ -113,7 +113,7 @@ ValueMap describeGraphics()
 
     ValueList memorySizes;
     for (auto const bytes : SystemInfo2::s_gpuMemorySizes) {
-        memorySizes.push_back(integer(bytes / bytesPerMiB));
+        memorySizes.push_back(integer(toMiB(bytes)));
     }
     return {
         {property::gpu_count, integer(SystemInfo2::s_gpuNames.size())},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uret/Units.h"
 #include "uret/application/EventLoggers.h"
 #include "uret/application/GlobalTelemetry.h"
 
@@ -25,7 +26,7 @@ public:
         std::scoped_lock const lock(m_mutex);
         m_event.packageName = packageName;
         m_event.packageVersion = packageVersion;
-        m_event.installerSizeMiB = sizeInBytes / bytesPerMiB;
+        m_event.installerSizeMiB = uret::toMiB(sizeInBytes);
         m_event.installerType = installerType;
         m_event.installationType = installationType;
         m_event.source = source;
@@ -50,7 +51,6 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t bytesPerMiB = 1024 * 1024;
     static constexpr double millisecondsPerSecond = 1000.0;
 
     void report(Telemetry::State state, QString const& failureReason)

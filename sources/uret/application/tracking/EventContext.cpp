@@ -1,5 +1,7 @@
 #include "uret/application/tracking/EventContext.h"
 
+#include "uret/Units.h"
+
 #include <boost/uuid/random_generator.hpp>
 
 #include <algorithm>
@@ -10,8 +12,6 @@ namespace {
 
 using namespace tracking::installation;
 using Clock = std::chrono::system_clock;
-
-constexpr std::uint64_t bytesPerMiB = 1024 * 1024;
 
 /// A step that failed before it began took no time, nor did one during which the clock was set back.
 std::uint64_t secondsSince(Clock::time_point start)
@@ -50,7 +50,7 @@ DownloadEndedEvent makeDownloadEndedEvent(EventContext const& context, FailureRe
     return {.success = !failureReason,
             .failure_reason = std::move(failureReason),
             .time_since_download_started_seconds = secondsSince(context.downloadStartTime),
-            .downloaded_data_mb = (fileSize - std::min(remainingBytes, fileSize)) / bytesPerMiB,
+            .downloaded_data_mb = uret::toMiB(fileSize - std::min(remainingBytes, fileSize)),
             .was_paused = context.wasPaused,
             .installation_id = context.installationId};
 }
