@@ -14,6 +14,9 @@ namespace {
 using qv::commons::EngineName;
 using qv::commons::s_engineNames;
 
+/// A client keeps the record that it has unless this is higher, so raise it with any change to what a record says.
+constexpr unsigned recordVersion = 1;
+
 char const* typeName(ProductKind kind)
 {
     switch (kind) {
@@ -76,7 +79,7 @@ void addMembers(pugi::xml_node record, Product const& bundle, std::vector<Produc
 void addRecord(pugi::xml_node root, Product const& product, std::vector<Product> const& products)
 {
     auto record = root.append_child("Product");
-    record.append_attribute("version") = 1;
+    record.append_attribute("version") = recordVersion;
     addText(record, "UPID", toString(product.upid));
     addText(record, "Name", product.name);
     addText(record, "Type", typeName(product.kind));
