@@ -1,6 +1,7 @@
 #include "standins/tracking/TrackingService.h"
 
 #include "platform/PreferenceDomain.h"
+#include "standins/common/LoopbackServer.h"
 #include "standins/tracking/Payload.h"
 #include "uret/config/Settings.h"
 
@@ -10,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 namespace standins::tracking {
 namespace {
@@ -19,7 +19,6 @@ using httplib::Request;
 using httplib::Response;
 using nlohmann::json;
 
-constexpr auto loopback = "127.0.0.1";
 constexpr auto trackingPath = "/track";
 constexpr auto textType = "text/plain; charset=utf-8";
 
@@ -47,32 +46,11 @@ public:
         routeService(service);
         routeControls(service);
         routeTheRest();
-
-        m_http.set_tcp_nodelay(true);
-        // Stopping waits for idle connections, and the application never uses one twice.
-        m_http.set_keep_alive_max_count(1);
-        m_port = m_http.bind_to_any_port(loopback);
-        if (m_port <= 0) {
-            throw std::runtime_error("The stand-in tracking service cannot listen.");
-        }
     }
 
-    void start()
-    {
-        m_thread = std::thread([this] { m_http.listen_after_bind(); });
-        // A stop that comes before the server runs is lost.
-        while (!m_http.is_running()) {
-            std::this_thread::yield();
-        }
-    }
-
-    void stop()
-    {
-        m_http.stop();
-        m_thread.join();
-    }
-
-    [[nodiscard]] int port() const { return m_port; }
+    void start() { m_http.start(); }
+    void stop() { m_http.stop(); }
+    [[nodiscard]] int port() const { return m_http.port(); }
 
     template <typename Member>
     [[nodiscard]] Member read(Member State::*member) const
@@ -92,20 +70,21 @@ public:
 private:
     void routeService(TrackingService const& service)
     {
-        m_http.Get(R"(/tracking\.cfg)", [this, &service](Request const&, Response& response) {
+        m_http.routes().Get(R"(/tracking\.cfg)", [this, &service](Request const&, Response& response) {
             if (auto const status = read(&State::failureStatus)) {
                 response.status = *status;
             } else {
                 response.set_content("TrackingServiceURL = " + service.url() + "\nVersion = 1\n", textType);
             }
         });
-        m_http.Post(trackingPath, [this](Request const& request, Response& response) { track(request, response); });
+        m_http.routes().Post(trackingPath,
+                             [this](Request const& request, Response& response) { track(request, response); });
     }
 
     void routeControls(TrackingService& service)
     {
         auto const report = [this, &service](char const* path, auto list) {
-            m_http.Get(path, [&service, list](Request const&, Response& response) {
+            m_http.routes().Get(path, [&service, list](Request const&, Response& response) {
                 auto const text = json((service.*list)()).dump(-1, ' ', false, json::error_handler_t::replace);
                 response.set_content(text, "application/json");
             });
@@ -114,12 +93,12 @@ private:
         report("/control/payloads", &TrackingService::payloads);
         report("/control/violations", &TrackingService::violations);
 
-        m_http.Post("/control/fail", [&service](Request const& request, Response&) {
+        m_http.routes().Post("/control/fail", [&service](Request const& request, Response&) {
             service.fail(request.has_param("status") ? std::stoi(request.get_param_value("status"))
                                                      : serviceUnavailable);
         });
-        m_http.Post("/control/hold", [&service](Request const&, Response&) { service.hold(); });
-        m_http.Post("/control/recover", [&service](Request const&, Response&) { service.recover(); });
+        m_http.routes().Post("/control/hold", [&service](Request const&, Response&) { service.hold(); });
+        m_http.routes().Post("/control/recover", [&service](Request const&, Response&) { service.recover(); });
     }
 
     void routeTheRest()
@@ -129,7 +108,7 @@ private:
             m_state.violations.push_back(request.method + ' ' + request.path + ": no such resource");
             response.status = notFound;
         };
-        m_http.Get(".*", refuse).Post(".*", refuse).Put(".*", refuse).Patch(".*", refuse).Delete(".*", refuse);
+        m_http.routes().Get(".*", refuse).Post(".*", refuse).Put(".*", refuse).Patch(".*", refuse).Delete(".*", refuse);
     }
 
     void track(Request const& request, Response& response)
@@ -165,9 +144,7 @@ private:
     std::condition_variable m_modeChanged;
     State m_state;
 
-    httplib::Server m_http;
-    int m_port = 0;
-    std::thread m_thread;
+    LoopbackServer m_http;
 };
 
 TrackingService::TrackingService()
@@ -189,7 +166,7 @@ int TrackingService::port() const
 
 std::string TrackingService::host() const
 {
-    return loopback + (':' + std::to_string(port()));
+    return LoopbackServer::host + (':' + std::to_string(port()));
 }
 
 std::string TrackingService::url() const

@@ -9,36 +9,9 @@
 #include <boost/filesystem/operations.hpp>
 #include <httplib.h>
 
-#include <future>
-#include <list>
-#include <stdexcept>
-
-#include <sys/socket.h>
-
 namespace standins::cloud {
 
 namespace {
-
-using namespace std::chrono_literals;
-
-/// A download tool on a busy machine may stop reading for a good while.
-constexpr auto writeTimeout = 30s;
-
-/// A pool of fixed size would run dry as soon as enough replies are held or stalled.
-class ThreadPerConnection final : public httplib::TaskQueue
-{
-public:
-    void enqueue(std::function<void()> connection) override
-    {
-        m_connections.remove_if([](auto const& thread) { return thread.wait_for(0s) == std::future_status::ready; });
-        m_connections.push_back(std::async(std::launch::async, std::move(connection)));
-    }
-
-    void shutdown() override { m_connections.clear(); }
-
-private:
-    std::list<std::future<void>> m_connections;
-};
 
 /// A client that takes the stand-in for its proxy puts the whole URL where the path belongs.
 std::string withoutOrigin(std::string const& path)
@@ -101,60 +74,17 @@ void send(Reply const& reply, std::shared_ptr<Transfer> const& transfer, httplib
 
 Server::Server(Cloud& cloud, std::uint16_t port)
     : m_cloud(cloud)
-    , m_server(std::make_unique<httplib::Server>())
+    , m_http(port)
 {
-    m_server->new_task_queue = [] { return new ThreadPerConnection; };
-    m_server->set_tcp_nodelay(true);
-    m_server->set_write_timeout(writeTimeout);
-    // An idle connection would keep `stop` waiting.
-    m_server->set_keep_alive_max_count(1);
-
     httplib::Server::Handler const handler = [this](auto const& request, auto& response) { handle(request, response); };
-    m_server->Get(".*", handler).Post(".*", handler).Put(".*", handler).Delete(".*", handler);
-    bind(port);
-}
-
-Server::~Server()
-{
-    stop();
-}
-
-void Server::bind(std::uint16_t port)
-{
-    auto const listeningSocket = std::make_shared<socket_t>();
-    // In place of the library's SO_REUSEPORT, under which two stand-ins would share a port without a word.
-    m_server->set_socket_options([listeningSocket](socket_t socket) {
-        int const on = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        *listeningSocket = socket;
-    });
-
-    auto const bound = port == 0                                   ? m_server->bind_to_any_port(Cloud::host)
-                       : m_server->bind_to_port(Cloud::host, port) ? port
-                                                                   : -1;
-    // The library's backlog of five makes a burst of calls wait for their connections to be tried again.
-    if (bound < 0 || ::listen(*listeningSocket, SOMAXCONN) != 0) {
-        throw std::runtime_error{"Cannot listen on port " + std::to_string(port)};
-    }
-    m_port = static_cast<std::uint16_t>(bound);
-}
-
-void Server::start()
-{
-    m_listener = std::thread{[this] { m_server->listen_after_bind(); }};
-    // Until then the library would ignore a `stop`.
-    while (!m_server->is_running()) {
-        std::this_thread::yield();
-    }
+    m_http.routes().Get(".*", handler).Post(".*", handler).Put(".*", handler).Delete(".*", handler);
 }
 
 void Server::stop()
 {
-    if (m_listener.joinable()) {
-        m_server->stop();
-        m_cloud.faults().clear();
-        m_listener.join();
-    }
+    m_http.requestStop();
+    m_cloud.faults().clear();
+    m_http.stop();
 }
 
 void Server::handle(httplib::Request const& httpRequest, httplib::Response& response)

@@ -1,9 +1,9 @@
 #include "standins/cloud/Cloud.h"
+#include "standins/common/StopSignals.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <charconv>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <span>
@@ -55,26 +55,13 @@ Options parseOptions(std::span<char*> arguments)
     return options;
 }
 
-/// Before any thread starts, so that all inherit the mask and the signals wait for `sigwait`.
-sigset_t blockStopSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (auto const signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&signals, signal);
-    }
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return signals;
-}
-
 int serve(Options const& options)
 {
-    auto const stopSignals = blockStopSignals();
+    standins::StopSignals const stopSignals;
     Cloud cloud{options};
     std::cout << "port=" << cloud.port() << " token=" << cloud.appToken() << std::endl;
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    stopSignals.wait();
 
     auto const violations = cloud.log().violations();
     for (auto const& violation : violations) {

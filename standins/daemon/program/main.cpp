@@ -1,8 +1,8 @@
+#include "standins/common/StopSignals.h"
 #include "standins/daemon/Daemon.h"
 
 #include <boost/filesystem/operations.hpp>
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -51,20 +51,12 @@ std::optional<Arguments> parse(std::vector<std::string> const& words)
 
 void serve(StateFolder const& state)
 {
-    // Blocked before the first thread starts, so that all inherit the mask and only the wait below sees a signal.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    for (auto const signal : {SIGTERM, SIGINT, SIGHUP}) {
-        sigaddset(&stopSignals, signal);
-    }
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
+    standins::StopSignals const stopSignals;
     {
         Daemon const daemon(state);
         state.setProcessId(getpid());
         std::cout << "Dravo daemon ready on " << Daemon::requestEndpoint << std::endl;
-        int received = 0;
-        sigwait(&stopSignals, &received);
+        stopSignals.wait();
     }
     // Only now, so that whoever waits for the file to go finds the ports free.
     state.setProcessId(std::nullopt);

@@ -1,28 +1,13 @@
-// Runs the stand-in tracking service until SIGINT or SIGTERM, and ends with a failure if a request broke the protocol.
+// Runs the stand-in tracking service until it is signalled, and ends with a failure if a request broke the protocol.
 // It prints its port once it is ready. With --point-application-here, the application under PORTAVO_ROOT reports to it.
 
+#include "standins/common/StopSignals.h"
 #include "standins/tracking/TrackingService.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string_view>
-
-namespace {
-
-/// Called before there are other threads, so that they all inherit the mask.
-sigset_t blockStopSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return signals;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 try {
@@ -31,15 +16,14 @@ try {
         throw std::invalid_argument("Usage: standin-tracking [--point-application-here]");
     }
 
-    auto const stopSignals = blockStopSignals();
+    standins::StopSignals const stopSignals;
     standins::tracking::TrackingService const service;
     if (pointApplicationHere) {
         service.pointApplicationHere();
     }
     std::cout << service.port() << std::endl;
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    stopSignals.wait();
 
     auto const violations = service.violations();
     for (auto const& violation : violations) {
