@@ -48,11 +48,10 @@ struct InheritableDescriptor : testing::Test
     std::string const isAbsent = "test ! -L /proc/$$/fd/" + std::to_string(descriptor.get());
 };
 
-TEST_F(InheritableDescriptor, ReachesNoProgramThatWeStart)
+TEST_F(InheritableDescriptor, ReachesNeitherAShellCommandNorADetachedProgram)
 {
     EXPECT_EQ(runInShell(isAbsent), 0);
     EXPECT_EQ(runInShell(isAbsent, [](std::FILE*) {}), 0);
-    EXPECT_EQ(ChildProcess("/bin/sh", {"-c", isAbsent}).wait(), 0);
 
     test::TemporaryRoot const root;
     auto const result = root / "result";

@@ -11,6 +11,7 @@
 #include "client/shell/startup/SingleInstanceGuard.h"
 #include "client/viewmodels/MetaTypes.h"
 #include "client/viewmodels/QmlBackend.h"
+#include "platform/Process.h"
 #include "platform/Root.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ int runPrimaryInstance(SingleInstanceGuard const& guard)
 int main(int argc, char** argv)
 {
     setLogMessagePattern();
+    qv::platform::keepDescriptorsFromForkedPrograms();
     if (!qv::platform::enterRoot()) {
         qCritical() << "Could not create the standard folders in" << qv::platform::root().c_str();
         return EXIT_FAILURE;
