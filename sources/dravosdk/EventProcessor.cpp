@@ -70,7 +70,7 @@ void EventProcessor::threadFn()
 {
     while (!m_stop) {
         try {
-            handleEvent(m_subscriber.receive().second);
+            handleEvent(messenger::channels::receive(m_subscriber).second);
         } catch (Exception const& error) {
             report(error);
         } catch (messenger::UnreadableMessageException const& error) {

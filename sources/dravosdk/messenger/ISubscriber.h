@@ -23,4 +23,10 @@ public:
     virtual void cancel() = 0;
 };
 
+namespace channels {
+
+/// The next event on any channel that the subscriber follows. Fails as `ISubscriber::receive` does.
+[[nodiscard]] ISubscriber::Event receive(ISubscriber& subscriber);
+
+} // namespace channels
 } // namespace dravo::messenger

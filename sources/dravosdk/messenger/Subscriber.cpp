@@ -30,6 +30,15 @@ Subscriber::Subscriber(zmq::context_t& context, std::string const& endpoint,
     uninterrupted([&] { m_notification.bind(notificationAddress); });
 }
 
+Subscriber::~Subscriber()
+{
+    try {
+        cancel();
+    } catch (zmq::error_t const&) {
+        // The context is now shut down, which cancels just as well.
+    }
+}
+
 Subscriber::Event Subscriber::receive()
 {
     Frames frames;

@@ -14,6 +14,7 @@ class Subscriber final : public ISubscriber
 public:
     /// The daemon need not run yet. Throws `zmq::error_t`.
     Subscriber(zmq::context_t& context, std::string const& endpoint, std::vector<channels::Name> const& channels);
+    ~Subscriber() override;
 
     [[nodiscard]] Event receive() override;
     void cancel() override;

@@ -4,27 +4,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 namespace dravo::messenger {
-namespace {
-
-/// Accepts one or more identities, the delimiter, and exactly one body, which may itself be empty.
-std::optional<RoutedMessage<zmq::message_t>> toRoutedMessage(Frames frames)
-{
-    constexpr auto delimiterAndBody = 2;
-    auto const delimiter = std::ranges::find_if(frames, &zmq::message_t::empty);
-    if (delimiter == frames.begin() || std::distance(delimiter, frames.end()) != delimiterAndBody) {
-        return std::nullopt;
-    }
-    RoutedMessage<zmq::message_t> message;
-    std::move(frames.begin(), delimiter, std::back_inserter(message.envelope));
-    message.body = std::move(frames.back());
-    return message;
-}
-
-} // namespace
 
 void sendRoutedMessage(IConnection& connection, RoutedMessage<zmq::message_t>&& message)
 {
@@ -49,15 +31,34 @@ zmq::pollitem_t ZMQRoutingHelper::pollItem()
 
 void ZMQRoutingHelper::recv()
 {
-    auto message = toRoutedMessage(m_from.recv());
-    if (!message) {
+    if (!collect()) {
         return;
     }
     try {
-        sendRoutedMessage(m_to, std::move(*message));
+        sendRoutedMessage(m_to, std::move(m_message));
     } catch (CommunicationException const&) {
         // The request learns of the loss through its time-out.
     }
+    reset();
+}
+
+void ZMQRoutingHelper::reset()
+{
+    m_message = {};
+}
+
+bool ZMQRoutingHelper::collect()
+{
+    // One or more identities, the delimiter, and exactly one body, which may itself be empty.
+    constexpr auto delimiterAndBody = 2;
+    auto frames = m_from.recv();
+    auto const delimiter = std::ranges::find_if(frames, &zmq::message_t::empty);
+    if (delimiter == frames.begin() || std::distance(delimiter, frames.end()) != delimiterAndBody) {
+        return false;
+    }
+    std::move(frames.begin(), delimiter, std::back_inserter(m_message.envelope));
+    m_message.body = std::move(frames.back());
+    return true;
 }
 
 } // namespace dravo::messenger

@@ -29,9 +29,16 @@ public:
     /// Forwards the message that is waiting, or drops it if it is malformed or cannot be sent now. Never blocks.
     void recv();
 
+    /// Drops whatever is left of the message that was read last.
+    void reset();
+
 private:
+    /// Reads the waiting message into `m_message`. False when there is none, or a malformed one.
+    [[nodiscard]] bool collect();
+
     ZMQConnection& m_from;
     IConnection& m_to;
+    RoutedMessage<zmq::message_t> m_message;
 };
 
 } // namespace dravo::messenger
