@@ -6,8 +6,10 @@
 #include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
 
 namespace standins::daemon {
 namespace {
@@ -43,7 +45,9 @@ void writeJson(fs::path const& file, json const& value)
 
 void appendLine(fs::path const& file, std::string const& line)
 {
-    if (!(std::ofstream(file.string(), std::ios::app) << line << std::endl)) {
+    auto const log =
+        qv::platform::FileDescriptor::open(file, O_WRONLY | O_APPEND | O_CREAT, qv::platform::readableByAll);
+    if (!log || !log.writeAll(line + '\n')) {
         throw std::runtime_error("Cannot write " + file.string());
     }
 }
@@ -106,7 +110,7 @@ void StateFolder::noteFault(std::string const& fault) const
 std::vector<std::string> StateFolder::faults() const
 {
     std::vector<std::string> lines;
-    std::ifstream stream((m_folder / faultsFile).string());
+    std::istringstream stream(qv::platform::readFile(m_folder / faultsFile).value_or(""));
     for (std::string line; std::getline(stream, line);) {
         lines.push_back(line);
     }
