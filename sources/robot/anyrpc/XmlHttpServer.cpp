@@ -1,13 +1,13 @@
 #include "robot/anyrpc/XmlHttpServer.h"
 
+#include "platform/TcpSocket.h"
 #include "robot/anyrpc/HttpConnection.h"
 
 #include <boost/asio/io_context.hpp>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
-
-#include <sys/socket.h>
 
 namespace anyrpc {
 namespace {
@@ -17,9 +17,21 @@ using boost::asio::ip::tcp;
 /// Clients that never finish a request must not use up the program's descriptors.
 constexpr std::size_t maxConnections = 32;
 
+/// Hands a descriptor over to an Asio socket. Should that refuse it, it is closed.
+template <typename Socket>
+boost::system::error_code adopt(Socket& socket, qv::platform::FileDescriptor descriptor)
+{
+    boost::system::error_code error;
+    socket.assign(tcp::v4(), descriptor.get(), error);
+    if (!error) {
+        std::ignore = descriptor.release();
+    }
+    return error;
+}
+
 } // namespace
 
-/// The listening socket and its connections. The sockets are made here rather than by Asio, whose own would be
+/// The listening socket and its connections. The sockets come from the platform layer, because Asio's own would be
 /// inherited by child processes and keep the port taken after we have gone.
 class XmlHttpServer::Listener
 {
@@ -27,8 +39,11 @@ public:
     /// Throws `boost::system::system_error`.
     Listener(std::uint16_t port, int backlog, MethodManager const& methods)
         : m_methods(methods)
-        , m_acceptor(m_context, tcp::v4(), ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+        , m_acceptor(m_context)
     {
+        if (auto const error = adopt(m_acceptor, qv::platform::openTcpSocket())) {
+            throw boost::system::system_error(error);
+        }
         m_acceptor.set_option(tcp::acceptor::reuse_address(true));
         m_acceptor.bind({tcp::v4(), port});
         m_acceptor.listen(backlog);
@@ -50,13 +65,12 @@ private:
 
     void AcceptClient()
     {
-        int const descriptor = ::accept4(m_acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (descriptor < 0) {
-            return;
+        tcp::socket socket(m_context);
+        if (adopt(socket, qv::platform::acceptConnection(m_acceptor.native_handle()))) {
+            return; // The client has given up, or we have no room for it now.
         }
         MakeRoom();
-        auto const connection =
-            std::make_shared<HttpConnection>(tcp::socket(m_context, tcp::v4(), descriptor), m_methods);
+        auto const connection = std::make_shared<HttpConnection>(std::move(socket), m_methods);
         m_connections.push_back(connection);
         connection->ReadRequest();
     }
