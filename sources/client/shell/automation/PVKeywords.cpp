@@ -62,9 +62,29 @@ void postDeployment(DeploymentOrchestrator& orchestrator, commons::DownloadID co
 
 } // namespace
 
-bool PVKeywords::isListed(DownloadListModel const& list, std::string const& name)
+int PVKeywords::numberOfNotInstalledProducts() const
 {
-    return findProductIndex(list, name).isValid();
+    return notInstalled.rowCount();
+}
+
+int PVKeywords::numberOfAvailableUpdates() const
+{
+    return updates.rowCount();
+}
+
+bool PVKeywords::isNotInstalledProductAvailable(std::string const& name) const
+{
+    return findProductIndex(notInstalled, name).isValid();
+}
+
+bool PVKeywords::isUpdateAvailable(std::string const& name) const
+{
+    return findProductIndex(updates, name).isValid();
+}
+
+bool PVKeywords::isProductInstalled(std::string const& name) const
+{
+    return findProductIndex(installed, name).isValid();
 }
 
 void PVKeywords::deployNotInstalledProduct(std::string const& name) const

@@ -10,11 +10,15 @@ class DeploymentOrchestrator;
 
 /// What a test runner asks of the three product lists. For the GUI thread.
 ///
-/// A product is named exactly as its list shows it. Apart from `isListed`, every function throws `std::runtime_error`
-/// for a product that the list does not hold.
+/// A product is named exactly as its list shows it. Deploying a product that its list does not hold, or asking for
+/// that deployment's state, throws `std::runtime_error`.
 struct PVKeywords
 {
-    static bool isListed(DownloadListModel const& list, std::string const& name);
+    int numberOfNotInstalledProducts() const;
+    int numberOfAvailableUpdates() const;
+    bool isNotInstalledProductAvailable(std::string const& name) const;
+    bool isUpdateAvailable(std::string const& name) const;
+    bool isProductInstalled(std::string const& name) const;
 
     void deployNotInstalledProduct(std::string const& name) const;
     bool hasFullProductDeploymentFinished(std::string const& name) const;

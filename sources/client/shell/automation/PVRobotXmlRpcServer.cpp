@@ -2,6 +2,9 @@
 
 #include "client/viewmodels/application/ClientState.h"
 
+#include <functional>
+#include <type_traits>
+
 namespace qv::cloud::client {
 namespace {
 
@@ -17,7 +20,7 @@ void PVRobotXmlRpcServer::bind(DownloadListModel const& notInstalled, DownloadLi
 
     addFullProductKeywords();
     addUpdateKeywords();
-    addListedKeyword("is_product_installed", "Returns if the product is installed", installed);
+    addKeyword("is_product_installed", "Returns if the product is installed", &PVKeywords::isProductInstalled);
     server().make_keyword().name("global_refresh").doc("Refresh the data of all models").bind([&state] {
         state.startGlobalRefresh();
     });
@@ -25,42 +28,40 @@ void PVRobotXmlRpcServer::bind(DownloadListModel const& notInstalled, DownloadLi
 
 void PVRobotXmlRpcServer::addFullProductKeywords()
 {
-    auto const& list = m_productKeywords->notInstalled;
-    addProductKeyword("deploy_not_installed_product", R"(Run the product installer from the "Not installed" list)",
-                      &PVKeywords::deployNotInstalledProduct);
-    addCountKeyword("number_of_not_installed_products", R"(Returns the number of products in the "Not installed" list)",
-                    list);
-    addProductKeyword("has_full_product_deployment_finished", "Returns if the full deployment has finished",
-                      &PVKeywords::hasFullProductDeploymentFinished);
-    addProductKeyword("has_full_product_deployment_succeeded", "Returns if the full deployment succeeded",
-                      &PVKeywords::hasFullProductDeploymentSucceeded);
-    addProductKeyword("get_full_product_deployment_status", "Returns the status of the full product deployment",
-                      &PVKeywords::getFullProductDeploymentStatus);
-    addListedKeyword("is_not_installed_product_available",
-                     R"(Returns if the product is listed in the "Not installed" list)", list);
+    addKeyword("deploy_not_installed_product", R"(Run the product installer from the "Not installed" list)",
+               &PVKeywords::deployNotInstalledProduct);
+    addKeyword("number_of_not_installed_products", R"(Returns the number of products in the "Not installed" list)",
+               &PVKeywords::numberOfNotInstalledProducts);
+    addKeyword("has_full_product_deployment_finished", "Returns if the full deployment has finished",
+               &PVKeywords::hasFullProductDeploymentFinished);
+    addKeyword("has_full_product_deployment_succeeded", "Returns if the full deployment succeeded",
+               &PVKeywords::hasFullProductDeploymentSucceeded);
+    addKeyword("get_full_product_deployment_status", "Returns the status of the full product deployment",
+               &PVKeywords::getFullProductDeploymentStatus);
+    addKeyword("is_not_installed_product_available", R"(Returns if the product is listed in the "Not installed" list)",
+               &PVKeywords::isNotInstalledProductAvailable);
 }
 
 void PVRobotXmlRpcServer::addUpdateKeywords()
 {
-    auto const& list = m_productKeywords->updates;
-    addProductKeyword("deploy_update", R"(Run the product installer from the "Available updates" list)",
-                      &PVKeywords::deployUpdate);
-    addCountKeyword("number_of_available_updates", R"(Returns the number of products in the "Available updates" list)",
-                    list);
-    addProductKeyword("has_update_installation_finished",
-                      "Returns if the installation stage for the update deployment has finished",
-                      &PVKeywords::hasUpdateInstallationFinished);
-    addProductKeyword("has_update_installation_succeeded",
-                      "Returns if the installation stage for the update deployment has succeeded",
-                      &PVKeywords::hasUpdateInstallationSucceeded);
-    addProductKeyword("get_update_deployment_status", "Returns status of the update deployment",
-                      &PVKeywords::getUpdateDeploymentStatus);
-    addListedKeyword("is_update_available", "Returns if a product update is available", list);
+    addKeyword("deploy_update", R"(Run the product installer from the "Available updates" list)",
+               &PVKeywords::deployUpdate);
+    addKeyword("number_of_available_updates", R"(Returns the number of products in the "Available updates" list)",
+               &PVKeywords::numberOfAvailableUpdates);
+    addKeyword("has_update_installation_finished",
+               "Returns if the installation stage for the update deployment has finished",
+               &PVKeywords::hasUpdateInstallationFinished);
+    addKeyword("has_update_installation_succeeded",
+               "Returns if the installation stage for the update deployment has succeeded",
+               &PVKeywords::hasUpdateInstallationSucceeded);
+    addKeyword("get_update_deployment_status", "Returns status of the update deployment",
+               &PVKeywords::getUpdateDeploymentStatus);
+    addKeyword("is_update_available", "Returns if a product update is available", &PVKeywords::isUpdateAvailable);
 }
 
 template <typename Result>
-void PVRobotXmlRpcServer::addProductKeyword(char const* name, char const* documentation,
-                                            Result (PVKeywords::*function)(std::string const&) const)
+void PVRobotXmlRpcServer::addKeyword(char const* name, char const* documentation,
+                                     Result (PVKeywords::*function)(std::string const&) const)
 {
     // A status reaches the runner as its number.
     using Answer = std::conditional_t<std::is_enum_v<Result>, int, Result>;
@@ -73,16 +74,11 @@ void PVRobotXmlRpcServer::addProductKeyword(char const* name, char const* docume
         });
 }
 
-void PVRobotXmlRpcServer::addListedKeyword(char const* name, char const* documentation, DownloadListModel const& list)
+void PVRobotXmlRpcServer::addKeyword(char const* name, char const* documentation, int (PVKeywords::*count)() const)
 {
-    server().make_keyword().name(name).doc(documentation, {productArgument}).bind([&list](std::string const& product) {
-        return PVKeywords::isListed(list, product);
+    server().make_keyword().name(name).doc(documentation).bind([this, count] {
+        return std::invoke(count, *m_productKeywords);
     });
-}
-
-void PVRobotXmlRpcServer::addCountKeyword(char const* name, char const* documentation, DownloadListModel const& list)
-{
-    server().make_keyword().name(name).doc(documentation).bind([&list] { return list.rowCount({}); });
 }
 
 } // namespace qv::cloud::client

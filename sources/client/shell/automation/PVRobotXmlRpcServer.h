@@ -14,6 +14,7 @@ public:
     using RobotXmlRpcServer::bind;
 
     /// Everything given must outlive the event loop.
+    /// @throws std::runtime_error at a second call, after which the keywords act on the new lists and orchestrator.
     void bind(DownloadListModel const& notInstalled, DownloadListModel const& updates,
               DownloadListModel const& installed, DeploymentOrchestrator& orchestrator, ClientState& state);
 
@@ -22,10 +23,9 @@ private:
     void addUpdateKeywords();
 
     template <typename Result>
-    void addProductKeyword(char const* name, char const* documentation,
-                           Result (PVKeywords::*function)(std::string const&) const);
-    void addListedKeyword(char const* name, char const* documentation, DownloadListModel const& list);
-    void addCountKeyword(char const* name, char const* documentation, DownloadListModel const& list);
+    void addKeyword(char const* name, char const* documentation,
+                    Result (PVKeywords::*function)(std::string const&) const);
+    void addKeyword(char const* name, char const* documentation, int (PVKeywords::*count)() const);
 
     std::unique_ptr<PVKeywords> m_productKeywords;
 };
