@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/robot/RemoteClient.h"
+#include "tests/support/robot/RemoteClient.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "robot/anyrpc/XmlCodec.h"
 
-#include "tests/robot/RemoteClient.h"
+#include "tests/support/robot/RemoteClient.h"
 
 #include <gmock/gmock.h>
 

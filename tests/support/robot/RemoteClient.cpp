@@ -1,4 +1,4 @@
-#include "tests/robot/RemoteClient.h"
+#include "tests/support/robot/RemoteClient.h"
 
 #include "robot/anyrpc/XmlCodec.h"
 #include "tests/support/qt/Events.h"
@@ -56,12 +56,17 @@ std::string methodCall(std::string const& method, Array const& parameters)
     return text + "</params></methodCall>";
 }
 
-RemoteClient::RemoteClient(server& remote)
-    : m_server(&remote)
+RemoteClient::RemoteClient(int port)
 {
     m_socket.setProxy(QNetworkProxy::NoProxy);
-    m_socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(remote.port()));
+    m_socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
     EXPECT_TRUE(m_socket.waitForConnected());
+}
+
+RemoteClient::RemoteClient(server& remote)
+    : RemoteClient(remote.port())
+{
+    m_server = &remote;
     remote.process(1ms);
 }
 

@@ -29,10 +29,13 @@ Value fault(int code, std::string const& message);
 std::string post(std::string const& body, std::string const& moreHeaders = {});
 std::string methodCall(std::string const& method, Array const& parameters = {});
 
-/// One connection to a started server of the same thread, which it lets work while it waits.
+/// One connection to a started server of the same thread.
 class RemoteClient
 {
 public:
+    /// For a server that works from the event loop.
+    explicit RemoteClient(int port);
+    /// Lets the server work while it waits.
     explicit RemoteClient(server& remote);
 
     void send(std::string const& bytes);
@@ -52,7 +55,7 @@ public:
 private:
     std::optional<std::string> takeResponse();
 
-    server* m_server;
+    server* m_server = nullptr;
     QTcpSocket m_socket;
     std::string m_received;
 };
