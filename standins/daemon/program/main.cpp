@@ -1,7 +1,6 @@
+#include "platform/Bundle.h"
 #include "standins/common/StopSignals.h"
 #include "standins/daemon/Daemon.h"
-
-#include <boost/filesystem/operations.hpp>
 
 #include <cstdlib>
 #include <iostream>
@@ -66,7 +65,7 @@ void run(Arguments const& arguments)
 {
     auto const state = arguments.stateFolder ? StateFolder(*arguments.stateFolder) : StateFolder::installed();
     if (arguments.command == "install") {
-        state.install(boost::filesystem::read_symlink("/proc/self/exe"));
+        state.install(qv::platform::executablePath());
     } else if (arguments.command == "status") {
         auto const user = state.signedInUser();
         std::cout << (user ? "signed in as " + *user : "signed out") << '\n';
