@@ -10,6 +10,7 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
 using testing::Not;
+using testing::UnorderedElementsAre;
 using List = DownloadListModel;
 
 class Library : public SceneFixture
@@ -106,6 +107,22 @@ TEST_F(Library, TellsAnUpdateFromAReinstallation)
     clickButton("Reinstall");
     EXPECT_THAT(takeRequests(),
                 ElementsAre(deploy, "reinstall|" + upid + "|false", deploy, "reinstall|" + upid + "|true"));
+}
+
+TEST_F(Library, ReusedCardsNeverShowAnEarlierProduct)
+{
+    notInstalled.set({product(2, "Lumbra"), sivort, product(3, "Tambrel")});
+    settle();
+    notInstalled.clear();
+    settle();
+    notInstalled.set({product(4, "Pellion"), product(5, "Vessmer")});
+    EXPECT_THAT(buttonsIn("productView"), UnorderedElementsAre("Pellion", "Install", "Vessmer", "Install"));
+
+    notInstalled.set({});
+    settle();
+    updates.set({product(6, "Ondrel")});
+    click("availableUpdatesButton");
+    EXPECT_THAT(buttonsIn("productView"), ElementsAre("Ondrel", "Update"));
 }
 
 TEST_F(Library, CannotInstallWithoutAnArtifact)

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
-import com.velmora.client.Types 1.0
 
 import ".."
 import "../../components"
@@ -80,8 +79,8 @@ BaseScreen {
             }
 
             PlainText {
-                visible: view.count > 0
-                text: (view.count === 1 ? qsTr("1 product") : qsTr("%1 products").arg(view.count))
+                visible: root.list.count > 0
+                text: (root.list.count === 1 ? qsTr("1 product") : qsTr("%1 products").arg(root.list.count))
                       + backend.i18n.workaroundString
                 color: Theme.textFaint
 
@@ -160,8 +159,9 @@ BaseScreen {
         }
     }
 
-    ProductView {
-        id: view
+    // A view for each list: one that changed its model would reuse delegates with the roles of the old one.
+    Item {
+        id: views
 
         objectName: "productView"
         anchors.left: sideBar.right
@@ -169,17 +169,34 @@ BaseScreen {
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         anchors.topMargin: Theme.spaceLarge
-        list: root.list
-        cards: backend.preferences.listViewStyle === ListViewStyle.Card
-        onDetailsRequested: position => root.detailsRequested(list, position)
-        onActionRequested: (action, product) => root.actionRequested(action, product)
+
+        ProductView {
+            list: sideBar.notInstalled
+            visible: root.list === list
+            onDetailsRequested: position => root.detailsRequested(list, position)
+            onActionRequested: (action, product) => root.actionRequested(action, product)
+        }
+
+        ProductView {
+            list: sideBar.updates
+            visible: root.list === list
+            onDetailsRequested: position => root.detailsRequested(list, position)
+            onActionRequested: (action, product) => root.actionRequested(action, product)
+        }
+
+        ProductView {
+            list: sideBar.installed
+            visible: root.list === list
+            onDetailsRequested: position => root.detailsRequested(list, position)
+            onActionRequested: (action, product) => root.actionRequested(action, product)
+        }
     }
 
     ListPlaceholder {
         objectName: "listPlaceholder"
-        anchors.centerIn: view
+        anchors.centerIn: views
         anchors.verticalCenterOffset: -Theme.spaceHuge
-        visible: view.count === 0
+        visible: root.list.count === 0
         list: root.list
         searchText: search.text
     }

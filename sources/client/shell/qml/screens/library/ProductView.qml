@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import com.velmora.client.Types 1.0
 
 import "../../components"
 import "../../theme"
@@ -10,8 +11,8 @@ GridView {
     id: root
 
     required property ProductList list
-    property bool cards: true
 
+    readonly property bool cards: backend.preferences.listViewStyle === ListViewStyle.Card
     // Each cell holds a delegate and the gap after it.
     readonly property int gap: cards ? Theme.space : Theme.spaceSmall
     readonly property int innerWidth: width - 2 * Theme.spaceHuge + gap
@@ -23,6 +24,8 @@ GridView {
     signal detailsRequested(int position)
     signal actionRequested(int action, Product product)
 
+    anchors.fill: parent
+    enabled: visible
     model: list.model
     delegate: cards ? card : row
     cellWidth: Math.max(1, Math.floor(innerWidth / columns))
@@ -34,6 +37,7 @@ GridView {
     highlightMoveDuration: 0
     reuseItems: true
     clip: true
+    onCountChanged: list.count = count
 
     Accessible.role: Accessible.List
     Accessible.name: list.title
