@@ -75,7 +75,7 @@ QtObject {
     readonly property int factLabelWidth: 136
     readonly property int dialogWidthSmall: 440
     readonly property int dialogWidth: 560
-    readonly property size detailDialogSize: Qt.size(760, 620)
+    readonly property size detailDialogSize: Qt.size(760, 580)
     readonly property int bannerWidth: 560
     readonly property int cardMinimumWidth: 280
     readonly property int cardCaptionHeight: 66

@@ -27,7 +27,7 @@ EntranceScreen {
 
     objectName: "welcomeScreen"
     title: qsTr("Welcome to Portavo") + backend.i18n.workaroundString
-    text: qsTr("Your Velmora instruments, effects and libraries, all in one place.") + backend.i18n.workaroundString
+    text: qsTr("All your Velmora products in one place.") + backend.i18n.workaroundString
     defaultButton: startButton
 
     Benefit {

@@ -11,4 +11,6 @@ QtObject {
     required property string title
     required property string emptyTitle
     required property string emptyText
+    // The rows that match the search. The model does not tell, so its view does.
+    property int count: 0
 }
