@@ -23,10 +23,12 @@ public:
     /// @throws std::system_error when aria2c cannot be executed or its output cannot be read.
     DownloadResult start();
 
-    /// Ends the run at aria2c's next line of output and keeps the partial file. Ignored until aria2c has named it.
+    /// Ends the run and keeps the partial file. That takes up to a second: until aria2c's next line of output, once it
+    /// has named the file. Between runs, it makes the next `start` return at once.
     void stop();
 
-    /// Ends the download for good and removes its file: at aria2c's next line of output, or between runs at once.
+    /// Ends the download for good and removes its file: as soon as `stop` would, or between runs at once. A `stop`
+    /// does not take that back.
     void stop_and_remove_artifact();
 
 private:

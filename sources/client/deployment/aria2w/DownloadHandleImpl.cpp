@@ -38,7 +38,7 @@ DownloadResult DownloadHandleImpl::start()
         return {stoppedForGood};
 
     try {
-        return endRun(run(aria2c));
+        return endRun(isStopRequested() ? std::nullopt : run(aria2c));
     } catch (...) {
         abandonRun();
         throw;
@@ -48,7 +48,7 @@ DownloadResult DownloadHandleImpl::start()
 void DownloadHandleImpl::stop()
 {
     std::scoped_lock const lock(m_mutex);
-    if (m_state == State::Running && !m_artifactPath.empty())
+    if (m_stopRequest == StopRequest::None)
         m_stopRequest = StopRequest::KeepArtifact;
 }
 
@@ -98,7 +98,7 @@ std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c
             backup.refresh(std::string(*path));
         if (auto const path = unfinishedPathIn(*line))
             unfinishedPath = *path;
-        if (!killed && isStopRequested()) {
+        if (!killed && isStopDue()) {
             child.kill();
             killed = true;
         }
@@ -114,6 +114,13 @@ bool DownloadHandleImpl::isStopRequested()
 {
     std::scoped_lock const lock(m_mutex);
     return m_stopRequest != StopRequest::None;
+}
+
+bool DownloadHandleImpl::isStopDue()
+{
+    // A file whose name we never learn could not be removed, now or at a later cancel.
+    std::scoped_lock const lock(m_mutex);
+    return m_stopRequest != StopRequest::None && !m_artifactPath.empty();
 }
 
 void DownloadHandleImpl::parse(std::string_view line)

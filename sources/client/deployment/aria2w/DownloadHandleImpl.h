@@ -42,6 +42,7 @@ private:
     /// Gives aria2c's exit code, or the number of a signal from elsewhere. Nothing when it was stopped on request.
     [[nodiscard]] std::optional<int> run(boost::filesystem::path const& aria2c);
     [[nodiscard]] bool isStopRequested();
+    [[nodiscard]] bool isStopDue();
     void parse(std::string_view line);
     [[nodiscard]] DownloadResult endRun(std::optional<int> exitCode);
 

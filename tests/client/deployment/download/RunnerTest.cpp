@@ -24,6 +24,7 @@ using test::ScriptedAria2c;
 using testing::ElementsAre;
 using Stopped = DownloadResult::Stopped;
 
+DownloadResult const paused{Stopped{.artifactRemoved = false}};
 DownloadResult const cancelled{Stopped{.artifactRemoved = true}};
 
 /// Notes the callbacks that end a run, and the latest progress.
@@ -135,12 +136,27 @@ TEST_F(RealAria2c, ReportsProgressAndIsEndedForGoodWithItsFiles)
     EXPECT_EQ(totalBytes, artifact.fileSize);
 
     handle.stop_and_remove_artifact();
+    handle.stop();
 
     EXPECT_EQ(run.get(), cancelled);
     EXPECT_EQ(handle.start(), cancelled);
     EXPECT_THAT(journal.entries(), ElementsAre("removed"));
     EXPECT_TRUE(is_empty(folder));
     EXPECT_EQ(cloud.log().requests("/files/").size(), 1U);
+}
+
+TEST_F(RealAria2c, AStopBeforeTheFileIsNamedTakesEffectAndLeavesItRemovable)
+{
+    cloud.faults().add({.path = "/files/", .hold = true});
+    auto run = startInBackground(handle);
+    EXPECT_TRUE(test::waitUntil([&] { return isAnyProcessCalledWith(metalink); }));
+
+    handle.stop();
+
+    EXPECT_EQ(run.get(), paused);
+    EXPECT_TRUE(exists(file) && exists(controlFile));
+    handle.stop_and_remove_artifact();
+    EXPECT_TRUE(is_empty(folder));
 }
 
 TEST_F(RealAria2c, EndsWithAKilledApplicationAndALaterRunResumes)
@@ -226,15 +242,15 @@ TEST_F(ScriptedRun, SaysWhenThereIsNoAria2c)
     EXPECT_EQ(toQString(Error::Aria2cNotFound), "could not find the downloader");
 }
 
-TEST_F(ScriptedRun, IgnoresAStopBeforeTheFileIsNamed)
+TEST_F(ScriptedRun, AStopBetweenRunsHoldsForOneStart)
 {
-    ScriptedAria2c const aria2c(root.path(), waitForGo + std::string("echo; echo FILE: a.pkg"));
-    auto run = startScript();
+    ScriptedAria2c const aria2c(root.path(), "touch ran; echo FILE: a.pkg");
 
     handle.stop();
-    test::writeFile(root / "go", "");
 
-    EXPECT_EQ(run.get(), DownloadResult::make_success("a.pkg"));
+    EXPECT_EQ(handle.start(), paused);
+    EXPECT_FALSE(exists(root / "ran"));
+    EXPECT_EQ(handle.start(), DownloadResult::make_success("a.pkg"));
 }
 
 TEST_F(ScriptedRun, RemovesAFileThatWasCompletedAfterTheCancel)
