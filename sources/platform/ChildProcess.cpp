@@ -11,6 +11,7 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace qv::platform {
@@ -32,11 +33,15 @@ detail::Pipe requirePipe()
     return std::move(*pipe);
 }
 
-std::vector<std::string> untranslatedEnvironment()
+std::vector<std::string> untranslatedEnvironment(ChildProcess::Variables variables)
 {
-    std::vector<std::string> entries{"LC_ALL=C"};
+    variables["LC_ALL"] = "C";
+    std::vector<std::string> entries;
+    for (auto const& [name, value] : variables) {
+        entries.push_back(name + '=' + value);
+    }
     for (auto* const* entry = ::environ; *entry; ++entry) {
-        if (!std::string_view(*entry).starts_with("LC_ALL=")) {
+        if (!variables.contains(std::string(*entry, std::strcspn(*entry, "=")))) {
             entries.emplace_back(*entry);
         }
     }
@@ -69,10 +74,11 @@ bool endWithParent(pid_t parent)
 
 } // namespace
 
-ChildProcess::ChildProcess(boost::filesystem::path const& program, std::vector<std::string> arguments)
+ChildProcess::ChildProcess(boost::filesystem::path const& program, std::vector<std::string> arguments,
+                           Variables variables)
 {
     arguments.insert(arguments.begin(), program.string());
-    auto environment = untranslatedEnvironment();
+    auto environment = untranslatedEnvironment(std::move(variables));
     auto const argumentPointers = detail::terminatedPointers(arguments);
     auto const environmentPointers = detail::terminatedPointers(environment);
     auto output = requirePipe();

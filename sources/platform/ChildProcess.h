@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,11 @@ namespace qv::platform {
 class ChildProcess
 {
 public:
+    /// Values by name, in addition to our environment or in place of its own.
+    using Variables = std::map<std::string, std::string>;
+
     /// @throws std::system_error, whose text names the step that failed.
-    ChildProcess(boost::filesystem::path const& program, std::vector<std::string> arguments);
+    ChildProcess(boost::filesystem::path const& program, std::vector<std::string> arguments, Variables variables = {});
     /// Kills the tool unless it was waited for.
     ~ChildProcess();
 

@@ -9,6 +9,14 @@
 #include <boost/process/search_path.hpp>
 
 namespace qv::aria2w {
+namespace {
+
+bool hasUserInformation(std::string const& proxy)
+{
+    return proxy.find('@') != std::string::npos;
+}
+
+} // namespace
 
 boost::filesystem::path aria2c_path()
 {
@@ -44,10 +52,17 @@ std::vector<std::string> aria2cArguments(RunDescription const& description)
         downloadPathSupportsPreallocation(directory) ? "--file-allocation=trunc" : "--file-allocation=none",
         "--dir=" + directory.string(),
     };
-    if (!description.proxy.empty())
+    if (!description.proxy.empty() && !hasUserInformation(description.proxy))
         arguments.push_back("--all-proxy=" + description.proxy);
     arguments.push_back(description.uri);
     return arguments;
+}
+
+platform::ChildProcess::Variables aria2cVariables(RunDescription const& description)
+{
+    if (hasUserInformation(description.proxy))
+        return {{"all_proxy", description.proxy}};
+    return {};
 }
 
 } // namespace qv::aria2w

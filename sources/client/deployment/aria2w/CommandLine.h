@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/deployment/aria2w/RunDescription.h"
+#include "platform/ChildProcess.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -18,5 +19,8 @@ namespace qv::aria2w {
 
 /// What follows the program's name.
 [[nodiscard]] std::vector<std::string> aria2cArguments(RunDescription const& description);
+
+/// A proxy with a password goes through the environment, because every user of the machine can read a command line.
+[[nodiscard]] platform::ChildProcess::Variables aria2cVariables(RunDescription const& description);
 
 } // namespace qv::aria2w

@@ -86,7 +86,7 @@ void DownloadHandleImpl::abandonRun()
 
 std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c)
 {
-    platform::ChildProcess child(aria2c, aria2cArguments(m_description));
+    platform::ChildProcess child(aria2c, aria2cArguments(m_description), aria2cVariables(m_description));
     ControlFileBackup backup;
     std::optional<std::string> unfinishedPath;
     bool killed = false;

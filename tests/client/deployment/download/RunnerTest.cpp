@@ -208,6 +208,17 @@ TEST_F(ScriptedRun, PassesItsOptionsAndTheProxyBeforeTheUri)
     EXPECT_EQ(test::readFile(root / "arguments"), options + boost::filesystem::current_path().string() + "\na.meta4\n");
 }
 
+TEST_F(ScriptedRun, KeepsAProxysPasswordOffTheCommandLine)
+{
+    test::ScopedEnvironment const inherited("all_proxy", "http://other:3128");
+    ScriptedAria2c const aria2c(root.path(), R"(echo "$@" > arguments; echo "$all_proxy" > proxy)");
+
+    handleFor("a.meta4", "/folder", "http://ann:secret@proxy:8080").start();
+
+    EXPECT_THAT(test::readFile(root / "arguments"), testing::EndsWith("--dir=/folder a.meta4\n"));
+    EXPECT_EQ(test::readFile(root / "proxy"), "http://ann:secret@proxy:8080\n");
+}
+
 TEST_F(ScriptedRun, MapsTheWayThatAria2cEnded)
 {
     struct Case
