@@ -1,9 +1,10 @@
 #include "client/deployment/aria2w/PartialFile.h"
 
-#include <boost/filesystem/operations.hpp>
+#include "platform/Files.h"
 
-#include <fstream>
-#include <sstream>
+#include <QFile>
+
+#include <boost/filesystem/operations.hpp>
 
 namespace qv::aria2w {
 namespace {
@@ -15,10 +16,9 @@ std::string controlFileOf(std::string const& artifactPath)
 
 bool overwrite(std::string const& path, std::string const& contents)
 {
-    std::ofstream file(path, std::ios::binary);
-    file << contents;
-    file.close();
-    return file.good();
+    QFile file(QString::fromStdString(path));
+    auto const size = static_cast<qint64>(contents.size());
+    return file.open(QIODevice::WriteOnly) && file.write(contents.data(), size) == size && file.flush();
 }
 
 } // namespace
@@ -32,10 +32,8 @@ void removePartialFile(std::string const& artifactPath)
 
 void ControlFileBackup::refresh(std::string const& artifactPath)
 {
-    // Copying fails when it yields nothing, so a missing or empty file leaves the earlier copy.
-    std::ostringstream contents;
-    if (contents << std::ifstream(controlFileOf(artifactPath), std::ios::binary).rdbuf())
-        m_contents = contents.str();
+    if (auto contents = platform::readFile(controlFileOf(artifactPath)); contents && !contents->empty())
+        m_contents = std::move(*contents);
 }
 
 void ControlFileBackup::repair(std::string const& artifactPath) const
