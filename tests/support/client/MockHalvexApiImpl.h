@@ -27,7 +27,7 @@ public:
                 (commons::UPID const&, commons::VersionNumber const&, commons::VersionNumber const&), (override));
     MOCK_METHOD(void, startFeatureTogglesRetrieval, (), (override));
     MOCK_METHOD(void, cancelAll, (), (override));
-    MOCK_METHOD(cloud::client::MetalinkResult, getMetalink, (std::string const&), (override));
+    MOCK_METHOD(cloud::client::MetalinkResult, getMetalink, (std::string const&, std::stop_token), (override));
     MOCK_METHOD(cloud::sdk::Session, getSession, (), (override));
 
     void startProductDownloadInformationRetrieval(QVector<commons::UPID> const&, RequestType) override {}

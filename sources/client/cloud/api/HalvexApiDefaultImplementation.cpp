@@ -295,7 +295,7 @@ void HalvexApiDefaultImplementation::cancelAll()
 // The constructor has named the facade already.
 void HalvexApiDefaultImplementation::setInterface(HalvexApi* /*api*/) {}
 
-MetalinkResult HalvexApiDefaultImplementation::getMetalink(std::string const& path)
+MetalinkResult HalvexApiDefaultImplementation::getMetalink(std::string const& path, std::stop_token stop)
 {
     auto configuration = apiClientConfig(m_configuration);
     configuration.timeout = metalinkTimeout;
@@ -303,7 +303,9 @@ MetalinkResult HalvexApiDefaultImplementation::getMetalink(std::string const& pa
 
     auto session = getSession();
     try {
-        return {.content = client.getMetalinkFile(path, session).get(), .error = {}};
+        auto const task = client.getMetalinkFile(path, session);
+        std::stop_callback const cancelOnStop(std::move(stop), [&task] { task.cancel(); });
+        return {.content = task.get(), .error = {}};
     } catch (sdk::Exception const& failure) {
         reportIfSessionExpired(failure);
         qCritical() << "Exception: " << failure.what();

@@ -46,7 +46,7 @@ public:
 
     void cancelAll() override;
     void setInterface(HalvexApi* api) override;
-    [[nodiscard]] MetalinkResult getMetalink(std::string const& path) override;
+    [[nodiscard]] MetalinkResult getMetalink(std::string const& path, std::stop_token stop) override;
     [[nodiscard]] sdk::Session getSession() override;
 
 private:

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <stop_token>
 #include <string>
 
 namespace qv::cloud::client {
@@ -70,8 +71,8 @@ public:
     /// Names the facade to an implementation that was built before it.
     virtual void setInterface(HalvexApi* api) = 0;
 
-    /// Blocks its caller, with a time-out of 10 s per request, and is not ended by `cancelAll`.
-    [[nodiscard]] virtual MetalinkResult getMetalink(std::string const& path) = 0;
+    /// Blocks its caller, with a time-out of 10 s per request, and is ended by `stop` but not by `cancelAll`.
+    [[nodiscard]] virtual MetalinkResult getMetalink(std::string const& path, std::stop_token stop = {}) = 0;
 
     /// A copy that shares its tokens with the application's session. The cloud client keeps a pointer to the session
     /// that it is given, so hold the copy in a variable until the call has ended.

@@ -62,11 +62,15 @@ void Aria2wDownload::start()
 
     Q_EMIT started(m_id);
     qCDebug(lcProductDownload).noquote() << "Performing pre-download checks" << toQString(m_id);
-    if (!prepareTransfer(startEvent.event()))
-        return;
-
-    startEvent.send();
-    actualDownload();
+    try {
+        if (!prepareTransfer(startEvent.event()))
+            return;
+        startEvent.send();
+        actualDownload();
+    } catch (std::exception const& exception) {
+        markFailed(startEvent.event(), exception.what());
+        emitError(makeError(QStringLiteral("Download failed: %1").arg(QString::fromUtf8(exception.what()))));
+    }
 }
 
 void Aria2wDownload::pause()
@@ -76,8 +80,10 @@ void Aria2wDownload::pause()
     Lock lock(m_mutex);
     if (m_context)
         m_context->wasPaused = true;
-    m_request = Request::Pause;
-    m_requested.notify_all();
+    if (m_request == Request::Cancel)
+        return;
+    m_pausedBeforeStart = !m_wasStarted;
+    request(Request::Pause);
 
     if (m_state == State::Downloading)
         m_handle->stop();
@@ -92,8 +98,7 @@ void Aria2wDownload::cancel()
 
     Lock lock(m_mutex);
     m_canceled = true;
-    m_request = Request::Cancel;
-    m_requested.notify_all();
+    request(Request::Cancel);
 
     if (m_state == State::Preparing)
         return;
@@ -130,12 +135,14 @@ void Aria2wDownload::setMetalinkURL(std::string const& url)
 bool Aria2wDownload::beginRun()
 {
     Lock const lock(m_mutex);
-    // A cancel can land when the scheduler has taken the download from its queue, but not started it yet.
-    if (m_state != State::Idle || m_canceled)
+    m_wasStarted = true;
+    // A request can land when the scheduler has taken the download from its queue, but not started it yet.
+    if (m_state != State::Idle || m_canceled || std::exchange(m_pausedBeforeStart, false))
         return false;
 
     m_state = State::Preparing;
     m_request = Request::None;
+    m_interruption = {};
     if (m_context)
         m_context->downloadStartTime = std::chrono::system_clock::now();
     return true;
@@ -188,12 +195,7 @@ void Aria2wDownload::actualDownload()
     while (!honourRequest()) {
         // Only a network problem sets this. A handle that was cancelled just now returns without any callback.
         m_retry = false;
-        try {
-            m_handle->start();
-        } catch (std::exception const& exception) {
-            emitError(makeError(QStringLiteral("Download failed: %1").arg(QString::fromUtf8(exception.what()))));
-            return;
-        }
+        m_handle->start();
         if (!m_retry)
             return;
         waitBeforeRetry();
@@ -234,9 +236,11 @@ std::optional<std::string> Aria2wDownload::metalinkUrl()
 std::optional<std::string> Aria2wDownload::fetchMetalink(std::string const& url)
 {
     while (!honourRequest()) {
-        auto result = m_api.implementation().getMetalink(url);
+        auto result = m_api.implementation().getMetalink(url, m_interruption.get_token());
         if (!result.content.empty())
             return std::move(result.content);
+        if (m_interruption.stop_requested())
+            continue;
 
         if (!result.networkError) {
             emitError(makeError(Download::tr("Could not reach the download server. Are you connected to the internet?"),
@@ -266,6 +270,13 @@ std::optional<QString> Aria2wDownload::writeMetalink(std::string const& document
         return std::nullopt;
     }
     return file.fileName();
+}
+
+void Aria2wDownload::request(Request request)
+{
+    m_request = request;
+    m_requested.notify_all();
+    m_interruption.request_stop();
 }
 
 bool Aria2wDownload::honourRequest()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace qv::cloud::client {
 
@@ -38,7 +39,8 @@ public:
                    tracking::Sender<StartEvent> sendStartEvent = tracking::defaultSender<StartEvent>(),
                    tracking::Sender<EndedEvent> sendEndedEvent = tracking::defaultSender<EndedEvent>());
 
-    /// A paused download can be started again, a cancelled one cannot.
+    /// A paused download can be started again, a cancelled one cannot. A pause that precedes the first start is meant
+    /// for that one, which then returns at once.
     void start() override;
     void pause() override;
     void cancel() override;
@@ -81,6 +83,8 @@ private:
     [[nodiscard]] std::optional<QString> writeMetalink(std::string const& document);
     /// @}
 
+    /// Needs the lock.
+    void request(Request request);
     /// Ends the run if a pause or a cancel is waiting, and says whether one was.
     [[nodiscard]] bool honourRequest();
     /// Releases the lock.
@@ -111,6 +115,10 @@ private:
     std::unique_ptr<DownloadHandle> m_handle;
     State m_state = State::Idle;
     Request m_request = Request::None;
+    /// Lets a request cut the wait for the metalink short. Replaced only by the thread that starts a run.
+    std::stop_source m_interruption;
+    bool m_wasStarted = false;
+    bool m_pausedBeforeStart = false;
     bool m_canceled = false;
 };
 

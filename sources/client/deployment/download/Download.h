@@ -27,7 +27,7 @@ class Download : public QObject
 public:
     /// Returns when the download has succeeded, failed, been paused or been cancelled.
     virtual void start() = 0;
-    /// Keeps the partial file. Returns at once.
+    /// Keeps the partial file, and also holds when the download has yet to start. Returns at once.
     virtual void pause() = 0;
     /// Removes the partial file. Returns at once.
     virtual void cancel() = 0;

@@ -77,7 +77,6 @@ void SelfUpdateDownload::start()
 
     auto& download = makeDownloadHandle(m_productDownloadInfo.downloadId);
     download.setMetalinkURL(m_productDownloadInfo.file.url);
-    connect(&download, &Download::started, this, &SelfUpdateDownload::onStarted, Qt::DirectConnection);
     connect(&download, &Download::progress, this, &SelfUpdateDownload::onProgressChanged);
     connect(&download, &Download::error, this, &SelfUpdateDownload::onError);
     connect(&download, &Download::success, this, &SelfUpdateDownload::onSuccess);
@@ -87,8 +86,8 @@ void SelfUpdateDownload::start()
 
 void SelfUpdateDownload::pauseForQuit()
 {
-    m_quitting = true;
     std::scoped_lock const lock{m_downloadMutex};
+    m_quitting = true;
     if (m_download)
         m_download->pause();
 }
@@ -100,14 +99,9 @@ Download& SelfUpdateDownload::makeDownloadHandle(commons::DownloadID const& id)
 
     std::scoped_lock const lock{m_downloadMutex};
     m_download = std::move(download);
-    return *m_download;
-}
-
-void SelfUpdateDownload::onStarted()
-{
-    // A download forgets any pause that came before its start.
     if (m_quitting)
         m_download->pause();
+    return *m_download;
 }
 
 void SelfUpdateDownload::onProgressChanged(commons::DownloadID const& id, quint64 doneBytes, quint64 totalBytes)

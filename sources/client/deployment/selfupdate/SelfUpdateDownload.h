@@ -52,7 +52,6 @@ public:
 private:
     Download& makeDownloadHandle(commons::DownloadID const& id);
 
-    void onStarted();
     void onProgressChanged(commons::DownloadID const& id, quint64 doneBytes, quint64 totalBytes);
     void onError(commons::DownloadID const& id, Error const& error);
     void onSuccess(commons::DownloadID const& id, QString const& path);
@@ -70,10 +69,10 @@ private:
     std::atomic<Status> m_status = Status::Idle;
     std::atomic<float> m_progress = 0;
     GuardedText m_errorMessage;
-    std::atomic<bool> m_quitting = false;
     /// Keeps `m_download` from being replaced while another thread pauses it.
     std::mutex m_downloadMutex;
     std::unique_ptr<Download> m_download;
+    bool m_quitting = false;
 };
 
 } // namespace qv::cloud::client

@@ -57,7 +57,7 @@ protected:
         create_directories(temporary);
         ON_CALL(pal, getMetalinkUrl(id, _))
             .WillByDefault(DoAll(SetArgReferee<1>("/metalinks/1"), Return(QV::PA::ERROR_NO_ERROR)));
-        EXPECT_CALL(calls, getMetalink("/metalinks/1")).WillRepeatedly(ReturnPointee(&metalink));
+        EXPECT_CALL(calls, getMetalink("/metalinks/1", _)).WillRepeatedly(ReturnPointee(&metalink));
         observe(download);
     }
 
@@ -138,6 +138,9 @@ TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadR
     expectRefusal("checksum validation failed|checksum validation failed|");
     metalink = goodMetalink;
 
+    EXPECT_CALL(calls, getMetalink).WillOnce(Throw(std::runtime_error("no host"))).RetiresOnSaturation();
+    expectRefusal("Download failed: no host|Download failed: no host|", "no host");
+
     remove(temporary);
     expectRefusal(MatchesRegex("Could not write to the temp directory\\|Could not open metalink file\\|.+"));
     create_directories(temporary);
@@ -212,6 +215,31 @@ TEST_F(Aria2wDownloadTest, ACancelJustBeforeTheStartTookNoTimeAndHolds)
     EXPECT_THAT(endedEvents, ElementsAre(FieldsAre(false, "Canceled by user", 0, 0, false, context->installationId)));
 }
 
+TEST_F(Aria2wDownloadTest, APauseJustBeforeTheStartOrTheTransferRunsNoAria2c)
+{
+    download.pause();
+    download.start();
+    EXPECT_THAT(journal.entries(), ElementsAre("paused"));
+
+    beforeTransfer = [this] { download.pause(); };
+    download.start();
+
+    EXPECT_THAT(journal.entries(), ElementsAre("paused", "started", "paused"));
+    EXPECT_FALSE(exists(root / "ran"));
+}
+
+TEST_F(Aria2wDownloadTest, APauseDoesNotTakeACancelBack)
+{
+    QObject::connect(&download, &Download::started, [this] {
+        download.cancel();
+        download.pause();
+    });
+
+    download.start();
+
+    EXPECT_THAT(journal.entries(), ElementsAre("started", "canceled"));
+}
+
 TEST_F(Aria2wDownloadTest, ReportsAnAria2cThatCannotBeExecuted)
 {
     ScriptedAria2c const broken(root.path(), "", "/no/such/shell");
@@ -224,16 +252,16 @@ TEST_F(Aria2wDownloadTest, ReportsAnAria2cThatCannotBeExecuted)
 TEST_F(Aria2wDownloadTest, NeedsNeitherContextNorProductLibraryWhenGivenItsMetalinkUrl)
 {
     EXPECT_CALL(pal, getMetalinkUrl).Times(0);
-    EXPECT_CALL(calls, getMetalink("/own")).WillOnce(Return(goodMetalink));
+    EXPECT_CALL(calls, getMetalink("/own", _)).WillOnce(Return(goodMetalink));
     auto const own = Aria2DownloadHandleFactory().create(api, pal, id, [this] { return location; }, temporary, {});
     observe(*own);
 
     own->setMetalinkURL("/own");
-    own->pause();
     own->start();
+    own->pause();
     own->cancel();
 
-    EXPECT_THAT(journal.entries(), ElementsAre("paused", "started", "success a.pkg", "canceled"));
+    EXPECT_THAT(journal.entries(), ElementsAre("started", "success a.pkg", "paused", "canceled"));
 }
 
 TEST(MetalinkCheck, RefusesAFileThatNeitherHashNorCertificateVouchesFor)
