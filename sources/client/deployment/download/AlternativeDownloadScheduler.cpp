@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace qv::cloud::client {
 
 using commons::DownloadID;
@@ -31,10 +33,8 @@ void AlternativeDownloadScheduler::start(DownloadID const& id, std::shared_ptr<E
         id, [this] { return downloadLocation(); }, m_temporaryFolder, m_configuration.proxyAddress(),
         std::move(context));
     relaySignals(*download);
-    {
-        std::scoped_lock const lock(m_downloadsMutex);
-        m_downloads[id].push_back(download);
-    }
+    if (!remember(id, download))
+        return;
     m_queue.push(download);
     Q_EMIT enqueued(id);
 }
@@ -85,57 +85,91 @@ bool AlternativeDownloadScheduler::isActive() const
     return !m_downloads.empty();
 }
 
-void AlternativeDownloadScheduler::relaySignals(Download const& download)
+void AlternativeDownloadScheduler::pauseForQuit()
 {
-    connect(&download, &Download::started, this, &DownloadScheduler::started);
-    connect(&download, &Download::progress, this, &DownloadScheduler::progress);
-    connect(&download, &Download::paused, this, &DownloadScheduler::paused);
-    connect(&download, &Download::canceled, this, &DownloadScheduler::canceled);
-    connect(&download, &Download::networkProblem, this, &DownloadScheduler::networkProblem);
-    connect(&download, &Download::error, this, [this](DownloadID const& id, Error const& error) {
-        Q_EMIT failed(id, error, m_reinstallations.isReinstallation(id));
-    });
-    connect(&download, &Download::success, this, [this](DownloadID const& id, QString const& path) {
-        Q_EMIT completed(id, path, m_reinstallations.isReinstallation(id));
-    });
-    connect(&download, &Download::canceled, this, &AlternativeDownloadScheduler::discardPartialFiles);
+    std::unique_lock lock(m_downloadsMutex);
+    m_quitting = true;
+    auto const downloads = m_downloads;
+    lock.unlock();
 
-    // These come last, so that the scheduler stays active until its listeners have taken the download over.
-    connect(&download, &Download::error, this, &AlternativeDownloadScheduler::forget);
-    connect(&download, &Download::success, this, &AlternativeDownloadScheduler::forget);
-    connect(&download, &Download::canceled, this, &AlternativeDownloadScheduler::forget);
+    m_queue.clear();
+    for (auto const& [id, download] : downloads)
+        download->pause();
 }
 
-bool AlternativeDownloadScheduler::dequeue(DownloadID const& id)
+void AlternativeDownloadScheduler::relaySignals(Download const& download)
 {
-    return m_queue.removeIf([&id](DownloadPointer const& download) { return download->downloadId() == id; });
+    // A run that has just ended answers a cancel at once, ahead of its last signals, which are still in our event
+    // queue.
+    auto const isCanceled = std::make_shared<bool>(false);
+    auto const relay = [&]<typename... Arguments>(void (Download::*signal)(Arguments...), auto handler) {
+        connect(&download, signal, this, [this, isCanceled, handler](Arguments... arguments) {
+            if (!*isCanceled)
+                (this->*handler)(arguments...);
+        });
+    };
+
+    relay(&Download::started, &DownloadScheduler::started);
+    relay(&Download::progress, &DownloadScheduler::progress);
+    relay(&Download::paused, &DownloadScheduler::paused);
+    relay(&Download::networkProblem, &DownloadScheduler::networkProblem);
+    relay(&Download::error, &AlternativeDownloadScheduler::onError);
+    relay(&Download::success, &AlternativeDownloadScheduler::onSuccess);
+    relay(&Download::canceled, &AlternativeDownloadScheduler::onCanceled);
+    connect(&download, &Download::canceled, this, [isCanceled] { *isCanceled = true; });
+}
+
+void AlternativeDownloadScheduler::onError(DownloadID const& id, Error const& error)
+{
+    Q_EMIT failed(id, error, m_reinstallations.isReinstallation(id));
+    if (auto download = forget(id))
+        m_unfinished[id].push_back(std::move(download));
+}
+
+void AlternativeDownloadScheduler::onSuccess(DownloadID const& id, QString const& path)
+{
+    Q_EMIT completed(id, path, m_reinstallations.isReinstallation(id));
+    m_unfinished.erase(id);
+    forget(id);
+}
+
+void AlternativeDownloadScheduler::onCanceled(DownloadID const& id)
+{
+    for (auto const& download : m_unfinished[id])
+        download->discardPartialFile();
+    m_unfinished.erase(id);
+
+    Q_EMIT canceled(id);
+    forget(id);
+}
+
+bool AlternativeDownloadScheduler::remember(DownloadID const& id, DownloadPointer const& download)
+{
+    std::scoped_lock const lock(m_downloadsMutex);
+    if (m_quitting)
+        return false;
+    if (auto replaced = std::exchange(m_downloads[id], download))
+        m_unfinished[id].push_back(std::move(replaced));
+    return true;
 }
 
 AlternativeDownloadScheduler::DownloadPointer AlternativeDownloadScheduler::find(DownloadID const& id) const
 {
     std::scoped_lock const lock(m_downloadsMutex);
     auto const entry = m_downloads.find(id);
-    return entry != m_downloads.end() ? entry->second.back() : nullptr;
+    return entry != m_downloads.end() ? entry->second : nullptr;
 }
 
-void AlternativeDownloadScheduler::discardPartialFiles(DownloadID const& id)
-{
-    std::unique_lock lock(m_downloadsMutex);
-    auto const entry = m_downloads.find(id);
-    if (entry == m_downloads.end())
-        return;
-    // The current download has seen to its own file, and may be signalling from under its lock.
-    std::vector const earlier(entry->second.begin(), std::prev(entry->second.end()));
-    lock.unlock();
-
-    for (auto const& download : earlier)
-        download->discardPartialFile();
-}
-
-void AlternativeDownloadScheduler::forget(DownloadID const& id)
+AlternativeDownloadScheduler::DownloadPointer AlternativeDownloadScheduler::forget(DownloadID const& id)
 {
     std::scoped_lock const lock(m_downloadsMutex);
-    m_downloads.erase(id);
+    auto const entry = m_downloads.extract(id);
+    return entry ? entry.mapped() : nullptr;
+}
+
+bool AlternativeDownloadScheduler::dequeue(DownloadID const& id)
+{
+    return m_queue.removeIf([&id](DownloadPointer const& download) { return download->downloadId() == id; });
 }
 
 AlternativeDownloadScheduler::DownloadFactory aria2DownloadFactory(HalvexApi& api, IEasyPAL& pal)

@@ -20,7 +20,7 @@ class IEasyPAL;
 class IProductReinstallationModel;
 
 /// Makes a fresh `Download` for every request and runs it on a thread of its own. Destruction waits for the running
-/// download, without stopping it.
+/// download, which only `pauseForQuit` cuts short.
 ///
 /// No two of its locks are ever held together, and none while a download is called or a signal emitted.
 class AlternativeDownloadScheduler final : public DownloadScheduler
@@ -46,14 +46,27 @@ public:
     /// Whether any download is queued, running or paused. Safe to call from any thread.
     [[nodiscard]] bool isActive() const;
 
+    /// Pauses every download, keeping the partial files, and starts none from now on. Returns at once. Safe to call
+    /// from any thread.
+    void pauseForQuit();
+
 private:
     using DownloadPointer = std::shared_ptr<Download>;
 
     void relaySignals(Download const& download);
-    [[nodiscard]] bool dequeue(commons::DownloadID const& id);
+
+    /// Each forgets the download last, so that the scheduler stays active until its listeners have taken over.
+    /// @{
+    void onError(commons::DownloadID const& id, Error const& error);
+    void onSuccess(commons::DownloadID const& id, QString const& path);
+    void onCanceled(commons::DownloadID const& id);
+    /// @}
+
+    /// False when the application is quitting.
+    [[nodiscard]] bool remember(commons::DownloadID const& id, DownloadPointer const& download);
     [[nodiscard]] DownloadPointer find(commons::DownloadID const& id) const;
-    void discardPartialFiles(commons::DownloadID const& id);
-    void forget(commons::DownloadID const& id);
+    DownloadPointer forget(commons::DownloadID const& id);
+    [[nodiscard]] bool dequeue(commons::DownloadID const& id);
 
     boost::filesystem::path const m_temporaryFolder;
     DownloadFactory const m_makeDownload;
@@ -64,9 +77,12 @@ private:
     QUrl m_location;
 
     mutable std::mutex m_downloadsMutex;
-    /// Every request for an item, the current one last. Until that one has run aria2c, only those that were paused know
-    /// the partial file, which a cancel has to remove.
-    std::map<commons::DownloadID, std::vector<DownloadPointer>> m_downloads;
+    std::map<commons::DownloadID, DownloadPointer> m_downloads;
+    bool m_quitting = false;
+
+    /// An item's earlier downloads, which were paused or have failed. Until the current one has run aria2c, only they
+    /// know the partial file, which a cancel has to remove. Used on our own thread alone.
+    std::map<commons::DownloadID, std::vector<DownloadPointer>> m_unfinished;
 
     // Last, so that its thread has ended before anything that a download uses is destroyed.
     QueueWorkerThread<void (*)(DownloadPointer const&), DownloadPointer> m_queue;

@@ -21,7 +21,7 @@ public:
     /// Drops the waiting items and waits for the one in progress.
     ~QueueWorkerThread()
     {
-        removeIf([](Item const&) { return true; });
+        clear();
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -41,6 +41,12 @@ public:
             m_thread.join();
         m_thread = std::thread([this] { process(); });
         m_running = true;
+    }
+
+    /// Drops the waiting items.
+    void clear()
+    {
+        removeIf([](Item const&) { return true; });
     }
 
     /// Removes the waiting items that match, and says whether there were any.

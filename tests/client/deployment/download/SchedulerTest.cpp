@@ -188,6 +188,66 @@ TEST_F(SchedulerTest, PausesAndCancelsQueuedDownloadsAndRemovesWhatAResumedOneLe
     EXPECT_TRUE(scheduler.isActive());
 }
 
+TEST_F(SchedulerTest, CancellingARetryRemovesWhatTheFailedDownloadLeft)
+{
+    startSlowly();
+    pause();
+    cloud.faults().add({.path = "/v1/download/metalinks/", .times = 1, .status = 500});
+    start(id);
+    ASSERT_TRUE(journal.waitFor("failed Kit"));
+    cloud.faults().add({.path = "/v1/download/metalinks/", .hold = true});
+    start(id);
+    EXPECT_TRUE(exists(file));
+
+    scheduler.cancel(id);
+
+    ASSERT_TRUE(test::processEventsUntil([&] { return !scheduler.isActive(); }));
+    EXPECT_TRUE(is_empty(folder));
+}
+
+TEST_F(SchedulerTest, ACancelThatOvertakesTheNewsOfTheSuccessHolds)
+{
+    auto const next = offerSmall("Next");
+    start(id);
+    start(next);
+    ASSERT_TRUE(test::waitUntil([&] { return cloud.log().requests("/files/").size() == 2; }));
+
+    scheduler.cancel(id);
+
+    ASSERT_TRUE(journal.waitFor("completed Next"));
+    EXPECT_THAT(journal.entries(),
+                ElementsAre("enqueued Kit", "enqueued Next", "canceled Kit", "started Next", "completed Next"));
+    EXPECT_EQ(current().state(), ProductDownload::Idle);
+    EXPECT_FALSE(exists(file));
+}
+
+TEST_F(SchedulerTest, QuittingKeepsThePartialFileAndStartsNothingMore)
+{
+    startSlowly();
+    start(offerSmall("Waiting"));
+
+    scheduler.pauseForQuit();
+    start(offerSmall("Late"));
+
+    ASSERT_TRUE(journal.waitFor("paused Kit"));
+    EXPECT_THAT(journal.entries(),
+                ElementsAre("enqueued Kit", "started Kit", "enqueued Waiting", "paused Waiting", "paused Kit"));
+    EXPECT_TRUE(exists(file) && exists(controlFile));
+}
+
+TEST_F(SchedulerTest, QuittingDoesNotWaitForASilentServer)
+{
+    journal.record(scheduler, &DownloadScheduler::networkProblem, "problem");
+    cloud.faults().add({.path = "/v1/download/metalinks/", .hold = true});
+    start(id);
+    ASSERT_TRUE(test::waitUntil([&] { return !cloud.log().requests("/v1/download/metalinks/").empty(); }));
+
+    scheduler.pauseForQuit();
+
+    ASSERT_TRUE(journal.waitFor("paused Kit"));
+    EXPECT_THAT(journal.entries(), ElementsAre("enqueued Kit", "started Kit", "paused Kit"));
+}
+
 TEST_F(SchedulerTest, AsksForAnotherFolderWhenItsOwnIsGone)
 {
     journal.record(scheduler, &DownloadScheduler::invalidDownloadLocation, "invalid");
