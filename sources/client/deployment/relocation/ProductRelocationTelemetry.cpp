@@ -1,5 +1,6 @@
 #include "client/deployment/relocation/ProductRelocationTelemetry.h"
 
+#include "client/deployment/telemetry/EventLoggerUpdates.h"
 #include "uret/application/EventLoggers.h"
 
 #include <optional>
@@ -44,9 +45,7 @@ void ProductRelocationTelemetry::onSucceeded(QString const& productName)
 
 void ProductRelocationTelemetry::onFailed(Error const& error, QString const& productName)
 {
-    auto const reason =
-        error.detail.isEmpty() ? error.logMessage : QStringLiteral("%1 - %2").arg(error.logMessage, error.detail);
-    m_logger.log(productName, RelocationEventLogger::State::Failed, reason);
+    m_logger.log(productName, RelocationEventLogger::State::Failed, loggedFailureReason(error));
 }
 
 void ProductRelocationTelemetry::onBatchStateChanged(BatchRelocationState state, uint failedCount, uint succeededCount)

@@ -2,6 +2,7 @@
 
 #include "client/common/Conversions.h"
 #include "client/deployment/download/IDownloadHandleFactory.h"
+#include "client/deployment/download/RemainingTimeEstimator.h"
 #include "uret/application/EventLoggers.h"
 
 #include <QDebug>
@@ -107,7 +108,7 @@ Download& SelfUpdateDownload::makeDownloadHandle(commons::DownloadID const& id)
 void SelfUpdateDownload::onProgressChanged(commons::DownloadID const& id, quint64 doneBytes, quint64 totalBytes)
 {
     if (id == m_productDownloadInfo.downloadId)
-        setProgress(totalBytes == 0 ? 0.0F : static_cast<float>(doneBytes) / static_cast<float>(totalBytes));
+        setProgress(progressFraction(doneBytes, totalBytes));
 }
 
 void SelfUpdateDownload::onError(commons::DownloadID const& id, Error const& error)
