@@ -236,8 +236,10 @@ void RealDeploymentOrchestrator::deployUnchecked(ProductDownload const& download
 {
     auto const last = m_installations.get(download.upid());
     auto const hasFailed = last.status == ProductInstallation::Status::Failed;
+    // A product on a medium cannot be downloaded, and may have been mounted elsewhere when it failed.
+    auto const lostItsFile = hasFailed && !download.hasLocalInstallMedia() && !QFileInfo::exists(last.artifact.path);
 
-    if (needsDownloading(download) || (hasFailed && !QFileInfo::exists(last.artifact.path)))
+    if (needsDownloading(download) || lostItsFile)
         m_scheduler.start(download.downloadId(), context);
     else if (hasFailed || last.status == ProductInstallation::Status::None)
         startInstallation(toInstallableArtifact(download, context));
@@ -260,7 +262,7 @@ void RealDeploymentOrchestrator::triggerNextStep(ProductDownload const& download
     if (download.state() == ProductDownload::Failed) {
         auto const text = tr("Downloading %1 failed: %2").arg(download.displayName(), download.failureReason());
         sendEnded(text.toStdString());
-        removeActiveDeployment(download.upid());
+        findAndRemoveActiveDeployment(download.upid());
         log(LogMessage::Severity::Error, tr("Download failed"), text);
     } else if (download.state() == ProductDownload::Complete) {
         sendEnded(std::nullopt);
@@ -289,7 +291,7 @@ void RealDeploymentOrchestrator::installProductOnMedium(ProductDownload const& u
     if (product.found()) {
         startInstallation(toInstallableArtifact(product.download, context));
     } else {
-        removeActiveDeployment(update.upid());
+        findAndRemoveActiveDeployment(update.upid());
         logInstallFailed(update.displayName(), tr("The installer could not be found"));
     }
 }
@@ -309,22 +311,20 @@ void RealDeploymentOrchestrator::triggerNextStepAfterProductInstallationChanged(
     if (before.status == after.status || after.kind != ProductInstallation::Kind::Installer)
         return;
     auto const& artifact = after.artifact;
-    auto const deployment = activeDeployment(artifact.upid);
-    if (!deployment)
+    if (!activeDeployment(artifact.upid))
         return;
 
     if (after.status == ProductInstallation::Status::Success) {
         m_sendInstallationEnded(makeInstallationEndedEvent(*artifact.eventContext, std::nullopt));
-        continueAfterInstallation(artifact, *deployment);
+        continueAfterInstallation(artifact);
     } else if (after.status == ProductInstallation::Status::Failed) {
         m_sendInstallationEnded(makeInstallationEndedEvent(*artifact.eventContext, after.error.toStdString()));
-        removeActiveDeployment(artifact.upid);
+        findAndRemoveActiveDeployment(artifact.upid);
         logInstallFailed(artifact.name, after.error);
     }
 }
 
-void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact const& artifact,
-                                                           Deployment const& deployment)
+void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact const& artifact)
 {
     // A product from the cloud can have the version of one on a medium, whose update nobody has downloaded.
     auto const update = m_downloads.updateDownload(artifact.upid, artifact.version);
@@ -332,8 +332,8 @@ void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact c
         startInstallation(toInstallableArtifact(update.download, artifact.eventContext));
         return;
     }
-    removeActiveDeployment(artifact.upid);
-    logSuccess(deployment.type, displayNameOf(m_pal, artifact.upid));
+    if (auto const type = findAndRemoveActiveDeployment(artifact.upid))
+        logSuccess(*type, displayNameOf(m_pal, artifact.upid));
 }
 
 /// The update of an installed product is deployed just like a full product from the cloud, so it takes that place.
@@ -383,10 +383,12 @@ RealDeploymentOrchestrator::activeDeployment(commons::UPID const& upid) const
     return entry->second;
 }
 
-void RealDeploymentOrchestrator::removeActiveDeployment(commons::UPID const& upid)
+std::optional<ProductDownload::eType>
+RealDeploymentOrchestrator::findAndRemoveActiveDeployment(commons::UPID const& upid)
 {
     std::scoped_lock const lock{m_activeDeploymentsMutex};
-    m_activeDeployments.erase(upid);
+    auto const entry = m_activeDeployments.extract(upid);
+    return entry ? std::optional(entry.mapped().type) : std::nullopt;
 }
 
 void RealDeploymentOrchestrator::logSuccess(ProductDownload::eType type, QString const& productName)

@@ -100,7 +100,7 @@ private:
     void startInstallation(InstallableArtifact const& artifact);
     void triggerNextStepAfterProductInstallationChanged(commons::UPID const& upid, ProductInstallation const& before,
                                                         ProductInstallation const& after);
-    void continueAfterInstallation(InstallableArtifact const& artifact, Deployment const& deployment);
+    void continueAfterInstallation(InstallableArtifact const& artifact);
 
     RelevantFullProductDownloads downloadsOf(ProductDownload::eType type, commons::UPID const& upid) const;
     std::vector<commons::DownloadID> downloadIDsImpl(commons::UPID const& upid) const;
@@ -108,7 +108,7 @@ private:
     /// Returns the context that the deployment goes by.
     Context recordDeployment(commons::UPID const& upid, Deployment const& deployment);
     std::optional<Deployment> activeDeployment(commons::UPID const& upid) const;
-    void removeActiveDeployment(commons::UPID const& upid);
+    std::optional<ProductDownload::eType> findAndRemoveActiveDeployment(commons::UPID const& upid);
 
     void logSuccess(ProductDownload::eType type, QString const& productName);
     void logPrevented(QString const& text);

@@ -254,6 +254,22 @@ TEST_F(Deployment, AFailedInstallationIsRepeatedFromItsFileWhileThatExists)
     EXPECT_THAT(scheduler.starts, SizeIs(2));
 }
 
+TEST_F(Deployment, AFailedInstallationFromAMediumIsRepeatedFromWhereThatIsNow)
+{
+    auto const before = insertMedium();
+    test::offerNoUpdate(downloads, upid, mediumVersion);
+    orchestrator.deploy(before);
+    downloads.removeInstallMedia("/Volumes/Disc");
+    installer.fail("The medium was removed");
+
+    auto remounted = test::mediumDownload(upid, "/Volumes/Disc 1");
+    remounted.setActualPathToDownloadedFile(toQString(installerFile));
+    orchestrator.deploy(test::offer(downloads, remounted).downloadId());
+
+    EXPECT_THAT(scheduler.starts, IsEmpty());
+    EXPECT_THAT(installer.jobs, ElementsAre(_, Field(&InstallableArtifact::path, toQString(installerFile))));
+}
+
 TEST_F(Deployment, LeavesAloneWhatItWasNotAskedFor)
 {
     auto const id = offer(ProductDownload::FullProduct);
