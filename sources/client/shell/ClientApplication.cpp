@@ -108,7 +108,8 @@ void ClientApplication::startAutomationServer(bool withQml)
 
 void ClientApplication::stopServices()
 {
-    // The self-update's download occupies the worker thread, and without a network it would never end.
+    // Without a network no download would ever end, and the self-update's occupies the worker thread.
+    m_services->deployment.scheduler.pauseForQuit();
     m_services->selfUpdate.download.pauseForQuit();
     m_worker.stop();
     m_services->core.api.cancelAll();
