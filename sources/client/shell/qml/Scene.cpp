@@ -1,5 +1,6 @@
 #include "client/shell/qml/Scene.h"
 
+#include "client/shell/qml/support/FolderChooser.h"
 #include "client/shell/qml/support/Format.h"
 #include "client/shell/qml/support/IconProvider.h"
 #include "client/shell/qml/support/ProductTracker.h"
@@ -30,6 +31,7 @@ void prepareProcess()
     linkSceneResources();
     // The components draw themselves; the plainest style is the cheapest base, whatever the desktop prefers.
     QQuickStyle::setStyle(QStringLiteral("Default"));
+    qmlRegisterType<FolderChooser>(supportModule, 1, 0, "FolderChooser");
     qmlRegisterType<ProductTracker>(supportModule, 1, 0, "ProductTracker");
     qmlRegisterSingletonType<Format>(supportModule, 1, 0, "Format", [](QQmlEngine*, QJSEngine*) { return new Format; });
 }

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
-import Qt.labs.platform 1.1 as Platform
 import com.velmora.client.Scene 1.0
 
 import "../theme"
@@ -51,10 +50,7 @@ ColumnLayout {
             id: browseButton
 
             text: root.browseText
-            onClicked: {
-                chooser.currentFolder = root.folder
-                chooser.open()
-            }
+            onClicked: chooser.open(root.label, root.folder)
 
             Accessible.description: root.label
         }
@@ -64,10 +60,9 @@ ColumnLayout {
         text: root.error
     }
 
-    Platform.FolderDialog {
+    FolderChooser {
         id: chooser
 
-        title: root.label
-        onAccepted: root.chosen(folder)
+        onChosen: folder => root.chosen(folder)
     }
 }
