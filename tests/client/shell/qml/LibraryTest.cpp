@@ -107,6 +107,13 @@ TEST_F(Library, TellsAnUpdateFromAReinstallation)
     clickButton("Reinstall");
     EXPECT_THAT(takeRequests(),
                 ElementsAre(deploy, "reinstall|" + upid + "|false", deploy, "reinstall|" + upid + "|true"));
+
+    sivort.status = List::InstallationBrokenStatus;
+    sivort.contentDirBroken = true;
+    updates.set({sivort});
+    click("availableUpdatesButton");
+    clickButton("Reinstall");
+    EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|true"));
 }
 
 TEST_F(Library, ReusedCardsNeverShowAnEarlierProduct)

@@ -26,9 +26,10 @@ QtObject {
                                             || row.installDirVstBroken || row.installDirVst64Broken
 
     readonly property string version: list.kind === ProductList.Installed ? row.installedVersion : row.version
-    readonly property bool offersUpdate: list.kind === ProductList.Updates && row.installedVersion !== ""
-                                         && row.installedVersion !== row.version
-    readonly property bool isReinstall: list.kind === ProductList.Installed || (hasBrokenFolder && !offersUpdate)
+    // Among the updates, a broken product is offered whole.
+    readonly property bool isReinstall: list.kind === ProductList.Installed || hasBrokenFolder
+    readonly property bool offersUpdate: list.kind === ProductList.Updates && !isReinstall
+                                         && row.installedVersion !== "" && row.installedVersion !== row.version
     readonly property string mediumName: row.deploymentSource === DownloadListModel.DownloadDeploymentSource
                                          ? "" : row.localInstallMediaName
     readonly property string downloadSize: row.deploymentSource !== DownloadListModel.MediaDeploymentSource
@@ -111,7 +112,7 @@ QtObject {
         if (downloading)
             return Product.Cancel
         if (phase === Product.Broken && downloadable)
-            return offersUpdate ? Product.Update : Product.Reinstall
+            return Product.Reinstall
         if (primaryAction === Product.Install && importable)
             return Product.LocateLibrary
         return Product.None
