@@ -62,7 +62,7 @@ BaseButton {
         }
 
         FocusRing {
-            visible: root.visualFocus
+            visible: root.activeFocus
         }
 
         Loader {

@@ -16,7 +16,7 @@ BaseButton {
     }
 
     FocusRing {
-        visible: root.visualFocus
+        visible: root.activeFocus
         innerRadius: Theme.focusWidth
         gap: Theme.focusWidth
     }

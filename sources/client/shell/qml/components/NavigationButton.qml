@@ -60,7 +60,7 @@ BaseButton {
         color: root.current ? Theme.surfaceHovered : root.hovered && root.enabled ? Theme.surface : "transparent"
 
         FocusRing {
-            visible: root.visualFocus
+            visible: root.activeFocus
             gap: -Theme.focusWidth
         }
     }

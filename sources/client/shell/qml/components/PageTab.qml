@@ -20,7 +20,7 @@ BaseButton {
         Accessible.ignored: true
 
         FocusRing {
-            visible: root.visualFocus
+            visible: root.activeFocus
             innerRadius: Theme.focusWidth
             gap: Theme.spaceTiny
         }
