@@ -39,7 +39,8 @@ Rectangle {
         sourceComponent: Rectangle {
             id: drawing
 
-            readonly property int degrees: Array.from(root.name).reduce((sum, c) => (sum * 31 + c.charCodeAt(0)) % 360, 0)
+            readonly property int degrees: Array.from(root.name)
+                                                .reduce((sum, c) => (sum * 31 + c.charCodeAt(0)) % 360, 0)
 
             gradient: Gradient {
                 GradientStop { position: 0; color: Theme.tint(drawing.degrees / 360, 0.22) }

@@ -29,7 +29,8 @@ FormDialog {
 
     objectName: "libraryDialog"
     title: (adding ? qsTr("Add %1") : qsTr("Locate %1")).arg(installation.productName) + backend.i18n.workaroundString
-    text: qsTr("Choose the folder that holds the library. Its files stay where they are.") + backend.i18n.workaroundString
+    text: qsTr("Choose the folder that holds the library. Its files stay where they are.")
+          + backend.i18n.workaroundString
     acceptText: (adding ? qsTr("Add library") : qsTr("Locate")) + backend.i18n.workaroundString
     acceptable: library.path !== "" && installation.error === ContentInstallationViewModel.Valid
     onAccepted: installation.addLibraryByUpid(upid, library.folder, adding)
