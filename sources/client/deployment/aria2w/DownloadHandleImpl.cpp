@@ -126,10 +126,12 @@ bool DownloadHandleImpl::isStopDue()
 void DownloadHandleImpl::parse(std::string_view line)
 {
     std::scoped_lock const lock(m_mutex);
-    if (auto const path = artifactPathIn(line))
+    if (auto const path = artifactPathIn(line)) {
         m_artifactPath = *path;
-    else if (auto const progress = progressIn(line); progress && m_stopRequest == StopRequest::None)
+        m_isTransferred = transferredPathIn(line).has_value();
+    } else if (auto const progress = progressIn(line); progress && m_stopRequest == StopRequest::None) {
         notify(m_description.onProgress, progress->completedBytes, progress->totalBytes);
+    }
 }
 
 DownloadResult DownloadHandleImpl::endRun(std::optional<int> exitCode)
@@ -169,7 +171,8 @@ DownloadResult DownloadHandleImpl::finishWithoutArtifact()
 
 void DownloadHandleImpl::remove_artifact() const
 {
-    if (!m_artifactPath.empty())
+    // Until it knows the size, aria2c reports the name that it would like, and that may be a file of the user's.
+    if (!m_artifactPath.empty() && (m_isTransferred || hasControlFile(m_artifactPath)))
         removePartialFile(m_artifactPath);
 }
 

@@ -57,6 +57,7 @@ private:
     StopRequest m_stopRequest = StopRequest::None;
     /// Empty until aria2c names its file, which it renames when the name is taken. Kept from run to run.
     std::string m_artifactPath;
+    bool m_isTransferred = false;
 };
 
 } // namespace qv::aria2w

@@ -16,9 +16,9 @@ struct PathLabel
     std::string_view text;
 };
 
-// A run of less than a second prints no summary, so only its last message names the file.
-constexpr std::array pathLabels{
-    PathLabel{0, "FILE: "},
+constexpr PathLabel summaryLabel{0, "FILE: "};
+
+constexpr std::array transferredLabels{
     PathLabel{messageColumn, "[NOTICE] Download complete: "},
     PathLabel{messageColumn, "[ERROR] Checksum error detected. file="},
 };
@@ -70,7 +70,14 @@ std::optional<Progress> progressIn(std::string_view line)
 
 std::optional<std::string_view> artifactPathIn(std::string_view line)
 {
-    for (auto const& label : pathLabels) {
+    // A run of less than a second prints no summary, so only its last message names the file.
+    auto const path = pathAfter(summaryLabel, line);
+    return path ? path : transferredPathIn(line);
+}
+
+std::optional<std::string_view> transferredPathIn(std::string_view line)
+{
+    for (auto const& label : transferredLabels) {
         if (auto const path = pathAfter(label, line))
             return path;
     }

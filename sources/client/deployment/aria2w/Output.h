@@ -18,8 +18,11 @@ struct Progress
 /// Of a line such as "[#2089b1 5242880B/10485760B(50%) CN:1 DL:1048576B]".
 [[nodiscard]] std::optional<Progress> progressIn(std::string_view line);
 
-/// Of a summary's "FILE:" line, or of the message that a file is complete or has the wrong checksum.
+/// Of a summary's "FILE:" line, or else as `transferredPathIn`.
 [[nodiscard]] std::optional<std::string_view> artifactPathIn(std::string_view line);
+
+/// Of the message that a file is complete or has the wrong checksum.
+[[nodiscard]] std::optional<std::string_view> transferredPathIn(std::string_view line);
 
 /// Of the message that a run has left a file unfinished. That file may never have been opened, and be someone else's.
 [[nodiscard]] std::optional<std::string_view> unfinishedPathIn(std::string_view line);

@@ -23,6 +23,12 @@ bool overwrite(std::string const& path, std::string const& contents)
 
 } // namespace
 
+bool hasControlFile(std::string const& artifactPath)
+{
+    boost::system::error_code ignored;
+    return boost::filesystem::exists(controlFileOf(artifactPath), ignored);
+}
+
 void removePartialFile(std::string const& artifactPath)
 {
     boost::system::error_code ignored;

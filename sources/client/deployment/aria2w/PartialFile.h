@@ -5,6 +5,8 @@
 // An unfinished download: the artifact, and beside it the control file in which aria2c notes what has arrived.
 namespace qv::aria2w {
 
+[[nodiscard]] bool hasControlFile(std::string const& artifactPath);
+
 /// Removes both files, as far as it can.
 void removePartialFile(std::string const& artifactPath);
 

@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <future>
+#include <regex>
 
 namespace qv::aria2w {
 namespace {
@@ -159,6 +160,20 @@ TEST_F(RealAria2c, AStopBeforeTheFileIsNamedTakesEffectAndLeavesItRemovable)
     EXPECT_TRUE(is_empty(folder));
 }
 
+TEST_F(RealAria2c, ACancelSparesTheUsersFileOfTheSameNameWhileTheSizeIsUnknown)
+{
+    test::writeFile(metalink, std::regex_replace(test::readFile(metalink), std::regex("<size>.*</size>"), ""));
+    test::writeFile(file, "the user's own");
+    cloud.faults().add({.path = "/files/", .hold = true});
+    auto run = startInBackground(handle);
+    EXPECT_TRUE(test::waitUntil([&] { return !cloud.log().requests("/files/").empty(); }));
+
+    handle.stop_and_remove_artifact();
+
+    EXPECT_EQ(run.get(), cancelled);
+    EXPECT_EQ(test::readFile(file), "the user's own");
+}
+
 TEST_F(RealAria2c, EndsWithAKilledApplicationAndALaterRunResumes)
 {
     slowDown();
@@ -267,7 +282,8 @@ TEST_F(ScriptedRun, AStopBetweenRunsHoldsForOneStart)
 TEST_F(ScriptedRun, RemovesAFileThatWasCompletedAfterTheCancel)
 {
     ScriptedAria2c const aria2c(root.path(), R"(touch a.pkg; echo "FILE: $PWD/a.pkg"; echo '[#1 1B/1B(100%)]'; )"
-                                                 + std::string(waitForGo));
+                                                 + std::string(waitForGo)
+                                                 + R"(echo "12/26 13:18:20 [NOTICE] Download complete: $PWD/a.pkg")");
     auto run = startScript();
     EXPECT_TRUE(test::waitUntil([&] { return completedBytes > 0; }));
 
