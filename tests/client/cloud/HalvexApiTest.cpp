@@ -5,6 +5,7 @@
 #include "libs/commons/CatalogueConstants.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/Wait.h"
 #include "tests/support/client/CloudConfiguration.h"
 #include "tests/support/cloud/StrictCloud.h"
 #include "tests/support/qt/Printers.h"
@@ -14,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <optional>
 
 namespace qv::cloud::client {
@@ -252,6 +254,21 @@ TEST_F(CloudCalls, AMetalinkFailureTellsTheNetworkFromALostSession)
     EXPECT_EQ(unreachable.content, "");
     EXPECT_TRUE(unreachable.networkError);
     EXPECT_THAT(log.take(), IsEmpty());
+}
+
+TEST_F(CloudCalls, AStopEndsTheWaitForAMetalink)
+{
+    signIn();
+    cloud.faults().add({.path = "/v1/download/metalinks/", .hold = true});
+    std::stop_source stop;
+    auto answer =
+        std::async(std::launch::async, [&] { return calls().getMetalink(playerMetalinkPath(), stop.get_token()); });
+    EXPECT_TRUE(test::waitUntil([&] { return !cloud.log().requests("/v1/download/metalinks/").empty(); }));
+
+    stop.request_stop();
+
+    EXPECT_THAT(answer.get().error, HasSubstr("task cancelled"));
+    cloud.faults().clear();
 }
 
 TEST_F(CloudCalls, ALogInFailsWithAMessageWhenTheSettingsLeadNowhere)
