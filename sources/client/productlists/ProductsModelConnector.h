@@ -5,16 +5,18 @@
 #include "client/productstate/products/ProductResource.h"
 
 #include <QObject>
+#include <QSet>
 
 namespace qv::cloud::client {
 
 class DownloadListModel;
+class OwnedProductsModel;
 class PALDownloadCheck;
 class ProductResourcesRetrieval;
 class ProductsModel;
 
-/// Tells the products model of every product that is installed, can be downloaded or has resources, and hands what the
-/// model knows to the window's lists. Lives on the worker thread.
+/// Tells the products model of every product that is installed, is owned, can be downloaded or has resources, and hands
+/// what the model knows to the window's lists. Lives on the worker thread.
 class ProductsModelConnector final : public QObject
 {
     Q_OBJECT
@@ -24,11 +26,12 @@ public:
                            PALDownloadCheck const& fullProductsCheck, PALDownloadCheck const& playersCheck,
                            DownloadListModel& updatesList, DownloadListModel& fullProductsList,
                            DownloadListModel& installedProductsList, ProductResourcesRetrieval const& retrieval,
-                           InstalledProductsScan const& scan);
+                           InstalledProductsScan const& scan, OwnedProductsModel const& ownedProducts);
 
 private:
     void onProductResourcesRetrievalResult(QVector<ProductResource> const& resources);
     void onDownloadsAvailable(ProductDownloadBatch const& downloads);
+    void onOwnedProductsChanged(QSet<commons::UPID> const& products);
     void onProductScanFinished(InstalledProductsScan::Status status);
 
     ProductsModel& m_model;

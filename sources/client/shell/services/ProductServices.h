@@ -57,6 +57,8 @@ struct ProductServices
     OwnedProductsLogger scansLogger;
     HalvexAPIClient apiClient{[this] { return apiConfiguration(); }, scansLogger};
     Scans scans{core.pal, core.easyPal, apiClient, scansLogger};
+    /// The product library refuses to start a scan while another runs or a product's folder is being changed, and
+    /// nobody tries again. They never meet because each is called on the worker thread, which it blocks until it ends.
     PALInstalledProductsScan installedScan{core.easyPal, scans};
     /// The first receiver of the scan's result, so that all later ones find the model filled.
     InstalledProductsScanConnector installedScanConnector{installedScan, core.selfUpdateCheck, installed};
@@ -94,9 +96,9 @@ struct ProductServices
     DownloadListModel fullProductsList;
     DownloadListModel installedList;
     DeployableProductsAvailableCheck deployableCheck{downloads};
-    ProductsModelConnector detailsConnector{details,      installedUpdatesCheck, fullProductsCheck, playersCheck,
-                                            updatesList,  fullProductsList,      installedList,     resources,
-                                            installedScan};
+    ProductsModelConnector detailsConnector{
+        details,          installedUpdatesCheck, fullProductsCheck, playersCheck,  updatesList,
+        fullProductsList, installedList,         resources,         installedScan, owned};
     SyncDownloadsConnector listsConnector{core.easyPal,     downloads,     installations,   updatesList,
                                           fullProductsList, installedList, deployableCheck, owned,
                                           installed,        details,       relevant};

@@ -26,6 +26,7 @@ protected:
     {
         ON_CALL(pal, getProductInfo).WillByDefault([](commons::UPID const&, ProductInfo& info) {
             info.vendor = "Vendor";
+            info.poweredBy = "Tessaro";
             return QV::PA::ERROR_NO_ERROR;
         });
         for (auto& list : lists)
@@ -52,7 +53,7 @@ protected:
     testing::NiceMock<MockInstalledProductsScan> scan;
     std::array<DownloadListModel, 3> lists;
     ProductsModelConnector connector{model,    updates,  fullProducts, players, lists[0],
-                                     lists[1], lists[2], retrieval,    scan};
+                                     lists[1], lists[2], retrieval,    scan,    owned};
     test::WorkerThread worker{&model, &connector};
 };
 
@@ -68,6 +69,15 @@ TEST_F(ProductsModelConnection, DescribesTheProductsOfASuccessfulScanAndTheirRes
 
     Q_EMIT retrieval.finished({{.upid = upid, .cardIcon = "card"}});
     expectInEveryList(DownloadListModel::CardIconRole, "card");
+}
+
+TEST_F(ProductsModelConnection, AnOwnedLibraryWithoutADownloadKeepsItsVendorAndCanBeAdded)
+{
+    Q_EMIT retrieval.finished({{.upid = upid, .cardIcon = "card"}});
+    owned.setOwnedActualProducts({upid});
+
+    expectInEveryList(DownloadListModel::VendorRole, "Vendor");
+    expectInEveryList(DownloadListModel::ProductIsImportableRole, "true");
 }
 
 TEST_F(ProductsModelConnection, LearnsOfEachProductThatACheckHasADownloadFor)
