@@ -90,8 +90,13 @@ void AvailableDownloadsConnector::onOwnedActualProductsChanged()
 
 void AvailableDownloadsConnector::onOwnedProductsCheckRefreshingChanged(bool refreshing)
 {
-    if (!refreshing)
-        Q_EMIT startVolumeMonitor();
+    if (refreshing)
+        return;
+
+    // Otherwise only a change of the owned products would make up for a failed request, and no refresh could.
+    if (m_services.fullProductsCheck.status() == PALDownloadCheck::Status::Failure)
+        onOwnedActualProductsChanged();
+    Q_EMIT startVolumeMonitor();
 }
 
 void AvailableDownloadsConnector::updateDownloadsModel(ProductDownloadBatch downloads, ProductDownload::eType type)

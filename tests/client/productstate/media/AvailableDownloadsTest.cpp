@@ -52,6 +52,21 @@ TEST_F(AvailableDownloadsTest, OwnedProductsLeadToTheirDownloadsAndToTheSearchFo
     EXPECT_FALSE(fullProducts.refreshing() || players.refreshing());
 }
 
+TEST_F(AvailableDownloadsTest, ARefreshMakesUpForAFailedRequestEvenIfTheOwnedProductsAreTheSame)
+{
+    signIn();
+    owned.setOwnedActualProducts({named});
+    for (auto const type : std::exchange(requests, {}))
+        Q_EMIT cloud.api.productDownloadInformationBulkRetrievalJsonFailure(type);
+
+    ownedCheck.setBusy(false);
+    EXPECT_TRUE(fullProducts.refreshing() && players.refreshing());
+
+    answerRequests();
+    ownedCheck.setBusy(false);
+    EXPECT_THAT(requests, IsEmpty());
+}
+
 TEST_F(AvailableDownloadsTest, AsksForTheOwnedProductsAgainWhenProductInformationComesAfterTheSignIn)
 {
     signIn();
