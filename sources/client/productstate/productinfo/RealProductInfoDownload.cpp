@@ -107,8 +107,9 @@ void RealProductInfoDownload::onSharedDataDirectoryCreated(bool success)
 
 void RealProductInfoDownload::initiateApiRequest()
 {
-    auto const eTag =
-        m_fileSystem.exists(m_systemFilePath) ? m_settings.value(productHintsHashKey).toString() : QString();
+    // With its ETag, a file that was damaged since would stay until the cloud has a newer one.
+    bool const isInstalled = m_fileSystem.exists(m_systemFilePath) && isProductInformation(m_systemFilePath);
+    auto const eTag = isInstalled ? m_settings.value(productHintsHashKey).toString() : QString();
     qCDebug(lcProductInfoDownload) << "Starting API check for ProductInfoDB update" << m_downloadPath;
     setStatus(DownloadStatus::Checking);
     m_api.implementation().startProductInfoDownload(m_downloadPath, eTag);

@@ -81,7 +81,7 @@ protected:
     std::optional<RealProductInfoDownload> download;
 };
 
-TEST_F(ProductInfoDownloadTest, InstallsEachNewFileAndAsksForTheWholeOneWhenItIsMissing)
+TEST_F(ProductInfoDownloadTest, InstallsEachNewFileAndAsksForTheWholeOneWhenItIsMissingOrDamaged)
 {
     test::BlessedHelper const helper;
     auto const legacyFile = test::writeFile(
@@ -98,6 +98,9 @@ TEST_F(ProductInfoDownloadTest, InstallsEachNewFileAndAsksForTheWholeOneWhenItIs
     EXPECT_TRUE(temporaryFilesGone());
 
     fs::remove(systemFile);
+    EXPECT_EQ(check(), Updated);
+
+    test::writeFile(systemFile, "<ProductHints><Prod");
     EXPECT_EQ(check(), Updated);
 }
 
