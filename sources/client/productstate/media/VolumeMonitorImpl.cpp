@@ -63,8 +63,9 @@ void VolumeMonitorImpl::start()
 
 void VolumeMonitorImpl::checkAllVolumes()
 {
-    for (auto const& volume : platform::mountedVolumes())
-        handleVolumeMount(toQString(volume.mountPoint));
+    auto const volumes = getAllVolumePaths();
+    for (auto const& path : volumes)
+        handleVolumeMount(path);
 
     // Media that went while nothing watched the volumes.
     auto const known = [this] {
@@ -85,6 +86,14 @@ unsigned VolumeMonitorImpl::count() const
 {
     std::scoped_lock const lock(m_mutex);
     return static_cast<unsigned>(m_media.size());
+}
+
+QVector<QString> VolumeMonitorImpl::getAllVolumePaths() const
+{
+    QVector<QString> paths;
+    for (auto const& volume : platform::mountedVolumes())
+        paths.append(toQString(volume.mountPoint));
+    return paths;
 }
 
 void VolumeMonitorImpl::setIsVolumeLocked(QString const& path, bool locked)
@@ -169,12 +178,7 @@ void VolumeMonitorImpl::forgetIfGone(QString const& path)
 void VolumeMonitorImpl::post(Report report, MediaDescriptorInfo const& info)
 {
     QMetaObject::invokeMethod(
-        this,
-        [this, report, info] {
-            Q_EMIT(this->*report)
-            (info);
-        },
-        Qt::QueuedConnection);
+        this, [this, report, info] { Q_EMIT std::invoke(report, this, info); }, Qt::QueuedConnection);
 }
 
 } // namespace qv::cloud::client

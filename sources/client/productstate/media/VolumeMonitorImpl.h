@@ -2,6 +2,8 @@
 
 #include "client/productstate/media/IVolumeMonitor.h"
 
+#include <QVector>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -31,6 +33,7 @@ public:
     void checkAllVolumes();
     void reset();
     [[nodiscard]] unsigned count() const;
+    [[nodiscard]] QVector<QString> getAllVolumePaths() const;
     void setIsVolumeLocked(QString const& path, bool locked);
 
 Q_SIGNALS:

@@ -44,6 +44,7 @@ void GlobalRefresh::setUpTimers(GlobalRefreshDelays const& delays)
     m_floodProtectionTimer.setSingleShot(true);
     m_floodProtectionTimer.setInterval(delays.floodProtection);
     connect(this, &GlobalRefresh::startFloodProtectionTimer, &m_floodProtectionTimer, qOverload<>(&QTimer::start));
+    connect(this, &GlobalRefresh::stopFloodProtectionTimer, &m_floodProtectionTimer, &QTimer::stop);
     connect(&m_floodProtectionTimer, &QTimer::timeout, this, &GlobalRefresh::onFloodProtectionTimer);
 }
 

@@ -57,6 +57,7 @@ Q_SIGNALS:
     void startAreWeReallyDoneTimer(QPrivateSignal);
     void stopAreWeReallyDoneTimer(QPrivateSignal);
     void startFloodProtectionTimer(QPrivateSignal);
+    void stopFloodProtectionTimer(QPrivateSignal);
 
 private Q_SLOTS:
     void updateRunningState();
