@@ -1,6 +1,6 @@
 #include "client/productstate/installed/PALInstalledProductsScan.h"
 
-#include "client/common/Conversions.h"
+#include "client/common/DebugPrinters.h"
 #include "client/common/LoggingCategories.h"
 #include "client/productlibrary/IEasyPAL.h"
 #include "client/productstate/installed/InstalledProductRow.h"
@@ -124,7 +124,7 @@ void PALInstalledProductsScan::retrieveProducts()
     QVector<InstalledProductsScanProduct> rows;
     for (auto const& upid : upids) {
         if (isToBeFilteredOut(m_pal, upid))
-            qCDebug(lcInstalledProducts) << "Filtering out" << toQString(upid);
+            qCDebug(lcInstalledProducts) << "Filtering out" << upid;
         else
             rows.append(readInstalledProduct(m_pal, upid));
     }
@@ -135,10 +135,8 @@ void PALInstalledProductsScan::retrieveProducts()
 
     qCDebug(lcInstalledProducts) << "Received" << rows.size() << "installed products";
     finish(RefreshState::Done, Status::Succeeded);
-    for (auto const& row : std::as_const(rows)) {
-        qCDebug(lcInstalledProducts) << "  Installed product" << toQString(row.upid) << row.name
-                                     << toQString(row.version, 4);
-    }
+    for (auto const& row : std::as_const(rows))
+        qCDebug(lcInstalledProducts) << "  Installed product" << row.upid << row.name << row.version;
 }
 
 void PALInstalledProductsScan::handleError(QV::PA::eError error)
