@@ -80,6 +80,16 @@ TEST_F(Library, ShowsEachStatusWithItsPhaseAndButtons)
     }
 }
 
+TEST_F(Library, OffersToInstallWhatLiesCompleteOnAMedium)
+{
+    sivort.status = List::FullProductDownloadCompleteStatus;
+    sivort.deploymentSource = List::MediaDeploymentSource;
+    notInstalled.set({sivort});
+
+    clickButton("Install");
+    EXPECT_THAT(takeRequests(), Contains(deploy));
+}
+
 TEST_F(Library, InstallsPausesResumesAndCancels)
 {
     notInstalled.set({sivort});

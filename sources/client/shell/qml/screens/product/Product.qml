@@ -57,6 +57,9 @@ QtObject {
         case DownloadListModel.UpdateDownloadFailedStatus:
             return Product.DownloadFailed
         case DownloadListModel.FullProductDownloadCompleteStatus:
+            // What lies on an install medium is complete from the start, and waits for the user.
+            return row.deploymentSource === DownloadListModel.MediaDeploymentSource ? Product.Idle
+                                                                                    : Product.InstallQueued
         case DownloadListModel.UpdateDownloadCompleteStatus:
         case DownloadListModel.FullProductInstallQueuedStatus:
         case DownloadListModel.UpdateInstallQueuedStatus:
