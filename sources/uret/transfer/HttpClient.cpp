@@ -97,10 +97,12 @@ void HttpClient::get(std::string const& url, HttpCompletion completion)
     m_requests->start(url, http::http_request(http::methods::GET), std::move(completion));
 }
 
-void HttpClient::post(std::string const& url, std::string body, HttpCompletion completion)
+void HttpClient::post(std::string const& url, std::string const& body, HttpCompletion completion)
 {
     http::http_request request(http::methods::POST);
-    request.set_body(std::move(body), postContentType);
+    // As bytes, because the library reads a text through a cast between unrelated stream types.
+    request.set_body(Bytes(body.begin(), body.end()));
+    request.headers().set_content_type(postContentType);
     try {
         m_requests->start(url, request, std::move(completion));
     } catch (std::exception const&) {

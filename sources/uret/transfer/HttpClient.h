@@ -24,7 +24,7 @@ public:
     /// Throws when the URL is not a usable HTTP address.
     void get(std::string const& url, HttpCompletion completion);
     /// Does nothing but release the completion when the URL is not a usable HTTP address.
-    void post(std::string const& url, std::string body, HttpCompletion completion);
+    void post(std::string const& url, std::string const& body, HttpCompletion completion);
 
     /// Switching off cancels the requests in flight, and every later one until the client is switched on again.
     void setActive(bool active);

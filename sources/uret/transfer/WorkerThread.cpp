@@ -208,10 +208,10 @@ std::string WorkerThread::prepareTrackingRequest(Batch& batch) const
     return assembleRequest(json::array(std::move(events)));
 }
 
-AsyncHttpResult::Outcome WorkerThread::transferRequest(std::string body)
+AsyncHttpResult::Outcome WorkerThread::transferRequest(std::string const& body)
 {
     auto const result = std::make_shared<AsyncHttpResult>();
-    m_httpClient.post(m_configuration.url, std::move(body), asyncCompletionCallback(result));
+    m_httpClient.post(m_configuration.url, body, asyncCompletionCallback(result));
     return result->waitForResult(transferTimeLimit);
 }
 

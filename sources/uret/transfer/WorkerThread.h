@@ -75,7 +75,7 @@ private:
     [[nodiscard]] bool sendAliasEvent();
     [[nodiscard]] bool sendBatch();
     [[nodiscard]] std::string prepareTrackingRequest(Batch& batch) const;
-    [[nodiscard]] AsyncHttpResult::Outcome transferRequest(std::string body);
+    [[nodiscard]] AsyncHttpResult::Outcome transferRequest(std::string const& body);
 
     EventQueueManager& m_queueManager;
     HttpClient& m_httpClient;
