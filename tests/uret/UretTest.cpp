@@ -1,6 +1,7 @@
 #include "uret/Uret.h"
 
 #include "libs/qvlibs/gp/Application.h"
+#include "platform/ChildProcess.h"
 #include "platform/SystemFacts.h"
 #include "standins/tracking/TrackingService.h"
 #include "tests/support/Files.h"
@@ -217,8 +218,9 @@ TEST_F(UsageTracking, TheOwnChoiceWinsOverTheSharedOne)
 TEST(UsageTrackingDeathTest, ExitingWithoutDeInitEndsCleanlyAndCountsAsACrash)
 {
     test::TemporaryRoot root;
-    standins::tracking::TrackingService service;
-    service.pointApplicationHere();
+    // In a process of its own, since a fork would leave its threads behind.
+    platform::ChildProcess service(PROGRAM_STANDIN_TRACKING_PROGRAM, {"--point-application-here"});
+    ASSERT_TRUE(service.readLine());
     auto const runAndExit = [] {
         init("Own", {}, ApplicationFlavour::Productive, false);
         auto const running = test::waitUntil([] { return preferences("Own").value("uret-configuration").has_value(); });
