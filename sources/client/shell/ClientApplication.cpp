@@ -111,6 +111,8 @@ void ClientApplication::stopServices()
     // Without a network no download would ever end, and the self-update's occupies the worker thread.
     m_services->deployment.scheduler.pauseForQuit();
     m_services->selfUpdate.download.pauseForQuit();
+    // So does the request for the owned products, for as long as a silent cloud leaves it waiting.
+    m_services->products.apiClient.cancelForQuit();
     m_worker.stop();
     m_services->core.api.cancelAll();
 

@@ -66,6 +66,19 @@ TEST(SDKTaskCanceler, CancelsEachRunningTaskOnce)
     EXPECT_EQ(running.cancellations(), 1);
 }
 
+TEST(SDKTaskCanceler, OnceClosedCancelsLateTasksToo)
+{
+    Task const early;
+    Task const late;
+    SDKTaskCanceler canceler;
+    canceler.add(early);
+    canceler.close();
+    canceler.add(late);
+
+    EXPECT_EQ(early.cancellations(), 1);
+    EXPECT_EQ(late.cancellations(), 1);
+}
+
 TEST(SDKTaskCanceler, ATaskThatOutlivesItsCancelerDoesNotTouchTheNextOne)
 {
     Task const late;

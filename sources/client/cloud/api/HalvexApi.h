@@ -65,7 +65,7 @@ public:
     explicit HalvexApi(Configuration const& configuration);
     explicit HalvexApi(std::unique_ptr<HalvexApiImpl> implementation);
 
-    /// Drops the calls that have not begun and waits for the running ones, which `cancelAll` cuts short.
+    /// Drops the calls that have not begun, cancels the running ones and waits for them to end.
     ~HalvexApi() override;
 
     [[nodiscard]] HalvexApiImpl& implementation() const;

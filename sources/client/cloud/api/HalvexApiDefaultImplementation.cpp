@@ -77,6 +77,8 @@ HalvexApiDefaultImplementation::HalvexApiDefaultImplementation(HalvexApi* api, C
 HalvexApiDefaultImplementation::~HalvexApiDefaultImplementation()
 {
     m_pool.clear();
+    // A call that was just starting has escaped `cancelAll`, and a silent cloud would keep it until its time-out.
+    m_canceler.close();
     m_pool.waitForDone();
 }
 

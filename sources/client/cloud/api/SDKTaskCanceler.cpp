@@ -48,6 +48,12 @@ void SDKTaskCanceler::cancelAll()
         entry.cancel();
 }
 
+void SDKTaskCanceler::close()
+{
+    m_closed = true;
+    cancelAll();
+}
+
 std::uint32_t SDKTaskCanceler::insert(std::function<void()> cancel)
 {
     std::scoped_lock const lock{m_registry->mutex};

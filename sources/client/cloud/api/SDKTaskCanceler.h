@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ public:
 
         auto const tag = insert([task] { task.cancel(); });
         task.setOnDoneCallback(removerOf(tag));
+        if (m_closed)
+            cancelAll();
     }
 
     /// Ignores a tag that it does not know.
@@ -31,6 +34,9 @@ public:
 
     /// Cancels the tasks, oldest first, and forgets them.
     void cancelAll();
+
+    /// Cancels the tasks, and from now on each one as it is added.
+    void close();
 
 private:
     struct TaggedCancelFunction;
@@ -40,6 +46,7 @@ private:
     [[nodiscard]] std::function<void()> removerOf(std::uint32_t tag) const;
 
     std::shared_ptr<Registry> const m_registry;
+    std::atomic<bool> m_closed = false;
 };
 
 } // namespace qv::cloud::client
