@@ -58,6 +58,8 @@ struct RealDiskSpaceChecker::ProductBytes
     std::uint64_t download = 0;
     std::uint64_t install = 0;
     QV::PA::eProductType type = QV::PA::eProductTypeUnknown;
+    /// A failed download stays among the sizes in progress, with its installation.
+    bool alreadyCounted = false;
 };
 
 struct RealDiskSpaceChecker::Shortage
@@ -117,9 +119,11 @@ DiskSpaceChecker::Result RealDiskSpaceChecker::canInstallProducts(std::vector<Re
         if (bytes->download > largestFAT32File && m_isFAT32(downloadLocation))
             return refuse(s_FAT32FileSizeError, events);
 
+        largestInstall = std::max(largestInstall, bytes->install);
+        if (bytes->alreadyCounted)
+            continue;
         totals.downloadBytes += bytes->download;
         (bytes->type == QV::PA::eProductTypeContent ? totals.contentBytes : totals.applicationBytes) += bytes->install;
-        largestInstall = std::max(largestInstall, bytes->install);
     }
 
     if (auto const shortages = findShortages(*volumes, totals, largestInstall); !shortages.empty())
@@ -155,7 +159,7 @@ RealDiskSpaceChecker::getProductBytesAndType(commons::DownloadID const& id) cons
     auto const download = m_downloads.getProductDownloadByID(id);
     auto const fileSize = static_cast<std::uint64_t>(download.fileSize());
 
-    ProductBytes bytes{.install = installSize(fileSize)};
+    ProductBytes bytes{.install = installSize(fileSize), .alreadyCounted = download.state() == ProductDownload::Failed};
     if (download.hasLocalInstallMedia()) {
         auto const update = m_downloads.updateDownload(download.upid(), download.version());
         bytes.download = update.found() ? static_cast<std::uint64_t>(update.download.fileSize()) : 0;

@@ -151,6 +151,17 @@ TEST_F(DiskSpace, WorkInProgressCountsEvenWithoutARequest)
     EXPECT_THAT(events, IsEmpty());
 }
 
+TEST_F(DiskSpace, ChargesTheRetryOfAFailedDownloadOnce)
+{
+    auto const drums = request(eProductTypeContent, 2 * mebibyte);
+    downloads.setDownloadState(drums.downloadId, ProductDownload::Failed);
+
+    storage.available = {{"/", 8 * mebibyte}};
+    EXPECT_TRUE(checker.canInstallProducts({drums}).fits);
+    storage.available = {{"/", 8 * mebibyte - 1}};
+    EXPECT_FALSE(checker.canInstallProducts({drums}).fits);
+}
+
 TEST_F(DiskSpace, ChargesNoDownloadForAPausedProductAndOnlyTheUpdateForOneOnAMedium)
 {
     makeRoom();
