@@ -255,8 +255,10 @@ void RealDeploymentOrchestrator::triggerNextStep(ProductDownload const& download
 
     auto const& context = deployment->eventContext;
     auto const sendEnded = [&](tracking::installation::FailureReason reason) {
-        m_sendDownloadEnded(makeDownloadEndedEvent(
-            *context, std::move(reason), static_cast<std::uint64_t>(download.fileSize()), download.remainingBytes()));
+        // The last progress report comes up to a second before the end, and a quick download has none.
+        auto const remainingBytes = reason ? download.remainingBytes() : 0;
+        m_sendDownloadEnded(makeDownloadEndedEvent(*context, std::move(reason),
+                                                   static_cast<std::uint64_t>(download.fileSize()), remainingBytes));
     };
 
     if (download.state() == ProductDownload::Failed) {
