@@ -17,7 +17,8 @@ constexpr auto ambrelKeys = toUPID("47d9f0c3-b81e-4a25-9d60-c2e7a54b18f9");
 std::vector<Product> applications()
 {
     return {
-        {.name = "Tessaro Player",
+        // The application lists the download of a player as "Tessaro Player".
+        {.name = "Tessaro",
          .packaging = Packaging::Dmg,
          .upid = s_alwaysOwnedPlayerUpid,
          .snpid = "a01",
