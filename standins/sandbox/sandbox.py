@@ -71,7 +71,10 @@ class Sandbox:
 
     def preferences(self, domain):
         """The values that an installer wrote for all users."""
-        return _read_property_list(self.root / f"Library/Preferences/{domain}.plist")
+        return _read_property_list(self.preferences_file(domain))
+
+    def preferences_file(self, domain):
+        return self.root / f"Library/Preferences/{domain}.plist"
 
     def installed_folder(self, product):
         """Where a product of the catalogue is registered, if it is."""
@@ -83,12 +86,12 @@ class Sandbox:
         return Path("/", *(level.replace("/", ":") for level in levels))
 
     def settings(self):
-        return _read_property_list(self._settings_file)
+        return _read_property_list(self.settings_file)
 
     def change_settings(self, **values):
         """Only while the application is not running."""
-        self._settings_file.parent.mkdir(parents=True, exist_ok=True)
-        self._settings_file.write_bytes(plistlib.dumps({**self.settings(), **values}))
+        self.settings_file.parent.mkdir(parents=True, exist_ok=True)
+        self.settings_file.write_bytes(plistlib.dumps({**self.settings(), **values}))
 
     def start_cloud(self):
         """After `cloud.stop()`, starts it again where the application expects it."""
@@ -101,7 +104,7 @@ class Sandbox:
                                  ApiAppToken=self.cloud.app_token)
 
     @property
-    def _settings_file(self):
+    def settings_file(self):
         return self.home / "Library/Preferences/com.velmora.Portavo.plist"
 
     def _start(self, kind, name, *arguments):
