@@ -1,0 +1,56 @@
+from harness import ACCOUNT, PASSWORD, Journey
+from sandbox import Application, wait_until
+
+PLAYER = "Tessaro Player"
+
+
+class AccountJourney(Journey):
+    def test_sign_in_be_remembered_and_sign_out(self):
+        self.own("Lumbra", "Ulvarra Studio")
+        owned = ["Lumbra", PLAYER, "Sivort", "Quillon Delay", "Ambrel Keys"]
+        self.start()
+        self.app.sign_in(ACCOUNT, "not the password")
+        self.assertEqual(self.app.wait_for("signInError.text"), "The email address or the password is wrong.")
+        self.assertFalse(self.app.is_signed_in())
+
+        self.sign_in()
+        self.assertEqual(self.app.run("login.error"), "")
+        self.expect(self.daemon_status, f"signed in as {ACCOUNT}")
+        self.expect_list(Application.NOT_INSTALLED, owned)
+        self.expect(lambda: all(self.app.rows(Application.NOT_INSTALLED, "cardIcon").values()), True)
+        self.assertTrue(self.app.run("libraryScreen.visible"))
+
+        self.restart()
+        self.expect_list(Application.NOT_INSTALLED, owned)
+
+        self.app.run("logout_user_from_api")
+        self.expect_list(Application.NOT_INSTALLED, [])
+        self.expect(self.daemon_status, "signed out")
+        self.quit()
+
+        self.cloud("DELETE", "requests")
+        self.launch()
+        self.app.wait_for("signInForm.visible")
+        self.assertEqual(self.app.run("signInUsernameField.text"), ACCOUNT)
+        self.sign_in()
+        self.assertEqual([request["path"] for request in self.requests("/v1/auth/")], ["/v1/auth/token"])
+
+    def test_create_an_account(self):
+        def submit(email):
+            form = dict(email=email, password=PASSWORD, firstName="Bo", lastName="Lind", eulaAccepted=True)
+            for field, value in form.items():
+                self.app.run(f"accountCreation.{field} =", value)
+            self.app.run("accountCreation.createAccount")
+
+        self.start()
+        self.app.run("showAccountCreationButton.press")
+        submit(ACCOUNT)
+        self.assertIn("already an account", self.app.wait_for("accountCreation.errorEmail"))
+        self.assertFalse(self.app.is_signed_in())
+
+        submit("bo@velmora.example")
+        self.app.wait_until_signed_in()
+        self.app.wait_for("welcomeDialog.visible")
+        self.expect_list(Application.NOT_INSTALLED, [PLAYER])
+        self.deploy(PLAYER)
+        self.expect_installed("Tessaro")

@@ -1,0 +1,53 @@
+from pathlib import Path
+
+from harness import Journey
+from sandbox import Application, Status
+
+_BATCH_SUCCEEDED = 2
+
+
+class LibraryJourney(Journey):
+    def test_find_products_on_disk_and_relocate_them(self):
+        libraries = ["Fjellra Strings", "Ondrel Drums"]
+
+        def broken():
+            rows = self.app.rows(Application.INSTALLED)
+            return sorted(name for name, status in rows.items() if status == Status.BROKEN)
+
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", "Tambrel")
+        self.sandbox.catalogue("install", "--version", "2.8.0", "Tambrel")
+        folders = [Path(entry["folder"]) for entry in self.sandbox.catalogue("install", *libraries)]
+        self.app.refresh()
+        self.expect_list(Application.INSTALLED, ["Tambrel", *libraries])
+        self.expect(lambda: self.app.rows(Application.UPDATES, "version"), {"Tambrel": "2.9.1"})
+        self.assertEqual(broken(), [])
+
+        disk = self.sandbox.root / "Volumes/Samples & more"
+        disk.mkdir()
+        first, second = (folder.rename(disk / folder.name) for folder in folders)
+        self.app.refresh()
+        self.expect(broken, libraries)
+
+        upid = self.product(libraries[0])["upid"]
+        self.app.run("productRelocation.relocateProduct", upid, str(second), "", "", "")
+        self.expect_message("Relocating failed", "The content location is not valid")
+        self.app.run("productRelocation.relocateProduct", upid, str(first), "", "", "")
+        self.expect(broken, libraries[1:])
+        self.assertEqual(self.expect_installed(libraries[0]), first)
+
+        self.app.run("productBatchRelocation.batchRelocateProducts", str(disk))
+        self.expect(lambda: self.app.run("productBatchRelocation.state"), _BATCH_SUCCEEDED)
+        self.expect(broken, [])
+        self.assertEqual(self.expect_installed(libraries[1]), second)
+
+    def test_add_a_library_from_a_folder(self):
+        name = "Brennock Choirs"
+        [entry] = self.sandbox.catalogue("install", "--location", str(self.sandbox.root / "Elsewhere"), name)
+        self.sandbox.preferences_file(f"com.velmora.{name}").unlink()
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", name)
+
+        self.app.run("contentInstallation.addLibraryByUpid", self.product(name)["upid"], entry["folder"], True)
+        self.assertEqual(self.expect_installed(name), Path(entry["folder"]))
+        self.assertEqual(self.requests("/files/"), [])

@@ -1,0 +1,73 @@
+import json
+import socket
+import xmlrpc.client
+
+from harness import Journey
+from sandbox import Application, KeywordFailure, wait_until
+from sandbox.waiting import DEADLINE_SECONDS
+
+
+def post(body, length=None):
+    return b"POST / HTTP/1.1\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: %d\r\n\r\n%b" % (
+        length or len(body), body)
+
+
+class StartupJourney(Journey):
+    def test_hand_a_newer_version_to_the_updater(self):
+        update = self.cloud("POST", "releases", product="Portavo", version="9.1.0")
+        self.fault("/files/", hold=True)
+        self.launch()
+        pid = self.app.process.pid
+        self.app.dismiss_welcome(until="selfUpdateScreen.visible")
+        self.expect_request("/files/")
+        self.clear_faults()
+        self.expect_exit()
+
+        record = self.sandbox.root / "var/log/updater.json"
+        wait_until(record.exists, "the updater")
+        installer = self.downloads / update["fileName"]
+        self.assertEqual(json.loads(record.read_text()), {"pid": pid, "installer": str(installer), "version": "9.1.0.0",
+                                                          "bundle": str(self.sandbox.build / "Portavo.app")})
+        self.assertEqual(installer.stat().st_size, update["fileSize"])
+
+    def test_a_taken_port_a_second_start_and_damaged_settings(self):
+        with socket.create_server(Application.ADDRESS):
+            self.assertEqual(self.sandbox.launch(["--robotRpc"]).wait(DEADLINE_SECONDS), 1)
+        self.assertIn("can't bind to port for robotframework", self.sandbox.application_output.read_text())
+
+        self.start_signed_in()
+        self.assertEqual(self.sandbox.launch(["--robotRpc"]).wait(DEADLINE_SECONDS), 0)
+        self.install("Quillon Delay")
+        self.quit()
+
+        self.sandbox.settings_file.write_text("<plist><dict><key>HideWelcomeScreen")
+        self.launch()
+        self.app.wait_for("welcomeScreen.visible")
+        self.assertEqual(self.app.run("preferences.downloadLocation"), f"file://{self.downloads}")
+
+    def test_survive_bad_automation_requests(self):
+        self.start_signed_in()
+        half_sent = self.enterContext(socket.create_connection(Application.ADDRESS))
+        half_sent.sendall(post(b"<methodCall>", length=1000))
+
+        for request, answer in ((post(b"<methodCall><methodName>"), b"<fault>"),
+                                (post(b"<methodCall>", length=2**40), b""),
+                                (b"\xff\x00 no HTTP\r\n\r\n", b"")):
+            with self.subTest(request), socket.create_connection(Application.ADDRESS, DEADLINE_SECONDS) as connection:
+                connection.sendall(request)
+                with connection.makefile("rb") as reply:
+                    text = reply.read()
+                self.assertIn(answer, text)
+                self.assertEqual(b" 200 " in text, bool(answer))
+
+        for call in (["no_such_keyword"], ["login_user_to_api", 1, 2], ["is_product_installed"], ["login.login", 1, 2],
+                     ["downloader.pause", {"a": []}], ["fullProductsModel:name", 1000], ["fullProductsModel:name", "x"],
+                     ["preferences.downloadLocation =", 3]):
+            with self.subTest(call), self.assertRaises(xmlrpc.client.Fault):
+                self.app.run(*call)
+        with self.assertRaisesRegex(xmlrpc.client.Fault, "-32601"):
+            self.app.server.no_such_method()
+        with self.assertRaisesRegex(KeywordFailure, "Couldn't find product: sivort$"):
+            self.app.run("deploy_not_installed_product", "sivort")
+
+        self.install("Sivort")
