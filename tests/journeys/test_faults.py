@@ -1,0 +1,180 @@
+"""The fault drills. In each the user gets a clear message or a recovery, no product is listed as installed that is not,
+and the next attempt succeeds."""
+
+import signal
+
+from harness import ACCOUNT, PASSWORD, HeldInstaller, Journey, SmallDisk
+from sandbox import Status
+
+PRODUCT = "Lumbra"
+
+
+class FaultDrill(Journey):
+    def expect_failed_download(self, reason):
+        self.expect_status(PRODUCT, Status.DOWNLOAD_FAILED)
+        self.expect_message("Download failed", f"Downloading {PRODUCT} failed: {reason}")
+        self.assert_not_installed(PRODUCT)
+
+    def test_application_killed_in_mid_download(self):
+        self.start_signed_in()
+        self.download_a_part(PRODUCT)
+        self.app.process.kill()
+        self.expect_exit(-signal.SIGKILL)
+
+        self.restart()
+        self.assert_not_installed(PRODUCT)
+        self.install(PRODUCT)
+        self.assert_resumed()
+
+    def test_helper_killed_in_mid_installation(self):
+        self.start_signed_in()
+        with HeldInstaller(self.sandbox) as installer:
+            self.deploy(PRODUCT)
+            installer.wait_until_reached()
+            self.kill_helper()
+            installer.kill()
+        self.expect_status(PRODUCT, Status.INSTALL_FAILED)
+        self.expect_message("Install failed", f"Installing {PRODUCT} failed")
+        self.assert_not_installed(PRODUCT)
+
+        self.restart()
+        self.install(PRODUCT)
+
+    def test_cloud_failing_or_gone_at_sign_in(self):
+        def refusal():
+            self.app.run("login.reset")
+            self.app.sign_in(ACCOUNT, PASSWORD)
+            error = self.app.wait_for("login.error")
+            self.assertFalse(self.app.is_signed_in())
+            return error
+
+        self.start()
+        self.fault("/v1/auth/", status=500)
+        self.assertIn("status code 500", refusal())
+        self.stop_cloud()
+        self.assertIn("network error", refusal())
+
+        self.sandbox.start_cloud()
+        self.sign_in()
+        self.install(PRODUCT)
+
+    def test_cloud_gone_at_the_start(self):
+        self.stop_cloud()
+        self.launch()
+        self.assertIn("check your internet connection", self.app.dismiss_welcome(until="selfUpdate.error"))
+
+        self.sandbox.start_cloud()
+        self.app.run("retrySelfUpdateButton.press")
+        self.app.wait_for("signInForm.visible")
+        self.sign_in()
+        self.install(PRODUCT)
+
+    def test_cloud_failing_or_gone_in_mid_download(self):
+        self.start_signed_in()
+        self.download_a_part(PRODUCT)
+        self.stop_cloud()
+        self.expect_failed_download("")
+
+        self.sandbox.start_cloud()
+        for path, reason in (("/v1/download/metalinks/", "Could not reach the download server"),
+                             ("/files/", "HTTP response header was bad")):
+            self.fault(path, status=500)
+            self.deploy(PRODUCT)
+            self.expect_failed_download(reason)
+            self.clear_faults()
+
+        self.install(PRODUCT)
+        self.assert_resumed()
+
+    def test_tokens_expire_and_are_revoked(self):
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", PRODUCT)
+        self.cloud("POST", "tokens/expire")
+        self.install("Sivort")
+        self.assertEqual({request["status"] for request in self.requests("/v1/auth/refresh_token")}, {200})
+
+        self.cloud("POST", "tokens/revoke")
+        self.deploy(PRODUCT)
+        self.app.wait_for("signInForm.visible")
+        self.assert_not_installed(PRODUCT)
+
+        self.sign_in()
+        self.install(PRODUCT)
+
+    def test_wrong_bytes_from_the_file_server(self):
+        self.start_signed_in()
+        self.fault("/files/", times=1, wrongBytes=True)
+        self.deploy(PRODUCT)
+        self.expect_failed_download("checksum validation failed")
+        self.assertEqual(list(self.downloads.iterdir()), [])
+
+        self.install(PRODUCT)
+
+    def test_disk_too_small_and_then_full(self):
+        disk = self.enterContext(SmallDisk(self.downloads, 20_000_000))
+        self.start_signed_in()
+        disk.fill()
+        self.deploy(PRODUCT)
+        self.expect_message("Installation has been prevented", "You do not have enough free drive space")
+        self.assertEqual(self.requests("/files/"), [])
+
+        disk.make_room()
+        # The full disk takes the last save with it.
+        self.download_a_part(PRODUCT, saves=2)
+        disk.fill()
+        self.clear_faults()
+        self.expect_failed_download("not enough disk space available")
+
+        disk.make_room()
+        self.install(PRODUCT)
+        self.assert_resumed()
+
+    def test_names_full_of_shell_characters(self):
+        # A file's name can hold no slash, so the command finds its way by the environment.
+        trap = 'cd "$PORTAVO_ROOT"&&touch ran'
+        names = {f'{kind} $({trap}) `{trap}`; "{trap}" & | \\ * <b> é': (kind, packaging)
+                 for kind, packaging in (("application", "dmg"), ("plugin", "zip"), ("content", "iso"))}
+        names[f"-x; {trap} #%1"] = ("application", "pkg")
+        for name, (kind, packaging) in names.items():
+            self.add_product(name, kind=kind, packaging=packaging)
+        self.own(*names)
+
+        self.start_signed_in()
+        for name in names:
+            self.install(name)
+        self.assertEqual(list(self.sandbox.root.rglob("ran")), [])
+
+    def test_quit_at_any_moment(self):
+        self.launch()
+        self.quit()
+        self.start_signed_in()
+        self.quit()
+
+        for path in ("/v1/download/updates/", "/static/phints", "/v1/auth/refresh_token", "/v1/users/me/products",
+                     "/v1/download/me/", "/v1/resources/"):
+            self.cloud("DELETE", "requests")
+            self.fault(path, hold=True)
+            self.launch()
+            self.expect_request(path)
+            self.quit()
+            self.clear_faults()
+        # That is how a call ends whose time-out was waited for.
+        self.assertNotIn("network error", self.sandbox.application_output.read_text())
+
+        # The window refuses to close during a download or an installation, but the keyword does not.
+        self.restart()
+        self.fault("/files/", bytesPerSecond=1024)
+        self.deploy(PRODUCT)
+        self.expect_request("/files/")
+        self.quit()
+        self.clear_faults()
+
+        self.restart()
+        with HeldInstaller(self.sandbox) as installer:
+            self.deploy(PRODUCT)
+            installer.wait_until_reached()
+            self.app.run("stop_remote_server")
+        self.expect_exit()
+
+        self.restart()
+        self.expect_installed(PRODUCT)
