@@ -27,7 +27,7 @@ class Status(enum.IntEnum):
 
 
 UPDATE_OFFSET = 15
-_AUTHENTICATED = 2
+_NOT_AUTHENTICATED, _AUTHENTICATED = 0, 2
 
 
 class KeywordFailure(RuntimeError):
@@ -73,6 +73,14 @@ class Application:
 
     def wait_until_signed_in(self):
         wait_until(self.is_signed_in, "the sign-in")
+
+    def wait_for_refusal(self):
+        """Until a sign-in has ended with an error, whose text is returned."""
+        def refusal():
+            state, error = self.run_at_once(["login.authenticationState"], ["signInError.text"])
+            return state == _NOT_AUTHENTICATED and error
+
+        return wait_until(refusal, "the sign-in to fail")
 
     def message(self):
         """The title and the description of the last message."""

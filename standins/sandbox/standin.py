@@ -26,6 +26,9 @@ class StandIn:
             self.stop()
             raise StartFailure(f"{command[0].name} did not start: {log_path.read_text().strip()}")
 
+    def is_running(self):
+        return self._process.poll() is None
+
     def stop(self):
         """Returns the exit code, which is not 0 if the stand-in saw a request that broke its protocol."""
         self._process.terminate()

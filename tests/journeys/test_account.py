@@ -10,11 +10,10 @@ class AccountJourney(Journey):
         owned = ["Lumbra", PLAYER, "Sivort", "Quillon Delay", "Ambrel Keys"]
         self.start()
         self.app.sign_in(ACCOUNT, "not the password")
-        self.assertEqual(self.app.wait_for("signInError.text"), "The email address or the password is wrong.")
-        self.assertFalse(self.app.is_signed_in())
+        self.assertEqual(self.app.wait_for_refusal(), "The email address or the password is wrong.")
 
         self.sign_in()
-        self.assertEqual(self.app.run("login.error"), "")
+        self.expect(lambda: self.app.run("login.error"), "")
         self.expect(self.daemon_status, f"signed in as {ACCOUNT}")
         self.expect_list(Application.NOT_INSTALLED, owned)
         self.expect(lambda: all(self.app.rows(Application.NOT_INSTALLED, "cardIcon").values()), True)
@@ -28,7 +27,7 @@ class AccountJourney(Journey):
         self.expect(self.daemon_status, "signed out")
         self.quit()
 
-        self.cloud("DELETE", "requests")
+        self.forget_requests()
         self.launch()
         self.app.wait_for("signInForm.visible")
         self.assertEqual(self.app.run("signInUsernameField.text"), ACCOUNT)

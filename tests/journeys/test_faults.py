@@ -44,9 +44,7 @@ class FaultDrill(Journey):
         def refusal():
             self.app.run("login.reset")
             self.app.sign_in(ACCOUNT, PASSWORD)
-            error = self.app.wait_for("login.error")
-            self.assertFalse(self.app.is_signed_in())
-            return error
+            return self.app.wait_for_refusal()
 
         self.start()
         self.fault("/v1/auth/", status=500)
@@ -152,7 +150,7 @@ class FaultDrill(Journey):
 
         for path in ("/v1/download/updates/", "/static/phints", "/v1/auth/refresh_token", "/v1/users/me/products",
                      "/v1/download/me/", "/v1/resources/"):
-            self.cloud("DELETE", "requests")
+            self.forget_requests()
             self.fault(path, hold=True)
             self.launch()
             self.expect_request(path)

@@ -50,11 +50,9 @@ class Journey(unittest.TestCase):
         self.own(*(name for name, product in self._products.items() if product["licensed"]))
 
     def tearDown(self):
-        if self.app and self.app.process.poll() is None:
-            self.clear_faults()
+        if self.app:
+            self.assertIsNone(self.app.process.poll(), "Portavo has ended by itself")
             self.quit()
-        elif self.app:
-            self.fail(f"Portavo ended with code {self.app.process.returncode}")
 
     def run(self, result):
         self._output = ""
@@ -76,9 +74,15 @@ class Journey(unittest.TestCase):
     def requests(self, path):
         return [request for request in self.cloud("GET", "requests") if request["path"].startswith(path)]
 
+    def forget_requests(self):
+        """All but their tokens."""
+        credentials = (request["headers"].get("authorization", "") for request in self.requests("/"))
+        self.secrets |= {text.removeprefix("Bearer ") for text in credentials} - {"", self.sandbox.cloud.app_token}
+        self.cloud("DELETE", "requests")
+
     def stop_cloud(self):
-        bearers = {request["headers"].get("authorization", "").removeprefix("Bearer ") for request in self.requests("/")}
-        self.secrets |= bearers - {"", self.sandbox.cloud.app_token}
+        if self.sandbox.cloud.is_running():
+            self.forget_requests()
         self.assertEqual(self.sandbox.cloud.stop(), 0, self.sandbox.cloud.log_path.read_text())
 
     def own(self, *names):
