@@ -67,7 +67,8 @@ class Sandbox:
                               stdout=subprocess.PIPE, start_new_session=True).stdout
 
     def catalogue(self, command, *arguments):
-        return json.loads(self.run_tool("standin_catalogue_tool", command, "--products", str(self._products), *arguments))
+        products = ["--products", str(self._products)]
+        return json.loads(self.run_tool("standin_catalogue_tool", command, *products, *arguments))
 
     def preferences(self, domain):
         """The values that an installer wrote for all users."""

@@ -135,11 +135,17 @@ class FaultDrill(Journey):
         names[f"-x; {trap} #%1"] = ("application", "pkg")
         for name, (kind, packaging) in names.items():
             self.add_product(name, kind=kind, packaging=packaging)
-        self.own(*names)
+        # The installer refuses this one character on purpose.
+        refused = f"Bo's Keys; {trap}; echo '"
+        self.add_product(refused, packaging="dmg")
+        self.own(*names, refused)
 
         self.start_signed_in()
         for name in names:
             self.install(name)
+        self.deploy(refused)
+        self.expect_message("Install failed", "s Keys; cd")
+        self.assert_not_installed(refused)
         self.assertEqual(list(self.sandbox.root.rglob("ran")), [])
 
     def test_quit_at_any_moment(self):
