@@ -94,7 +94,9 @@ ProductDownload InstallMedium::toDownload(MediaDescriptor::Artifact const& artif
 
     auto const size = QFileInfo(file).size();
     auto const bytes = static_cast<std::uint64_t>(size);
-    download.setFiles({{.targetFile = file.toStdString(), .size = bytes, .url = file.toStdString()}});
+    QVector<ProductDownloadInfo::File> files;
+    files.append({.targetFile = file.toStdString(), .size = bytes, .url = file.toStdString()});
+    download.setFiles(files);
     download.setFileSize(size);
     download.setRemainingBytes(bytes);
     return download;

@@ -6,7 +6,7 @@
 
 namespace tracking {
 
-Post const defaultPost = [](qv::uret::Event event) { qv::uret::enqueue(std::move(event), nullptr); };
+Post const defaultPost = [](qv::uret::Event&& event) { qv::uret::enqueue(std::move(event), nullptr); };
 
 } // namespace tracking
 
