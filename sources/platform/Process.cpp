@@ -2,6 +2,7 @@
 
 #include "platform/detail/Spawn.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -19,6 +20,11 @@ void keepDescriptorsFromForkedPrograms()
     // Only marked, because the library still needs its own pipes between the fork and the exec.
     ::pthread_atfork(nullptr, nullptr,
                      [] { ::close_range(detail::firstFreeDescriptor, UINT_MAX, CLOSE_RANGE_CLOEXEC); });
+}
+
+void shareHeapAmongThreads()
+{
+    ::mallopt(M_ARENA_MAX, 1);
 }
 
 } // namespace qv::platform

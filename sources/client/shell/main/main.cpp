@@ -72,6 +72,7 @@ int runPrimaryInstance(SingleInstanceGuard const& guard)
 int main(int argc, char** argv)
 {
     setLogMessagePattern();
+    qv::platform::shareHeapAmongThreads();
     qv::platform::keepDescriptorsFromForkedPrograms();
     if (!qv::platform::enterRoot()) {
         qCritical() << "Could not create the standard folders in" << qv::platform::root().c_str();
