@@ -97,12 +97,10 @@ std::multimap<commons::UPID, int> positionsByUpid(QVector<Download> const& rows)
 
 void join(Download& row, Product const& product)
 {
-    constexpr QLatin1String sampler{commons::s_tessaroEngineName.data(),
-                                    static_cast<int>(commons::s_tessaroEngineName.size())};
     row.company = product.company();
     row.vendor = product.vendor();
     row.website = product.website();
-    row.productIsImportable = product.poweredBy() == sampler;
+    row.productIsImportable = isImportable(product);
     assignResources(row, product);
 }
 
@@ -254,6 +252,13 @@ void assignResources(Download& row, Product const& product)
     row.headerImageHiRes = product.headerImageHiRes();
     row.headerBackgroundColor = product.headerBackgroundColor();
     row.descriptionShort = product.descriptionShort();
+}
+
+bool isImportable(Product const& product)
+{
+    constexpr QLatin1String sampler{commons::s_tessaroEngineName.data(),
+                                    static_cast<int>(commons::s_tessaroEngineName.size())};
+    return product.poweredBy() == sampler;
 }
 
 } // namespace qv::cloud::client

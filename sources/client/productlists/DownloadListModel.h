@@ -198,6 +198,9 @@ bool updateDownloadListModelDownload(DownloadListModel::Download const& source, 
 /// Copies the product's pictures, header colour and description into the row.
 void assignResources(DownloadListModel::Download& row, Product const& product);
 
+/// Whether the product is a library of the sampler, which the user may add from a folder.
+[[nodiscard]] bool isImportable(Product const& product);
+
 } // namespace qv::cloud::client
 
 // Rows are inserted and removed one at a time, so the vector has to shift them as plain memory.

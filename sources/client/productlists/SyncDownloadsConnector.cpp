@@ -45,6 +45,16 @@ ProductsByUpid indexByUpid(ProductsList const& products)
     return index;
 }
 
+/// A list works this out by itself, but only after it has reported the row as it was sent. A card would then lose its
+/// buttons and make them anew at every progress report.
+void markImportable(QVector<Download>& rows, ProductsByUpid const& products)
+{
+    for (auto& row : rows) {
+        if (auto const product = products.find(row.upid); product != products.end())
+            row.productIsImportable = isImportable(*product);
+    }
+}
+
 QSet<commons::UPID> upidsOf(QVector<Download> const& rows)
 {
     auto const upids = transformToUpids(rows);
@@ -103,9 +113,10 @@ SyncDownloadsConnector::SyncDownloadsConnector(IEasyPAL const& pal, ProductDownl
 
 void SyncDownloadsConnector::syncDownloadListModels()
 {
-    syncFullProductsWithDownloadListModels();
-    syncUpdatesWithDownloadListModels();
-    syncInstalledProductsWithDownloadListModels();
+    auto const products = indexByUpid(m_products.products());
+    syncFullProductsWithDownloadListModels(products);
+    syncUpdatesWithDownloadListModels(products);
+    syncInstalledProductsWithDownloadListModels(products);
 }
 
 // The first change does not wait for the end of its batch, because whoever made it may go on to block this thread for
@@ -131,23 +142,23 @@ void SyncDownloadsConnector::onBatchEnded()
 void SyncDownloadsConnector::onDownloadsReset()
 {
     if (std::exchange(m_stale, false))
-        syncInstalledProductsWithDownloadListModels();
+        syncInstalledProductsWithDownloadListModels(indexByUpid(m_products.products()));
 }
 
-void SyncDownloadsConnector::syncFullProductsWithDownloadListModels()
+void SyncDownloadsConnector::syncFullProductsWithDownloadListModels(ProductsByUpid const& products)
 {
-    auto const products = indexByUpid(m_products.products());
     Offers offers;
     for (auto const& product : m_relevantProducts.relevantProductsForNotInstalled())
         addFullProduct(offers, product.upid, products);
     addOwnedPartnerProducts(offers, products);
+    markImportable(offers.rows, products);
 
     Q_EMIT setFullProductsListModelRequested(offers.rows);
     Q_EMIT listModelSynced(ProductDownload::FullProduct, offers.rows);
     Q_EMIT setDeployableFullProductsCountRequested(offers.deployableCount);
 }
 
-void SyncDownloadsConnector::syncUpdatesWithDownloadListModels()
+void SyncDownloadsConnector::syncUpdatesWithDownloadListModels(ProductsByUpid const& products)
 {
     Offers offers;
     for (auto const& product : m_relevantProducts.relevantProductsForAvailableUpdates()) {
@@ -156,19 +167,21 @@ void SyncDownloadsConnector::syncUpdatesWithDownloadListModels()
         else
             addReinstallation(offers, product.upid);
     }
+    markImportable(offers.rows, products);
 
     Q_EMIT setUpdatesListModelRequested(offers.rows);
     Q_EMIT listModelSynced(ProductDownload::Update, offers.rows);
     Q_EMIT setDeployableUpdatesCountRequested(offers.deployableCount);
 }
 
-void SyncDownloadsConnector::syncInstalledProductsWithDownloadListModels()
+void SyncDownloadsConnector::syncInstalledProductsWithDownloadListModels(ProductsByUpid const& products)
 {
-    auto const products = m_installedProducts.products();
+    auto const installed = m_installedProducts.products();
     QVector<Download> rows;
-    rows.reserve(products.size());
-    for (auto const& product : products)
+    rows.reserve(installed.size());
+    for (auto const& product : installed)
         rows.append(installedProductRow(product));
+    markImportable(rows, products);
 
     Q_EMIT setInstalledProductsListModelRequested(rows);
 }

@@ -59,9 +59,9 @@ private:
     void onBatchEnded();
     void onDownloadsReset();
 
-    void syncFullProductsWithDownloadListModels();
-    void syncUpdatesWithDownloadListModels();
-    void syncInstalledProductsWithDownloadListModels();
+    void syncFullProductsWithDownloadListModels(ProductsByUpid const& products);
+    void syncUpdatesWithDownloadListModels(ProductsByUpid const& products);
+    void syncInstalledProductsWithDownloadListModels(ProductsByUpid const& products);
 
     void addFullProduct(Offers& offers, commons::UPID const& upid, ProductsByUpid const& products) const;
     void addOwnedPartnerProducts(Offers& offers, ProductsByUpid const& products) const;

@@ -8,6 +8,7 @@
 #include "client/productstate/owned/OwnedProductsModel.h"
 #include "client/productstate/products/ProductsModel.h"
 #include "client/productstate/relevant/RealRelevantProductsModel.h"
+#include "libs/commons/CatalogueConstants.h"
 #include "tests/support/client/Downloads.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/qt/Printers.h"
@@ -212,6 +213,24 @@ TEST_F(ListSynchronisation, DescribesAnInstalledPartnerProductThatHasNoDownload)
     EXPECT_EQ(first(installedList, List::ArtifactAvailableRole), false);
     EXPECT_EQ(first(installedList, List::VendorRole), "Partner");
     EXPECT_EQ(first(installedList, List::IsOemProductRole), true);
+}
+
+TEST_F(ListSynchronisation, ALibraryStaysImportableThroughoutAProgressReport)
+{
+    ON_CALL(pal, getProductInfo)
+        .WillByDefault(answer(ProductInfo{.poweredBy = std::string(commons::s_tessaroEngineName)}));
+    products.update({upid});
+    fullList.updateResources(products.products());
+    auto const download = test::cloudDownload(upid, ProductDownload::FullProduct);
+    change([&] { test::offer(downloads, download); });
+    QVariantList reported;
+    QObject::connect(&fullList, &List::dataChanged, &fullList,
+                     [&] { reported.append(first(fullList, List::ProductIsImportableRole)); });
+
+    change([&] { downloads.updateDownloadProgress(download.downloadId(), 9, 500, 0.5F); });
+
+    EXPECT_TRUE(reported.contains(true));
+    EXPECT_FALSE(reported.contains(false));
 }
 
 TEST_F(ListSynchronisation, AResetEmptiesTheOffersEvenWithARebuildOutstanding)
