@@ -57,7 +57,7 @@ bool endWithParent(pid_t parent)
            && ::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() == parent;
 }
 
-/// Runs between fork and exec, where nothing may allocate or lock. A failure's errno is written to `failures`, which a
+/// Runs between vfork and exec, where nothing may allocate or lock. A failure's errno is written to `failures`, which a
 /// successful exec closes.
 [[noreturn]] void becomeTool(char* const* arguments, char* const* environment, pid_t parent, int output, int failures)
 {
@@ -72,6 +72,20 @@ bool endWithParent(pid_t parent)
     ::_exit(EXIT_FAILURE);
 }
 
+/// A plain fork would write-protect all our memory, and the window would then stall on a fault for every page it uses.
+pid_t startTool(char* const* arguments, char* const* environment, int output, int failures)
+{
+    auto const parent = ::getpid();
+    auto const child = ::vfork();
+    if (child < 0) {
+        throwLastError("vfork");
+    }
+    if (child == 0) {
+        becomeTool(arguments, environment, parent, output, failures);
+    }
+    return child;
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(boost::filesystem::path const& program, std::vector<std::string> arguments,
@@ -84,15 +98,7 @@ ChildProcess::ChildProcess(boost::filesystem::path const& program, std::vector<s
     auto output = requirePipe();
     auto failures = requirePipe();
 
-    auto const parent = ::getpid();
-    auto const child = ::fork();
-    if (child < 0) {
-        throwLastError("fork");
-    }
-    if (child == 0) {
-        becomeTool(argumentPointers.data(), environmentPointers.data(), parent, output.sink.get(), failures.sink.get());
-    }
-    m_id = child;
+    m_id = startTool(argumentPointers.data(), environmentPointers.data(), output.sink.get(), failures.sink.get());
     m_output = std::move(output.source);
 
     failures.sink.close();
