@@ -24,9 +24,14 @@ GridView {
     signal detailsRequested(int position)
     signal actionRequested(int action, Product product)
 
+    // Even a hidden view makes its delegates and loads their pictures, so it gets its rows when it is first shown.
+    function takeRowsIfShown() {
+        if (visible && !model)
+            model = list.model
+    }
+
     anchors.fill: parent
     enabled: visible
-    model: list.model
     delegate: cards ? card : row
     cellWidth: Math.max(1, Math.floor(innerWidth / columns))
     cellHeight: (cards ? cardHeight : Theme.rowHeight) + gap
@@ -37,10 +42,17 @@ GridView {
     highlightMoveDuration: 0
     reuseItems: true
     clip: true
-    onCountChanged: list.count = count
+    onCountChanged: {
+        list.count = count
+        // A view that was handed an empty model never picks a current item, and only that one is a tab stop.
+        if (count > 0 && currentIndex < 0)
+            currentIndex = 0
+    }
+    onVisibleChanged: takeRowsIfShown()
 
     Accessible.role: Accessible.List
     Accessible.name: list.title
+    Component.onCompleted: takeRowsIfShown()
     ScrollBar.vertical: SlimScrollBar {}
 
     Component {
