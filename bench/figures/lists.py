@@ -1,5 +1,7 @@
 """How Portavo copes with a large account."""
 
+import time
+
 from .bench import MIB, MILLISECONDS, Figure, add_product, install_first_releases, uninstall
 from .portavo import Portavo
 
@@ -27,8 +29,10 @@ def stall(bench):
             portavo.sign_in()
             _expect(portavo.rows()[0] >= _MANY, "the list is not full")
             button = portavo.install_button(product)
-            *_, longest, _ = portavo.ask("stalls.start()", button.press, button.downloaded, "stalls.stop()",
-                                         button.installed)
+            portavo.ask("stalls.start()", button.press)
+            # An open question is evaluated at each beat of the meter, and collecting its garbage would count as a stall.
+            time.sleep(_DOWNLOAD_SECONDS)
+            _, longest, _ = portavo.ask(button.downloaded, "stalls.stop()", button.installed)
             portavo.sign_out()
         uninstall(sandbox, product)
         return longest.value
