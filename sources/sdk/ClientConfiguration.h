@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 namespace qv::cloud::sdk {
@@ -30,6 +31,9 @@ struct ClientConfiguration
     /// The URI of an HTTP proxy; empty leaves the choice to the HTTP library.
     std::string proxy;
     std::chrono::microseconds timeout = std::chrono::seconds{30};
+    /// For the end of the program: cancels every call, also one that starts later. Unlike a call's own `cancel` it
+    /// reaches a refresh of the session too, which loses the session.
+    std::stop_token shutdown{};
 };
 
 } // namespace qv::cloud::sdk

@@ -5,7 +5,7 @@
 
 namespace qv::cloud::client {
 
-sdk::ClientConfiguration apiClientConfig(Configuration const& configuration)
+sdk::ClientConfiguration apiClientConfig(Configuration const& configuration, std::stop_token shutdown)
 {
     sdk::ClientConfiguration client;
     client.scheme = configuration.apiScheme().toStdString();
@@ -15,6 +15,7 @@ sdk::ClientConfiguration apiClientConfig(Configuration const& configuration)
     client.notificationUrl = configuration.websocketUrl().toStdString();
     client.proxy = configuration.proxyAddress().toStdString();
     client.userAgent = QStringLiteral("Portavo/%1").arg(clientVersionText()).toStdString();
+    client.shutdown = std::move(shutdown);
     return client;
 }
 

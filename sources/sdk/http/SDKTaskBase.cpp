@@ -67,6 +67,9 @@ SDKTaskBase::SDKTaskBase(ClientConfiguration configuration, std::string token, s
     : m_configuration(std::move(configuration))
     , m_token(std::move(token))
     , m_path(std::move(path))
+    // On a copy of the source, because cancelling may release the last share of this task.
+    , m_cancelAtShutdown(m_configuration.shutdown,
+                         [this] { pplx::cancellation_token_source(m_cancellationSource).cancel(); })
 {
 }
 

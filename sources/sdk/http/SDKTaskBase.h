@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 
 namespace qv::cloud::sdk {
@@ -69,6 +70,8 @@ private:
     std::function<void()> m_onDoneCallback;
     bool m_onDoneCallbackCalled = false;
     bool m_finished = false;
+
+    std::stop_callback<std::function<void()>> const m_cancelAtShutdown;
 };
 
 } // namespace qv::cloud::sdk

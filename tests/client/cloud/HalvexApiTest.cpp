@@ -59,7 +59,8 @@ protected:
 
     test::StrictCloud cloud;
     Configuration configuration;
-    std::optional<HalvexApi> api{configuration};
+    std::stop_source shutdown;
+    std::optional<HalvexApi> api{std::in_place, configuration, shutdown.get_token()};
     test::SignalLog log{*api};
 };
 
@@ -310,6 +311,29 @@ TEST_F(CloudCalls, CancellingFailsEveryRunningCall)
         return failures == threads;
     }));
     api.reset();
+    cloud.faults().clear();
+}
+
+TEST_F(CloudCalls, TheShutdownEndsARefreshOfTheSessionAndTheCallsBehindIt)
+{
+    constexpr auto refreshPath = "/v1/auth/refresh_token";
+    signIn();
+    cloud.accounts().expireAccessTokens();
+    cloud.faults().add({.path = refreshPath, .hold = true});
+    auto metalink = std::async(std::launch::async, [&] { return calls().getMetalink(playerMetalinkPath()); });
+    ASSERT_TRUE(test::waitUntil([&] { return !cloud.log().requests(refreshPath).empty(); }));
+    auto const moreThanThePoolRuns = static_cast<std::size_t>(QThread::idealThreadCount()) + 2;
+    for (std::size_t call = 0; call < moreThanThePoolRuns; ++call)
+        calls().startOwnedProductsRetrieval();
+
+    shutdown.request_stop();
+
+    EXPECT_THAT(metalink.get().error, HasSubstr("task cancelled"));
+    EXPECT_EQ(log.take(moreThanThePoolRuns),
+              test::SignalLog::Names(moreThanThePoolRuns, "ownedProductsRetrievalFailure"));
+    calls().startLogIn(demoEmail, demoPassword);
+    ASSERT_THAT(log.take(1), ElementsAre("loginFailure"));
+    EXPECT_THAT(log.argument<Result>(0).message.toStdString(), HasSubstr("task cancelled"));
     cloud.faults().clear();
 }
 

@@ -4,8 +4,8 @@
 
 namespace qv::cloud::client {
 
-HalvexApi::HalvexApi(Configuration const& configuration)
-    : m_implementation(std::make_unique<HalvexApiDefaultImplementation>(this, configuration))
+HalvexApi::HalvexApi(Configuration const& configuration, std::stop_token shutdown)
+    : m_implementation(std::make_unique<HalvexApiDefaultImplementation>(this, configuration, std::move(shutdown)))
 {
 }
 

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ public:
 
     using FeatureToggles = QMap<QString, QString>;
 
-    /// Each call goes to where `configuration` says at its start.
-    explicit HalvexApi(Configuration const& configuration);
+    /// Each call goes to where `configuration` says at its start. After `shutdown` every call fails at once, be it
+    /// running, waiting for a thread or yet to be started.
+    explicit HalvexApi(Configuration const& configuration, std::stop_token shutdown = {});
     explicit HalvexApi(std::unique_ptr<HalvexApiImpl> implementation);
 
     /// Drops the calls that have not begun, cancels the running ones and waits for them to end.

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 
 namespace qv::cloud::sdk {
 class Client;
@@ -22,7 +23,7 @@ class Configuration;
 class HalvexApiDefaultImplementation final : public HalvexApiImpl
 {
 public:
-    HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration);
+    HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration, std::stop_token shutdown);
     ~HalvexApiDefaultImplementation() override;
 
     void startAccountCreation(AccountCreationData const& data) override;
@@ -65,6 +66,7 @@ private:
 
     HalvexApi* const m_api;
     Configuration const& m_configuration;
+    std::stop_token const m_shutdown;
     sdk::Session m_session;
     std::mutex m_sessionMutex;
     QThreadPool m_pool;
