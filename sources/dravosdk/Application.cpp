@@ -12,6 +12,11 @@ Application::Application(bool autoStart)
 
 Application::~Application() = default;
 
+void Application::shutDown()
+{
+    m_impl->shutDown();
+}
+
 Task<void> Application::startLoginUI()
 {
     return m_impl->startLoginUI();

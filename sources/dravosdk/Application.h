@@ -20,6 +20,10 @@ public:
     Application(Application const&) = delete;
     Application& operator=(Application const&) = delete;
 
+    /// Fails the requests in flight and all later ones, as destruction would, for an owner whose other threads still
+    /// wait.
+    void shutDown();
+
     Task<void> startLoginUI() override;
     Task<bool> isConnectedToDaemon() override;
     Task<bool> isConnectedToSoundsApi() override;

@@ -36,6 +36,8 @@ public:
     ApplicationImpl(std::string const& endpoint, AutoStartMode mode);
     ApplicationImpl(std::string const& endpoint, DaemonPathProvider daemonPathProvider);
 
+    void shutDown() { m_context.get().shutdown(); }
+
     Task<void> startLoginUI();
     Task<bool> isConnectedToDaemon();
     Task<bool> isConnectedToSoundsApi();

@@ -58,6 +58,23 @@ TEST(Application, FailsTheRequestsThatWaitWhenItIsDestroyed)
                 Fails<Exception>("ZMQMessenger::receive(): ZMQ ERROR: Context was terminated"));
 }
 
+TEST(Application, FailsWaitingAndLaterRequestsOnceItIsShutDown)
+{
+    Daemon daemon;
+    daemon.hold();
+    Application client(true);
+    auto const waiting = client.isLoggedIn();
+    awaitRequest(daemon, 0);
+
+    client.shutDown();
+
+    auto const later = client.isLoggedIn();
+    for (auto const* task : {&waiting, &later}) {
+        EXPECT_THAT([&] { task->future.get(); },
+                    Fails<Exception>("ZMQMessenger::receive(): ZMQ ERROR: Context was terminated"));
+    }
+}
+
 TEST(Application, CanBeDestroyedWhileRequestsAreStillStarting)
 {
     // Many rounds, so that the destruction meets requests before their socket, before their send, and after it.
