@@ -9,7 +9,14 @@
 #include <QQmlEngine>
 #include <QThreadPool>
 
+#include <chrono>
+
 namespace qv::cloud::client {
+namespace {
+
+constexpr std::chrono::seconds daemonPatience{2};
+
+} // namespace
 
 ClientApplication::ClientApplication(CommandLineOptions const& options)
     : m_services(std::make_unique<Services>())
@@ -111,9 +118,14 @@ void ClientApplication::stopServices()
     // Without a network no download would ever end, and the self-update's occupies the worker thread.
     m_services->deployment.scheduler.pauseForQuit();
     m_services->selfUpdate.download.pauseForQuit();
-    // So does the request for the owned products, for as long as a silent cloud leaves it waiting.
-    m_services->products.apiClient.cancelForQuit();
-    m_worker.stop();
+
+    // The worker thread may also be waiting for the cloud or the daemon. Only the daemon gets a moment to answer, so
+    // that a sign-out just before the quit still reaches it.
+    m_services->core.cloudShutdown.request_stop();
+    if (!m_worker.stop(daemonPatience)) {
+        m_services->account.daemon.shutDown();
+        m_worker.stop();
+    }
     m_services->core.api.cancelAll();
 
     // A running installer is left to finish.

@@ -1,5 +1,7 @@
 #include "client/shell/WorkerThread.h"
 
+#include <utility>
+
 namespace qv::cloud::client {
 
 WorkerThread::WorkerThread()
@@ -20,17 +22,17 @@ void WorkerThread::start(QObjectList const& objects)
     m_thread.start();
 }
 
-void WorkerThread::stop()
+bool WorkerThread::stop(QDeadlineTimer deadline)
 {
-    if (!m_thread.isRunning())
-        return;
-
-    QMetaObject::invokeMethod(&m_mailbox, [this, home = QThread::currentThread()] {
-        for (auto* const object : std::as_const(m_objects))
-            object->moveToThread(home);
-        m_thread.quit();
-    });
-    m_thread.wait();
+    if (!m_objects.isEmpty()) {
+        QMetaObject::invokeMethod(&m_mailbox,
+                                  [this, objects = std::exchange(m_objects, {}), home = QThread::currentThread()] {
+                                      for (auto* const object : objects)
+                                          object->moveToThread(home);
+                                      m_thread.quit();
+                                  });
+    }
+    return m_thread.wait(deadline);
 }
 
 } // namespace qv::cloud::client

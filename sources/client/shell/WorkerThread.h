@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 namespace qv::cloud::client {
@@ -14,9 +15,10 @@ public:
     /// Moves the objects, which have no parents, to the thread and starts it.
     void start(QObjectList const& objects);
 
-    /// Waits, without a limit, for what is queued so far. The objects are back on the caller's thread afterwards, where
-    /// they and their timers can be destroyed.
-    void stop();
+    /// Ends the thread once it has done what is queued so far, and returns whether that was before the deadline; if
+    /// not, call it again. The objects are then back on the caller's thread, where they and their timers can be
+    /// destroyed.
+    bool stop(QDeadlineTimer deadline = QDeadlineTimer::Forever);
 
 private:
     QThread m_thread;

@@ -16,22 +16,14 @@ std::set<commons::UPID> HalvexAPIClient::retrieveOwnedProducts(sdk::Session& ses
     auto const configuration = m_configuration();
     try {
         sdk::Client const client(configuration.appToken, configuration.clientConfiguration);
-        auto const task = client.retrieveOwnedProducts(session);
-        m_canceler.add(task);
-
         std::set<commons::UPID> upids;
-        for (auto const& product : task.get())
+        for (auto const& product : client.retrieveOwnedProducts(session).get())
             upids.insert(product.upid);
         return upids;
     } catch (std::exception const& exception) {
         m_logger.logWarning(std::string("Retrieving the owned products failed: ") + exception.what());
         return {};
     }
-}
-
-void HalvexAPIClient::cancelForQuit()
-{
-    m_canceler.close();
 }
 
 } // namespace qv::cloud::client

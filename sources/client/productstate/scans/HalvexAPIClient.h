@@ -1,6 +1,5 @@
 #pragma once
 
-#include "client/cloud/api/SDKTaskCanceler.h"
 #include "client/productstate/scans/IHalvexAPIClient.h"
 #include "sdk/ClientConfiguration.h"
 
@@ -28,13 +27,9 @@ public:
 
     [[nodiscard]] std::set<commons::UPID> retrieveOwnedProducts(sdk::Session& session) const override;
 
-    /// Ends the running request and every later one at once, as failures. Safe to call from any thread.
-    void cancelForQuit();
-
 private:
     ConfigurationProvider const m_configuration;
     ILogger& m_logger;
-    mutable SDKTaskCanceler m_canceler;
 };
 
 } // namespace qv::cloud::client

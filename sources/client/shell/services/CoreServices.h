@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include <stop_token>
+
 namespace qv::cloud::client {
 
 /// What every other area builds on: the settings, the cloud, the product library and the checks at start-up.
@@ -31,7 +33,9 @@ struct CoreServices
     LogModel log;
     boost::filesystem::path const temporaryFolder = SystemTemporaryPath::path();
 
-    HalvexApi api{configuration};
+    /// Ends every call to the cloud, whoever makes it.
+    std::stop_source cloudShutdown;
+    HalvexApi api{configuration, cloudShutdown.get_token()};
 
     TheRealPAL pal;
     PALLoggerQT palLogger;

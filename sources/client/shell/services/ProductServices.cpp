@@ -41,7 +41,8 @@ QObjectList ProductServices::workerObjects()
 
 HalvexAPIConfiguration ProductServices::apiConfiguration() const
 {
-    return {core.configuration.apiAppToken().toStdString(), apiClientConfig(core.configuration)};
+    return {core.configuration.apiAppToken().toStdString(),
+            apiClientConfig(core.configuration, core.cloudShutdown.get_token())};
 }
 
 } // namespace qv::cloud::client
