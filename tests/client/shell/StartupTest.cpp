@@ -1,12 +1,15 @@
+#include "client/common/FileLocations.h"
 #include "client/shell/startup/CommandLine.h"
 #include "client/shell/startup/CommandLineArgumentsCache.h"
 #include "client/shell/startup/SingleInstanceGuard.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/qt/Events.h"
 
 #include <QSignalSpy>
 
+#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
 namespace qv::cloud::client {
@@ -37,10 +40,30 @@ TEST(SingleInstanceGuard, AllowsOneInstanceInEachRoot)
     EXPECT_TRUE(SingleInstanceGuard().isPrimary());
 }
 
+TEST(SingleInstanceGuard, TakesOverAnUnreadableLockButNotOneThatIsMerelyOld)
+{
+    test::TemporaryRoot const root;
+    auto const lockFile = SystemTemporaryPath::path() / "Portavo.lock";
+    constexpr std::time_t longAgo = 1'000'000'000;
+    test::writeFile(lockFile, "");
+    last_write_time(lockFile, longAgo);
+
+    SingleInstanceGuard const first;
+    ASSERT_TRUE(first.isPrimary());
+
+    last_write_time(lockFile, longAgo);
+    EXPECT_FALSE(SingleInstanceGuard().isPrimary());
+}
+
 TEST(CommandLine, MapsTheSceneOnlyForARunningServer)
 {
     EXPECT_FALSE(parseCommandLine({"Portavo", "--robotQml"}).robotQml);
     EXPECT_TRUE(parseCommandLine({"Portavo", "--robotQml", "--robotRpc"}).robotQml);
+}
+
+TEST(CommandLine, OverlooksWhatAnEarlierVersionSavedAndThisOneDoesNotKnow)
+{
+    EXPECT_TRUE(parseCommandLine({"Portavo", "--retired", "--robotRpc"}).robotRpc);
 }
 
 TEST(CommandLineArgumentsCache, ServesOnlyTheNextStartAndOnlyIfThatHasNoArguments)

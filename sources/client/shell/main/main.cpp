@@ -1,15 +1,11 @@
-#include "client/cloud/MetaTypes.h"
 #include "client/common/ClientVersion.h"
-#include "client/deployment/MetaTypes.h"
-#include "client/productlists/MetaTypes.h"
-#include "client/productstate/MetaTypes.h"
 #include "client/productstate/productinfo/ProductInfoDirectories.h"
 #include "client/shell/ClientApplication.h"
+#include "client/shell/MetaTypes.h"
 #include "client/shell/ProcessLibraries.h"
 #include "client/shell/logging/FileLogger.h"
 #include "client/shell/startup/CommandLineArgumentsCache.h"
 #include "client/shell/startup/SingleInstanceGuard.h"
-#include "client/viewmodels/MetaTypes.h"
 #include "client/viewmodels/QmlBackend.h"
 #include "platform/Process.h"
 #include "platform/Root.h"
@@ -31,15 +27,6 @@ void describeApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Portavo"));
     QCoreApplication::setApplicationVersion(clientVersionText());
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-}
-
-void registerMetaTypes()
-{
-    registerCloudMetaTypes();
-    registerProductStateMetaTypes();
-    registerDeploymentMetaTypes();
-    registerProductListsMetaTypes();
-    registerViewModelsMetaTypes();
 }
 
 void removeLegacySettings()
@@ -82,8 +69,7 @@ int main(int argc, char** argv)
     describeApplication();
     // Where the desktop has no folder dialog of its own, Qt's is made of widgets.
     QApplication const application(argc, argv);
-    // Answers "--help" and refuses unknown options, whichever instance this turns out to be.
-    parseCommandLine(QCoreApplication::arguments());
+    checkCommandLine(QCoreApplication::arguments());
 
     SingleInstanceGuard const guard;
     if (guard.isPrimary())

@@ -11,7 +11,11 @@ struct CommandLineOptions
     bool robotQml = false;
 };
 
-/// `arguments` begins with the program. Ends the process after "--help", "--version" or an unknown option.
+/// Ends the process after "--help", "--version" or an unknown option, so call it before any thread runs. `arguments`
+/// begins with the program.
+void checkCommandLine(QStringList const& arguments);
+
+/// Overlooks unknown options, since the arguments may be those that an earlier version saved.
 CommandLineOptions parseCommandLine(QStringList const& arguments);
 
 } // namespace qv::cloud::client

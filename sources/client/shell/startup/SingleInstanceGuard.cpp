@@ -23,8 +23,9 @@ SingleInstanceGuard::SingleInstanceGuard()
     : m_lock(inTemporaryFolder("Portavo.lock"))
     , m_socketPath(SystemTemporaryPath::path() / "Portavo.socket")
 {
-    // Only the death of its owner frees the lock, never its age.
-    m_lock.setStaleLockTime(0);
+    // Age frees a file that names no owner, as a power cut leaves it. A living owner holds a system lock on the file
+    // as well, and keeps it at any age.
+    m_lock.setStaleLockTime(timeoutMs);
     m_primary = m_lock.tryLock() || m_lock.error() != QLockFile::LockFailedError;
     if (!m_primary)
         return;
