@@ -8,7 +8,6 @@ namespace qv::cloud::client {
 WelcomePopupViewModelConnector::WelcomePopupViewModelConnector(WelcomePopupViewModel& viewModel,
                                                                IWelcomePopupModel& model)
 {
-    // The model outlives the window, so the connection has to end with the view model.
     auto const open = [&viewModel] { viewModel.onPopupEnabledChanged(true); };
     connect(&model, &IWelcomePopupModel::showWelcomePopup, &viewModel, open, Qt::DirectConnection);
 }

@@ -1,24 +1,9 @@
 #include "client/viewmodels/changelog/ChangelogConnector.h"
 
 #include "client/cloud/api/HalvexApi.h"
-
-#include <optional>
-#include <stdexcept>
+#include "client/viewmodels/Identifiers.h"
 
 namespace qv::cloud::client {
-
-namespace {
-
-std::optional<commons::UPID> parseUpid(QString const& text)
-{
-    try {
-        return commons::toUPID(text.toStdString());
-    } catch (std::invalid_argument const&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 ChangelogConnector::ChangelogConnector(HalvexApi& api, ChangelogViewModel& viewModel)
     : m_api(api)
