@@ -1,6 +1,7 @@
 """What scripts/run does once everything is built."""
 
 import argparse
+import contextlib
 import fcntl
 import os
 import signal
@@ -58,7 +59,8 @@ def main():
     sandbox = Sandbox(options.build, options.root, options.products)
     if not claim(sandbox):
         print(f"Portavo is already running in {sandbox.root}")
-        return run_application(sandbox, options.application_arguments)
+        with contextlib.closing(sandbox):
+            return run_application(sandbox, options.application_arguments)
 
     with sandbox:
         print(f"The sandbox is {sandbox.root}")

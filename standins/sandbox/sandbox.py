@@ -46,6 +46,9 @@ class Sandbox:
         return self
 
     def __exit__(self, *exception):
+        self.close()
+
+    def close(self):
         self._cleanup.close()
 
     def launch(self, arguments=(), **options):
