@@ -3,7 +3,7 @@
 #include "client/productlibrary/PAL.h"
 #include "client/productlibrary/PALLogger.h"
 #include "libs/commons/CatalogueConstants.h"
-#include "productdb/database/rules/AuthAppIDManager.h"
+#include "productdb/common/AuthAppID.h"
 
 #include <fmt/core.h>
 

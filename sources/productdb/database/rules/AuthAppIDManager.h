@@ -1,20 +1,12 @@
 #pragma once
 
+#include "productdb/common/AuthAppID.h"
+
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace QV::FY3 {
-
-/// The host-application ids that the code knows by number.
-enum eAuthAppID : unsigned int
-{
-    eAuthAppNone = 0,
-    eAuthAppSivort = 5,
-    eAuthAppHost10 = 10,
-    eAuthAppPortavo = 11,
-    eAuthAppThirdParty = 500,
-};
 
 /// The process-wide table of host applications: product families and their ids, both unique. It grows as product
 /// information is read and has no lock; the engine serialises its users.
