@@ -1,10 +1,10 @@
 # Everything from outside. scripts/lib/packages.txt names the Debian packages that provide it.
 
 # Qt5::Core, Qt5::Quick and so on
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Concurrent Gui Network Qml Quick QuickControls2 QuickTest Test Widgets)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Concurrent Gui Network Qml Quick QuickControls2 Test Widgets)
 find_package(Qt5QuickCompiler REQUIRED)
 
-find_package(Boost 1.74 REQUIRED COMPONENTS filesystem locale program_options system) # Boost::headers, ...
+find_package(Boost 1.74 REQUIRED COMPONENTS filesystem program_options system) # Boost::headers, ...
 find_package(cpprestsdk REQUIRED) # cpprestsdk::cpprest
 find_package(fmt REQUIRED) # fmt::fmt
 find_package(GTest REQUIRED) # GTest::gmock
