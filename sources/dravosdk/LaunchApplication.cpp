@@ -1,7 +1,7 @@
 #include "dravosdk/LaunchApplication.h"
 
 #include "dravosdk/Exception.h"
-#include "platform/Shell.h"
+#include "platform/process/Shell.h"
 
 #include <boost/algorithm/string/replace.hpp>
 

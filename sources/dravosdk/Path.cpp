@@ -1,8 +1,8 @@
 #include "dravosdk/Path.h"
 
 #include "dravosdk/Exception.h"
-#include "platform/Files.h"
 #include "platform/Root.h"
+#include "platform/files/Files.h"
 
 #include <nlohmann/json.hpp>
 

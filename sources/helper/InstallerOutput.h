@@ -1,7 +1,7 @@
 #pragma once
 
 #include "helper/Client.h"
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <boost/filesystem/path.hpp>
 

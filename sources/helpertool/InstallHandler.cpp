@@ -3,8 +3,8 @@
 #include "helpertool/Shell.h"
 #include "helpertool/StreamRedirection.h"
 #include "helpertool/common/CommandAssembly.h"
-#include "platform/Files.h"
 #include "platform/SystemLog.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -1,6 +1,6 @@
 #include "helpertool/Shell.h"
 
-#include "platform/Shell.h"
+#include "platform/process/Shell.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "platform/Bundle.h"
 
-#include "platform/Files.h"
 #include "platform/detail/Override.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -1,8 +1,8 @@
 #include "platform/PreferenceDomain.h"
 
-#include "platform/Files.h"
 #include "platform/Root.h"
 #include "platform/detail/PropertyDocument.h"
+#include "platform/files/Files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "platform/Root.h"
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -1,7 +1,7 @@
 #include "platform/SystemLog.h"
 
-#include "platform/FileDescriptor.h"
 #include "platform/Root.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/filesystem/operations.hpp>

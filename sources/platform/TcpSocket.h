@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 
 // Non-blocking TCP sockets that no child process inherits, for libraries whose own are not close-on-exec. The results
 // are invalid on failure. Safe to call from any thread.

@@ -1,6 +1,5 @@
 #include "platform/VolumeWatcher.h"
 
-#include "platform/Files.h"
 #include "platform/Root.h"
 #include "platform/Volumes.h"
 #include "platform/detail/FileWatch.h"
@@ -8,6 +7,7 @@
 #include "platform/detail/MessageServer.h"
 #include "platform/detail/SystemCall.h"
 #include "platform/detail/WakeEvent.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -1,7 +1,7 @@
 #include "standins/daemon/StateFolder.h"
 
-#include "platform/Files.h"
 #include "platform/Root.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 // root's "/var/log/updater.json", as {"pid", "installer", "bundle", "version"} or else as {"error"}. Nobody waits for
 // this program, so that file is the only place where a bad hand-over can show.
 
-#include "platform/Files.h"
 #include "platform/Root.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
-#include "platform/Shell.h"
+#include "platform/process/Shell.h"
 
-#include "platform/ChildProcess.h"
-#include "platform/Files.h"
-#include "platform/Process.h"
+#include "platform/files/Files.h"
+#include "platform/process/ChildProcess.h"
+#include "platform/process/Process.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 

@@ -1,7 +1,7 @@
 #include "installer/artifact/UnzipUtility.h"
 
-#include "platform/FileDescriptor.h"
-#include "platform/Files.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <minizip/unzip.h>

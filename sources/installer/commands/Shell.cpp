@@ -1,7 +1,7 @@
 #include "installer/commands/Shell.h"
 
 #include "helpertool/common/CommandAssembly.h"
-#include "platform/Shell.h"
+#include "platform/process/Shell.h"
 
 #include <sys/wait.h>
 

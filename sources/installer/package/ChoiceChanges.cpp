@@ -1,7 +1,7 @@
 #include "installer/package/ChoiceChanges.h"
 
 #include "installer/Exception.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <pugixml.hpp>

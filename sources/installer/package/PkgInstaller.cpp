@@ -5,9 +5,9 @@
 #include "installer/package/ChoiceChanges.h"
 #include "installer/package/PostInstallPatch.h"
 #include "libs/qvlibs/gp/files/FileName.h"
-#include "platform/Files.h"
 #include "platform/LoginItems.h"
 #include "platform/Root.h"
+#include "platform/files/Files.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <fmt/format.h>

@@ -3,8 +3,8 @@
 #include "helpertool/common/CommandAssembly.h"
 #include "installer/Exception.h"
 #include "installer/commands/Shell.h"
-#include "platform/Files.h"
 #include "platform/Root.h"
+#include "platform/files/Files.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FileDescriptor.h"
 #include "platform/PropertyList.h"
 #include "platform/detail/MessageChannel.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <functional>
 #include <initializer_list>

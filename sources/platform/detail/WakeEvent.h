@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileDescriptor.h"
 #include "platform/detail/SystemCall.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <sys/eventfd.h>
 

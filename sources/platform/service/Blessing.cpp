@@ -1,10 +1,10 @@
 #include "platform/service/Blessing.h"
 
 #include "platform/Bundle.h"
-#include "platform/Files.h"
 #include "platform/Root.h"
 #include "platform/detail/ExecutableImage.h"
 #include "platform/detail/PropertyDocument.h"
+#include "platform/files/Files.h"
 #include "platform/service/CodeSignature.h"
 #include "platform/service/Launcher.h"
 

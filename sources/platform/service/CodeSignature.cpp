@@ -1,7 +1,7 @@
 #include "platform/service/CodeSignature.h"
 
-#include "platform/Files.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/files/Files.h"
 
 #include <boost/algorithm/hex.hpp>
 #include <openssl/evp.h>

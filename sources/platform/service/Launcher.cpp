@@ -1,10 +1,10 @@
 #include "platform/service/Launcher.h"
 
-#include "platform/Files.h"
 #include "platform/Root.h"
 #include "platform/detail/LocalSocket.h"
 #include "platform/detail/Spawn.h"
 #include "platform/detail/SystemCall.h"
+#include "platform/files/Files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileDescriptor.h"
 #include "platform/PropertyList.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/service/CodeSignature.h"
 
 #include <functional>

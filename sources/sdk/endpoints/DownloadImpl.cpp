@@ -1,6 +1,6 @@
 #include "sdk/endpoints/DownloadImpl.h"
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "sdk/ApiException.h"
 #include "sdk/HttpStatusCodeException.h"
 

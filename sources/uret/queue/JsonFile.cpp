@@ -1,6 +1,6 @@
 #include "uret/queue/JsonFile.h"
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
 

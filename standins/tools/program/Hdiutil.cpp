@@ -1,5 +1,5 @@
-#include "platform/Files.h"
 #include "platform/Root.h"
+#include "platform/files/Files.h"
 #include "standins/packages/ArchiveReader.h"
 #include "standins/packages/OutputFile.h"
 #include "standins/packages/ScratchFolder.h"

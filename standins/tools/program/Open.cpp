@@ -1,8 +1,8 @@
 #include "platform/Bundle.h"
-#include "platform/FileDescriptor.h"
-#include "platform/Files.h"
-#include "platform/Process.h"
 #include "platform/Root.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/Files.h"
+#include "platform/process/Process.h"
 #include "standins/tools/program/Tools.h"
 
 #include <boost/filesystem/operations.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/deployment/aria2w/RunDescription.h"
-#include "platform/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 
 #include <boost/filesystem/path.hpp>
 

@@ -3,7 +3,7 @@
 #include "client/deployment/aria2w/CommandLine.h"
 #include "client/deployment/aria2w/Output.h"
 #include "client/deployment/aria2w/PartialFile.h"
-#include "platform/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 
 #include <csignal>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "client/deployment/aria2w/PartialFile.h"
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <QFile>
 

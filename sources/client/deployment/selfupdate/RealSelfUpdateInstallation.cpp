@@ -5,8 +5,8 @@
 #include "client/common/LoggingCategories.h"
 #include "client/deployment/selfupdate/SelfUpdateLocations.h"
 #include "client/deployment/selfupdate/SelfUpdateSizeCheck.h"
-#include "platform/Files.h"
 #include "platform/Root.h"
+#include "platform/files/Files.h"
 
 #include <QCoreApplication>
 #include <QStorageInfo>

@@ -2,7 +2,7 @@
 
 #include "client/common/GuardedText.h"
 #include "client/deployment/selfupdate/SelfUpdateInstallation.h"
-#include "platform/Process.h"
+#include "platform/process/Process.h"
 
 #include <atomic>
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "client/shell/startup/CommandLineArgumentsCache.h"
 #include "client/shell/startup/SingleInstanceGuard.h"
 #include "client/viewmodels/QmlBackend.h"
-#include "platform/Process.h"
 #include "platform/Root.h"
+#include "platform/process/Process.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "libs/qvlibs/gp/files/FileManager.h"
 #include "libs/qvlibs/gp/files/FileSearch.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "productdb/common/EngineVersion.h"
 #include "productdb/database/conditions/XMLValues.h"
 

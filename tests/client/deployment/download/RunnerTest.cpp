@@ -1,7 +1,7 @@
 #include "client/deployment/aria2w/CommandLine.h"
 #include "client/deployment/aria2w/Download.h"
 #include "client/deployment/aria2w/Output.h"
-#include "platform/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 #include "tests/client/deployment/Journal.h"
 #include "tests/client/deployment/download/CloudFile.h"
 #include "tests/client/deployment/download/ScriptedAria2c.h"

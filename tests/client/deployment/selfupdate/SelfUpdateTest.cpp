@@ -10,7 +10,7 @@
 #include "client/deployment/selfupdate/SelfUpdateLocations.h"
 #include "libs/commons/CatalogueConstants.h"
 #include "platform/Bundle.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "tests/support/Files.h"
 #include "tests/support/client/CloudConfiguration.h"
 #include "tests/support/client/MockEasyPAL.h"

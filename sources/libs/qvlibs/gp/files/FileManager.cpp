@@ -3,8 +3,8 @@
 #include "libs/qvlibs/gp/UUID.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
 #include "platform/Bundle.h"
-#include "platform/FileCreationTime.h"
 #include "platform/Root.h"
+#include "platform/files/FileCreationTime.h"
 
 #include <filesystem>
 

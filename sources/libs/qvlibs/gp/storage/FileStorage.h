@@ -2,7 +2,7 @@
 
 #include "libs/qvlibs/gp/files/FileName.h"
 #include "libs/qvlibs/gp/storage/Storage.h"
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 
 namespace QV::GP {
 

@@ -1,4 +1,4 @@
-#include "platform/FileCreationTime.h"
+#include "platform/files/FileCreationTime.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

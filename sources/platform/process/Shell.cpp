@@ -1,4 +1,4 @@
-#include "platform/Shell.h"
+#include "platform/process/Shell.h"
 
 #include "platform/detail/Spawn.h"
 #include "platform/detail/SystemCall.h"
