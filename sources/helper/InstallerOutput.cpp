@@ -1,15 +1,12 @@
 #include "helper/InstallerOutput.h"
 
 #include "platform/Root.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include "platform/files/Files.h"
+#include "platform/files/NamedPipe.h"
+#include "platform/files/RegularFile.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdlib>
 #include <utility>
 
 namespace qv::cloud::helper::detail {
@@ -20,26 +17,17 @@ using namespace std::chrono_literals;
 using platform::FileDescriptor;
 
 constexpr auto pollInterval = 50ms;
-constexpr std::size_t bufferSize = 1024;
+constexpr std::size_t longestErrorLine = 1023;
 
 bool arrivesWithin(std::shared_future<InstallerResult> const& result, std::chrono::milliseconds time)
 {
     return result.wait_for(time) == std::future_status::ready;
 }
 
-/// Sets `name` only when the file has been made.
-FileDescriptor createUniqueFile(char const* nameTemplate, std::string& name)
+std::optional<platform::UniqueFile> createTemporaryFile(char const* prefix)
 {
     auto const folder = platform::temporaryFolder();
-    if (!folder) {
-        return {};
-    }
-    auto path = (*folder / nameTemplate).string();
-    FileDescriptor file(::mkostemp(path.data(), O_CLOEXEC));
-    if (file) {
-        name = std::move(path);
-    }
-    return file;
+    return folder ? platform::createUniqueFile(*folder / prefix) : std::nullopt;
 }
 
 } // namespace
@@ -47,17 +35,21 @@ FileDescriptor createUniqueFile(char const* nameTemplate, std::string& name)
 InstallerOutput::InstallerOutput(Client::LineCallback onLine)
     : m_onLine(std::move(onLine))
 {
-    if (createUniqueFile("qvi.stdout.XXXXXX", m_pipeName)) {
-        ::unlink(m_pipeName.c_str());
+    if (auto const file = createTemporaryFile("qvi.stdout.")) {
+        m_pipeName = file->path.string();
+        platform::removeFile(m_pipeName);
     }
-    m_errorFile = createUniqueFile("qvi.stderr.XXXXXX", m_errorFileName);
+    if (auto file = createTemporaryFile("qvi.stderr.")) {
+        m_errorFileName = file->path.string();
+        m_errorFile = std::move(file->descriptor);
+    }
 }
 
 InstallerOutput::~InstallerOutput()
 {
     // The helper deletes the pipe, unless it was killed first.
-    ::unlink(m_pipeName.c_str());
-    ::unlink(m_errorFileName.c_str());
+    platform::removeFile(m_pipeName);
+    platform::removeFile(m_errorFileName);
 }
 
 void InstallerOutput::read(std::shared_future<InstallerResult> const& result)
@@ -75,7 +67,7 @@ FileDescriptor InstallerOutput::awaitPipe(std::shared_future<InstallerResult> co
 {
     // No output is missed by giving up: the helper starts the installer only once the pipe has a reader.
     do {
-        if (auto pipe = FileDescriptor::open(m_pipeName, O_RDONLY | O_NONBLOCK)) {
+        if (auto pipe = platform::openPipeForReading(m_pipeName)) {
             return pipe;
         }
     } while (!arrivesWithin(result, pollInterval));
@@ -85,11 +77,9 @@ FileDescriptor InstallerOutput::awaitPipe(std::shared_future<InstallerResult> co
 void InstallerOutput::readPipe(FileDescriptor const& pipe, std::shared_future<InstallerResult> const& result)
 {
     for (auto done = false; !done;) {
-        pollfd wait{.fd = pipe.get(), .events = POLLIN};
-        ::poll(&wait, 1, static_cast<int>(pollInterval.count()));
+        auto const atEnd = !platform::waitForPipe(pipe, pollInterval);
         drain(pipe);
-        // At end of file poll() no longer waits, so the result has to be waited for instead.
-        auto const atEnd = (wait.revents & POLLHUP) != 0;
+        // At its end the pipe no longer makes us wait, so the result has to be waited for instead.
         done = arrivesWithin(result, atEnd ? pollInterval : 0ms);
     }
     // Only what is there by now: a process that the installer left running may keep the pipe open for good.
@@ -101,13 +91,8 @@ void InstallerOutput::readPipe(FileDescriptor const& pipe, std::shared_future<In
 
 void InstallerOutput::drain(FileDescriptor const& pipe)
 {
-    std::array<char, bufferSize> buffer{};
-    for (;;) {
-        auto const count = ::read(pipe.get(), buffer.data(), buffer.size());
-        if (count <= 0) {
-            return;
-        }
-        deliverWholeLines({buffer.data(), static_cast<std::size_t>(count)});
+    for (auto chunk = platform::readFromPipe(pipe); !chunk.empty(); chunk = platform::readFromPipe(pipe)) {
+        deliverWholeLines(chunk);
     }
 }
 
@@ -122,11 +107,9 @@ void InstallerOutput::deliverWholeLines(std::string_view chunk)
 
 void InstallerOutput::readErrorFile()
 {
-    constexpr auto longestLine = bufferSize - 1;
-
     auto const contents = m_errorFile.readAll().value_or("");
     for (std::string_view rest = contents; !rest.empty();) {
-        auto const line = rest.substr(0, std::min(rest.find('\n'), longestLine - 1) + 1);
+        auto const line = rest.substr(0, std::min(rest.find('\n'), longestErrorLine - 1) + 1);
         deliver(std::string(line));
         rest.remove_prefix(line.size());
     }

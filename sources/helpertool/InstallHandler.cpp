@@ -5,16 +5,12 @@
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
+#include "platform/files/NamedPipe.h"
+#include "platform/files/RegularFile.h"
 
 #include <boost/filesystem/operations.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 namespace qv::cloud::helper {
@@ -22,12 +18,11 @@ namespace qv::cloud::helper {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::FileDescriptor;
 using platform::LogPriority;
 using platform::writeSystemLog;
 
+/// The application, which reads the pipe, may have died.
 constexpr auto readerTimeLimit = 5s;
-constexpr auto readerPollInterval = 5ms;
 
 constexpr StreamRedirection::Warnings outputWarnings{
     .cannotCloseFile = "Could not close STDOUT fifo",
@@ -47,38 +42,22 @@ InstallCode fail(InstallCode code, std::string_view text)
     return code;
 }
 
-/// A plain open would wait for a reader without limit, and the application may have died.
-FileDescriptor openPipeOnceRead(std::string const& path)
-{
-    auto const deadline = std::chrono::steady_clock::now() + readerTimeLimit;
-    for (;;) {
-        if (auto pipe = FileDescriptor::open(path, O_WRONLY | O_NONBLOCK)) {
-            // The installer must wait at a full pipe, not fail.
-            return ::fcntl(pipe.get(), F_SETFL, 0) == 0 ? std::move(pipe) : FileDescriptor();
-        }
-        if (errno != ENXIO || std::chrono::steady_clock::now() >= deadline) {
-            return {};
-        }
-        std::this_thread::sleep_for(readerPollInterval);
-    }
-}
-
 InstallCode runInstaller(RunInstallerRequest const& request, StreamRedirection& output, StreamRedirection& errors)
 {
     auto const commandLine = assembleInstallerCommand(request);
     writeSystemLog(LogPriority::Notice, "Installing (" + commandLine + ')');
 
-    if (::mkfifo(request.fifoOutName.c_str(), platform::readableByAll) != 0) {
+    if (!platform::createNamedPipe(request.fifoOutName)) {
         return fail(InstallCode::CannotCreatePipe, "Could not create STDOUT fifo");
     }
-    auto pipe = openPipeOnceRead(request.fifoOutName);
+    auto pipe = platform::openPipeForWriting(request.fifoOutName, readerTimeLimit);
     if (!pipe) {
         return fail(InstallCode::CannotOpenPipe, "Could not open STDOUT fifo for writing");
     }
     if (!output.redirectTo(std::move(pipe))) {
         return fail(InstallCode::CannotRedirectOutput, "Could not redirect STDOUT");
     }
-    auto errorFile = FileDescriptor::open(request.fileErrName, O_WRONLY);
+    auto errorFile = platform::openExistingForWriting(request.fileErrName);
     if (!errorFile) {
         return fail(InstallCode::CannotOpenErrorFile, "Could not open STDERR file for writing");
     }
@@ -105,13 +84,13 @@ InstallCode install(RunInstallerRequest const& request, StreamRedirection& outpu
 
 RunInstallerResponse installHandler(RunInstallerRequest const& request)
 {
-    StreamRedirection errors(STDERR_FILENO, errorWarnings);
-    StreamRedirection output(STDOUT_FILENO, outputWarnings);
+    StreamRedirection errors(platform::StandardStream::Error, errorWarnings);
+    StreamRedirection output(platform::StandardStream::Output, outputWarnings);
 
     auto const code = install(request, output, errors);
 
     writeSystemLog(LogPriority::Notice, "Done installing (" + request.pkg + ')');
-    ::unlink(request.fifoOutName.c_str());
+    platform::removeFile(request.fifoOutName);
     return {code};
 }
 

@@ -2,9 +2,6 @@
 
 #include "platform/SystemLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <utility>
 
 namespace qv::cloud::helper {
@@ -20,24 +17,24 @@ void warnUnless(bool succeeded, std::string_view warning)
 
 } // namespace
 
-StreamRedirection::StreamRedirection(int stream, Warnings const& warnings)
+StreamRedirection::StreamRedirection(platform::StandardStream stream, Warnings const& warnings)
     : m_stream(stream)
     , m_warnings(warnings)
-    , m_saved(::fcntl(stream, F_DUPFD_CLOEXEC, STDERR_FILENO + 1))
+    , m_saved(platform::saveStream(stream))
 {
 }
 
 StreamRedirection::~StreamRedirection()
 {
     warnUnless(m_file.close(), m_warnings.cannotCloseFile);
-    warnUnless(::dup2(m_saved.get(), m_stream) == m_stream, m_warnings.cannotRestore);
+    warnUnless(platform::redirectStream(m_stream, m_saved), m_warnings.cannotRestore);
     warnUnless(m_saved.close(), m_warnings.cannotCloseSaved);
 }
 
 bool StreamRedirection::redirectTo(platform::FileDescriptor file)
 {
     m_file = std::move(file);
-    return m_saved && ::dup2(m_file.get(), m_stream) == m_stream;
+    return m_saved && platform::redirectStream(m_stream, m_file);
 }
 
 } // namespace qv::cloud::helper

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/process/StandardStream.h"
 
 #include <string_view>
 
@@ -20,7 +21,7 @@ public:
         std::string_view cannotCloseSaved;
     };
 
-    StreamRedirection(int stream, Warnings const& warnings);
+    StreamRedirection(platform::StandardStream stream, Warnings const& warnings);
     ~StreamRedirection();
 
     StreamRedirection(StreamRedirection const&) = delete;
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] bool redirectTo(platform::FileDescriptor file);
 
 private:
-    int m_stream;
+    platform::StandardStream m_stream;
     Warnings m_warnings;
     platform::FileDescriptor m_saved;
     platform::FileDescriptor m_file;

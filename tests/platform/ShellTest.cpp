@@ -20,7 +20,8 @@ namespace {
 TEST(RunInShell, GivesTheStatusAndOnRequestTheOutput)
 {
     EXPECT_EQ(runInShell("true"), 0);
-    EXPECT_EQ(WEXITSTATUS(runInShell("exit 3")), 3);
+    EXPECT_EQ(exitCodeOf(runInShell("kill -KILL $$")), std::nullopt);
+    EXPECT_EQ(exitCodeOf(runInShell("exit 3")), 3);
 
     std::string output;
     auto const status = runInShell("echo one; echo two; kill -KILL $$", [&](std::FILE* stream) {

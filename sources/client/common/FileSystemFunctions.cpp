@@ -2,6 +2,7 @@
 
 #include "client/common/Conversions.h"
 #include "libs/qvlibs/gp/files/FilesystemType.h"
+#include "platform/files/FileStatus.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
-
-#include <sys/stat.h>
 
 namespace qv::cloud::client {
 namespace {
@@ -38,14 +37,14 @@ FileSystemFunctions realFileSystemFunctions()
 
 std::uint64_t sizeOnDiskInBytes(boost::filesystem::path const& path)
 {
-    struct stat status = {};
-    if (::lstat(path.c_str(), &status) != 0) {
+    auto const status = platform::linkStatus(path);
+    if (!status) {
         if (errno == ENOENT)
             return 0;
         throw std::runtime_error("lstat failed");
     }
-    if (!S_ISDIR(status.st_mode))
-        return static_cast<std::uint64_t>(status.st_size);
+    if (!status->isFolder)
+        return status->size;
 
     std::uint64_t total = 0;
     for (auto const& entry : boost::filesystem::directory_iterator(path))

@@ -1,12 +1,9 @@
 #include "installer/artifact/UnzipUtility.h"
 
-#include "platform/files/FileDescriptor.h"
-#include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <minizip/unzip.h>
-
-#include <fcntl.h>
 
 #include <array>
 #include <ctime>
@@ -133,7 +130,7 @@ void UnzipUtility::extractEntry(fs::path const& destination)
 
 void UnzipUtility::writeEntry(fs::path const& target, std::uint64_t size)
 {
-    auto file = qv::platform::FileDescriptor::open(target, O_WRONLY | O_CREAT | O_TRUNC, qv::platform::readableByAll);
+    auto file = qv::platform::createFile(target);
     require(static_cast<bool>(file), "Could not open destination file.");
 
     std::vector<char> block(std::min<std::uint64_t>(size, blockBytes));

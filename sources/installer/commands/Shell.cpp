@@ -3,8 +3,6 @@
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/process/Shell.h"
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cerrno>
 
@@ -59,7 +57,7 @@ std::optional<int> runInShell(std::string const& commandLine, LineCallback const
     if (status == platform::shellFailure) {
         return std::nullopt;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return platform::exitCodeOf(status).value_or(-1);
 }
 
 void detail::processFileStream(std::FILE* stream, LineCallback const& onChunk)

@@ -7,12 +7,10 @@
 #include "libs/qvlibs/gp/files/FileName.h"
 #include "platform/LoginItems.h"
 #include "platform/Root.h"
-#include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <fmt/format.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <array>
@@ -186,7 +184,7 @@ ScopedPath PkgInstaller::writeChoiceChangesXML(fs::path const& package)
     }
 
     ScopedPath file(m_configuration.temporaryFolder / fs::unique_path("%%%%-%%%%-%%%%-%%%%.xml"));
-    auto output = platform::FileDescriptor::open(file.path(), O_WRONLY | O_CREAT | O_TRUNC, platform::readableByAll);
+    auto output = platform::createFile(file.path());
     if (!output) {
         throw Exception(XmlError);
     }

@@ -1,6 +1,7 @@
 #include "platform/files/Files.h"
 
 #include "platform/detail/SystemCall.h"
+#include "platform/files/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +13,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -93,32 +93,28 @@ bool liesWithin(stdfs::path const& path, stdfs::path const& folder)
 
 std::optional<std::string> readFile(boost::filesystem::path const& file)
 {
-    // Without blocking, in case the name is that of a pipe.
-    auto const descriptor = FileDescriptor::open(file, O_RDONLY | O_NONBLOCK);
-    struct stat status = {};
-    if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return std::nullopt;
-    }
-    return descriptor.readAll();
+    auto const descriptor = openRegularFile(file, FileAccess::Read);
+    return descriptor ? descriptor.readAll() : std::nullopt;
 }
 
 bool replaceFile(boost::filesystem::path const& file, std::string_view contents, unsigned mode)
 {
-    auto pendingName = (file.parent_path() / ".pending-XXXXXX").string();
-    FileDescriptor pending(::mkostemp(pendingName.data(), O_CLOEXEC));
+    auto pending = createUniqueFile(file.parent_path() / ".pending-");
     if (!pending) {
         return false;
     }
-    if (pending.writeAll(contents) && ::fchmod(pending.get(), mode) == 0 && ::fdatasync(pending.get()) == 0
-        && pending.close() && std::rename(pendingName.c_str(), file.c_str()) == 0) {
+    auto& [path, descriptor] = *pending;
+    if (descriptor.writeAll(contents) && ::fchmod(descriptor.get(), mode) == 0 && ::fdatasync(descriptor.get()) == 0
+        && descriptor.close() && std::rename(path.c_str(), file.c_str()) == 0) {
         return true;
     }
-    ::unlink(pendingName.c_str());
+    removeFile(path);
     return false;
+}
+
+bool removeFile(boost::filesystem::path const& file)
+{
+    return ::unlink(file.c_str()) == 0 || errno == ENOENT;
 }
 
 FileDescriptor lockFolder(boost::filesystem::path const& folder)

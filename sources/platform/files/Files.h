@@ -21,6 +21,9 @@ inline constexpr unsigned executableByAll = 0755;
 [[nodiscard]] bool replaceFile(boost::filesystem::path const& file, std::string_view contents,
                                unsigned mode = readableByAll);
 
+/// Removes a file, a link or a pipe, but never a folder. True when it is gone, or was not there.
+bool removeFile(boost::filesystem::path const& file);
+
 /// Creates the folder when missing and waits for an exclusive lock on it, which holds against other threads and
 /// processes until the result is closed. Invalid on failure.
 [[nodiscard]] FileDescriptor lockFolder(boost::filesystem::path const& folder);

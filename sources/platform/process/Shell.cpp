@@ -70,4 +70,9 @@ int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& r
     return child ? waitFor(*child) : shellFailure;
 }
 
+std::optional<int> exitCodeOf(int status)
+{
+    return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+}
+
 } // namespace qv::platform

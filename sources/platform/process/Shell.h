@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qv::platform {
@@ -15,5 +16,8 @@ inline constexpr int shellFailure = -1;
 /// Unlike under `std::system` and `popen`, the command shares only our standard streams. The HTTP library's sockets are
 /// not close-on-exec, and a command that inherited one would hold the connection open for as long as it runs.
 [[nodiscard]] int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& readOutput = {});
+
+/// The exit code in a status from `runInShell`. Nothing when a signal ended the shell.
+[[nodiscard]] std::optional<int> exitCodeOf(int status);
 
 } // namespace qv::platform

@@ -1,10 +1,8 @@
 #include "sdk/endpoints/DownloadImpl.h"
 
-#include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
 #include "sdk/ApiException.h"
 #include "sdk/HttpStatusCodeException.h"
-
-#include <fcntl.h>
 
 #include <stdexcept>
 
@@ -22,7 +20,7 @@ ClientConfiguration withoutRequestVersion(ClientConfiguration configuration)
 
 void writeFile(std::string const& path, Bytes const& content)
 {
-    auto file = platform::FileDescriptor::open(path, O_WRONLY | O_CREAT | O_TRUNC, platform::readableByAll);
+    auto file = platform::createFile(path);
     if (!file) {
         throw std::runtime_error{"Could not open file: " + path};
     }

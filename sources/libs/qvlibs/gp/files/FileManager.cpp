@@ -4,12 +4,10 @@
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
 #include "platform/Bundle.h"
 #include "platform/Root.h"
-#include "platform/files/FileCreationTime.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/Files.h"
 
 #include <filesystem>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace QV::GP {
 namespace {
@@ -55,12 +53,6 @@ bool move(fs::path const& source, fs::path const& target)
         fs::remove_all(source, error);
     }
     return !error;
-}
-
-std::chrono::system_clock::time_point toTimePoint(timespec const& time)
-{
-    return std::chrono::system_clock::time_point(std::chrono::seconds(time.tv_sec)
-                                                 + std::chrono::nanoseconds(time.tv_nsec));
 }
 
 bool setFolder(FileName& folder, std::optional<boost::filesystem::path> const& path)
@@ -129,25 +121,24 @@ bool FileManager::renameDirTo(FileName const& source, FileName const& target)
 bool FileManager::deleteFile(FileName const& file)
 {
     auto const path = toPath(file);
-    return !path.empty() && (::unlink(path.c_str()) == 0 || errno == ENOENT);
+    return !path.empty() && qv::platform::removeFile(path.native());
 }
 
 bool FileManager::getFileAttributes(FileName const& file, FileAttributes& attributes)
 {
     auto const path = toPath(file);
-    struct stat status = {};
-    if (::stat(path.c_str(), &status) != 0) {
+    auto const status = qv::platform::fileStatus(path.native());
+    if (!status) {
         return false;
     }
-    auto const size = static_cast<std::uint64_t>(status.st_size);
     attributes = {
-        .creationTime = qv::platform::fileCreationTime(path.string()),
-        .modificationTime = toTimePoint(status.st_mtim),
-        .accessTime = toTimePoint(status.st_atim),
-        .sizeInKiB = (size + kBytesPerKiB / 2) / kBytesPerKiB,
-        .sizeInBytes = size,
-        .flags = (S_ISDIR(status.st_mode) ? FileAttributes::eFlagDirectory : 0U)
-                 | ((status.st_mode & S_IWUSR) == 0 ? FileAttributes::eFlagReadOnly : 0U)
+        .creationTime = status->created,
+        .modificationTime = status->modified,
+        .accessTime = status->accessed,
+        .sizeInKiB = (status->size + kBytesPerKiB / 2) / kBytesPerKiB,
+        .sizeInBytes = status->size,
+        .flags = (status->isFolder ? FileAttributes::eFlagDirectory : 0U)
+                 | (status->writableByOwner ? 0U : FileAttributes::eFlagReadOnly)
                  | (path.filename().string().starts_with('.') ? FileAttributes::eFlagInvisible : 0U),
     };
     return true;

@@ -1,27 +1,23 @@
 #include "libs/qvlibs/gp/storage/FileStorage.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files/RegularFile.h"
 
 namespace QV::GP {
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;
+using qv::platform::FileAccess;
 
-int toOpenFlags(eAccessMode access)
+FileAccess toFileAccess(eAccessMode access)
 {
     switch (access) {
     case eAccessWrite:
-        return O_WRONLY | O_CREAT | O_TRUNC;
+        return FileAccess::Write;
     case eAccessReadWrite:
-        return O_RDWR | O_CREAT;
+        return FileAccess::ReadWrite;
     case eAccessRead:
         break;
     }
-    return O_RDONLY;
+    return FileAccess::Read;
 }
 
 } // namespace
@@ -33,13 +29,7 @@ bool FileStorage::open(FileName const& file, eAccessMode access, eLockingMode /*
         return false;
     }
     auto const path = (access == eAccessRead ? file : file.asWritten()).getPosixPath();
-
-    // Without O_NONBLOCK, a named pipe in the file's place would hold us until its other end is opened.
-    m_descriptor = qv::platform::FileDescriptor::open(path, toOpenFlags(access) | O_NONBLOCK, kNewFileMode);
-    struct stat status = {};
-    if (::fstat(m_descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        close();
-    }
+    m_descriptor = qv::platform::openRegularFile(path, toFileAccess(access));
     return isOpen();
 }
 
@@ -55,40 +45,17 @@ bool FileStorage::isOpen() const
 
 std::uint64_t FileStorage::getSize() const
 {
-    struct stat status = {};
-    return ::fstat(m_descriptor.get(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    return qv::platform::sizeOf(m_descriptor);
 }
 
 std::optional<std::size_t> FileStorage::readAt(std::uint64_t offset, std::span<std::byte> buffer) const
 {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        auto const rest = buffer.subspan(done);
-        auto const count = ::pread(m_descriptor.get(), rest.data(), rest.size(), static_cast<off_t>(offset + done));
-        if (count > 0) {
-            done += static_cast<std::size_t>(count);
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            return std::nullopt;
-        }
-    }
-    return done;
+    return qv::platform::readAt(m_descriptor, offset, buffer);
 }
 
 bool FileStorage::writeAt(std::uint64_t offset, std::span<std::byte const> bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        auto const rest = bytes.subspan(done);
-        auto const count = ::pwrite(m_descriptor.get(), rest.data(), rest.size(), static_cast<off_t>(offset + done));
-        if (count > 0) {
-            done += static_cast<std::size_t>(count);
-        } else if (count == 0 || errno != EINTR) {
-            return false;
-        }
-    }
-    return isOpen();
+    return qv::platform::writeAt(m_descriptor, offset, bytes);
 }
 
 bool FileStorage::flush()
