@@ -23,8 +23,9 @@ constexpr std::size_t argumentCount = 4;
 
 void require(bool condition, std::string const& complaint)
 {
-    if (!condition)
+    if (!condition) {
         throw std::invalid_argument(complaint);
+    }
 }
 
 nlohmann::json readHandOver(std::vector<std::string> const& arguments)

@@ -11,16 +11,18 @@ boost::filesystem::path writeFile(boost::filesystem::path const& path, std::stri
 {
     boost::filesystem::create_directories(path.parent_path());
     std::ofstream file(path.string(), std::ios::binary);
-    if (!(file << contents << std::flush))
+    if (!(file << contents << std::flush)) {
         throw std::runtime_error("Cannot write " + path.string());
+    }
     return path;
 }
 
 std::string readFile(boost::filesystem::path const& path)
 {
     std::ifstream file(path.string(), std::ios::binary);
-    if (!file)
+    if (!file) {
         throw std::runtime_error("Cannot read " + path.string());
+    }
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();

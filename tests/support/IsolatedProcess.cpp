@@ -18,8 +18,9 @@ IsolatedProcess::IsolatedProcess()
     m_variables.emplace_back("QT_QUICK_BACKEND", "software");
 
     for (auto const* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY",
-                             "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+                             "http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
         m_variables.emplace_back(name, std::nullopt);
+    }
 }
 
 } // namespace qv::test

@@ -7,10 +7,11 @@ namespace {
 
 void assign(std::string const& name, std::optional<std::string> const& value)
 {
-    if (value)
+    if (value) {
         ::setenv(name.c_str(), value->c_str(), 1);
-    else
+    } else {
         ::unsetenv(name.c_str());
+    }
 }
 
 } // namespace
@@ -18,8 +19,9 @@ void assign(std::string const& name, std::optional<std::string> const& value)
 ScopedEnvironment::ScopedEnvironment(std::string name, std::optional<std::string> const& value)
     : m_name(std::move(name))
 {
-    if (auto const* previous = std::getenv(m_name.c_str()))
+    if (auto const* previous = std::getenv(m_name.c_str())) {
         m_previous = previous;
+    }
     assign(m_name, value);
 }
 

@@ -15,8 +15,9 @@ DownloadLanguage toDownloadLanguage(std::string_view code)
         {"spa", Spanish}, {"fr", French},  {"fra", French},  {"ja", Japanese}, {"jpn", Japanese},
     };
     for (auto const& [text, language] : languages) {
-        if (boost::algorithm::iequals(code, text, std::locale::classic()))
+        if (boost::algorithm::iequals(code, text, std::locale::classic())) {
             return language;
+        }
     }
     return Unknown;
 }

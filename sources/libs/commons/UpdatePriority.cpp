@@ -17,8 +17,9 @@ UpdatePriority toUpdatePriority(std::string_view word)
         {"optional", Optional},
     };
     for (auto const& [text, priority] : priorities) {
-        if (boost::algorithm::iequals(word, text, std::locale::classic()))
+        if (boost::algorithm::iequals(word, text, std::locale::classic())) {
             return priority;
+        }
     }
     return Unknown;
 }

@@ -21,8 +21,9 @@ void skipAll(std::string_view& text, std::string_view characters)
 
 bool skipOne(std::string_view& text, std::string_view characters)
 {
-    if (text.empty() || characters.find(text.front()) == std::string_view::npos)
+    if (text.empty() || characters.find(text.front()) == std::string_view::npos) {
         return false;
+    }
     text.remove_prefix(1);
     return true;
 }
@@ -31,8 +32,9 @@ std::optional<std::uint32_t> takeNumber(std::string_view& text)
 {
     std::uint32_t number = 0;
     auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{})
+    if (error != std::errc{}) {
         return std::nullopt;
+    }
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
     return number;
 }
@@ -49,11 +51,13 @@ std::vector<std::uint32_t> leadingNumbers(std::string_view text)
     skipAll(text, " \t");
     while (auto const number = takeNumber(text)) {
         numbers.push_back(*number);
-        if (!skipOne(text, separators))
+        if (!skipOne(text, separators)) {
             break;
+        }
     }
-    if (auto const mark = releaseMark(text); mark && !numbers.empty())
+    if (auto const mark = releaseMark(text); mark && !numbers.empty()) {
         numbers.push_back(*mark);
+    }
     return numbers;
 }
 
@@ -62,8 +66,9 @@ std::vector<std::uint32_t> leadingNumbers(std::string_view text)
 std::weak_ordering operator<=>(VersionNumber const& left, VersionNumber const& right)
 {
     auto const order = std::tie(left.major, left.minor, left.micro) <=> std::tie(right.major, right.minor, right.micro);
-    if (order != 0 || left.hasBuild != right.hasBuild)
+    if (order != 0 || left.hasBuild != right.hasBuild) {
         return order;
+    }
     return left.build <=> right.build;
 }
 
@@ -84,8 +89,9 @@ std::string toString(VersionNumber const& version, unsigned components)
 {
     std::array const values{version.major, version.minor, version.micro, version.build};
     auto text = std::to_string(values.front());
-    for (unsigned index = 1; index < std::min(components, componentCount); ++index)
+    for (unsigned index = 1; index < std::min(components, componentCount); ++index) {
         text.append(1, '.').append(std::to_string(values[index]));
+    }
     return text;
 }
 

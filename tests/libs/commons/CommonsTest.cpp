@@ -15,8 +15,9 @@ TEST(UPID, KeepsOnlyHexadecimalDigitsAndWritesTheCanonicalForm)
 
 TEST(UPID, NeedsExactly32Digits)
 {
-    for (auto const count : {0, 31, 33})
+    for (auto const count : {0, 31, 33}) {
         EXPECT_THROW(toUPID(std::string(count, 'a')), std::invalid_argument) << count;
+    }
 }
 
 TEST(UPID, IsOrderedByUnsignedBytes)

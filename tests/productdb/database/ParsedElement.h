@@ -17,8 +17,9 @@ public:
     explicit ParsedElement(std::string const& xml)
     {
         QV::GP::SystemInfo::init();
-        if (!m_document.load_string(xml.c_str()))
+        if (!m_document.load_string(xml.c_str())) {
             throw std::invalid_argument("not XML: " + xml);
+        }
     }
 
     operator pugi::xml_node() const { return m_document.first_child(); }

@@ -61,8 +61,9 @@ protected:
     std::vector<sandbox::Artifact> allArtifacts() const
     {
         std::vector<sandbox::Artifact> artifacts;
-        for (auto const& product : catalogue.products())
+        for (auto const& product : catalogue.products()) {
             std::ranges::copy(catalogue.artifacts(product.upid), std::back_inserter(artifacts));
+        }
         return artifacts;
     }
 
@@ -74,8 +75,9 @@ protected:
         ASSERT_NE(body, nullptr);
         auto const* artifacts = JSON::asArray(body->find("artifacts"));
         ASSERT_NE(artifacts, nullptr);
-        for (auto const& artifact : artifacts->elements)
+        for (auto const& artifact : artifacts->elements) {
             updates.addUpdateInfo(readUM2Protocol(*JSON::asObject(&artifact), {}).value());
+        }
     }
 
     std::set<UPID> membersOf(ProductInfo const& bundle) const

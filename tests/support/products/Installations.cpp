@@ -35,8 +35,9 @@ std::map<QV::PA::eTarget, PluginFormat> const pluginFormats{
 
 void require(bool succeeded, std::string const& action)
 {
-    if (!succeeded)
+    if (!succeeded) {
         throw std::runtime_error("could not " + action);
+    }
 }
 
 platform::PreferenceDomain domainOf(std::string const& regKey, platform::PreferenceScope scope)
@@ -66,8 +67,9 @@ fs::path clientInfoFolder()
 
 fs::path writeProductHints(std::vector<TestProduct> const& products, fs::path file)
 {
-    if (file.empty())
+    if (file.empty()) {
         file = sharedInfoFolder() / "ProductHints.xml";
+    }
     return writeFile(file, productHints(products));
 }
 

@@ -94,16 +94,18 @@ TestProduct content(unsigned int number, std::string const& name)
 TestProduct bundle(unsigned int number, std::string const& name, std::vector<TestProduct> const& members)
 {
     std::string declarations;
-    for (auto const& member : members)
+    for (auto const& member : members) {
         declarations += element("Member", member.snpid.toString());
+    }
     return product(number, name, "Bundle").with("<Members>" + declarations + "</Members>");
 }
 
 std::string productHints(std::vector<TestProduct> const& products)
 {
     std::string document = "<?xml version='1.0' encoding='UTF-8'?>\n<ProductHints spec='1.0.16'>\n";
-    for (auto const& described : products)
+    for (auto const& described : products) {
         document += described.xml();
+    }
     return document + "</ProductHints>\n";
 }
 

@@ -54,8 +54,9 @@ std::string targetNames(unsigned int targets)
 {
     std::string names;
     for (unsigned int target = PA::eTargetStandalone; target <= PA::eTargetVST3; target <<= 1) {
-        if ((targets & target) != 0)
+        if ((targets & target) != 0) {
             names.append(names.empty() ? "" : " ").append(PA::translateTarget(static_cast<PA::eTarget>(target)));
+        }
     }
     return names;
 }
@@ -65,15 +66,17 @@ std::string targetNames(unsigned int targets)
 void TargetInfo::tWindow::setMinimum(VersionNumber const& version)
 {
     minimum = version;
-    if (!isNull(maximum) && minimum > maximum)
+    if (!isNull(maximum) && minimum > maximum) {
         maximum = minimum;
+    }
 }
 
 void TargetInfo::tWindow::setMaximum(VersionNumber const& version)
 {
     maximum = version;
-    if (!isNull(maximum) && minimum > maximum)
+    if (!isNull(maximum) && minimum > maximum) {
         minimum = maximum;
+    }
 }
 
 bool TargetInfo::tWindow::contains(VersionNumber const& version) const
@@ -127,8 +130,9 @@ void TargetInfo::addTarget(std::string_view names)
     std::vector<std::string> tokens;
     boost::split(tokens, names,
                  boost::is_classified(std::ctype_base::space | std::ctype_base::punct, std::locale::classic()));
-    for (auto const& token : tokens)
+    for (auto const& token : tokens) {
         m_targets |= PA::translateTarget(token);
+    }
 }
 
 void TargetInfo::setPlatform(std::string_view name)
@@ -160,8 +164,9 @@ void TargetInfo::setOSVersion(void (tWindow::*setEnd)(VersionNumber const&), std
 {
     auto const version = parseVersion(text);
     for (auto const candidate : {ePlatformWin, ePlatformMac, ePlatformHalvexOS, ePlatformLinux}) {
-        if (platform == ePlatformAny || platform == candidate)
+        if (platform == ePlatformAny || platform == candidate) {
             (m_osVersions[candidate - ePlatformWin].*setEnd)(version);
+        }
     }
 }
 
@@ -172,23 +177,28 @@ void TargetInfo::operator<<(pugi::xml_node const& node)
         addTarget(targets.value());
     }
     for (auto const& [name, set] : collAttributes) {
-        if (auto const attribute = node.attribute(name))
+        if (auto const attribute = node.attribute(name)) {
             (this->*set)(attribute.value());
+        }
     }
-    if (auto const maximum = node.attribute("os_max"))
+    if (auto const maximum = node.attribute("os_max")) {
         setMaxOSVersion(maximum.value(), m_platform);
-    if (auto const minimum = node.attribute("os_min"))
+    }
+    if (auto const minimum = node.attribute("os_min")) {
         setMinOSVersion(minimum.value(), m_platform);
+    }
 }
 
 void TargetInfo::operator>>(QV::XML::Node& node) const
 {
-    if (m_targets != PA::eTargetAll)
+    if (m_targets != PA::eTargetAll) {
         node.addAttribute("target", targetNames(m_targets));
+    }
     addVersionAttribute(node, "minVersion", m_versions.minimum);
     addVersionAttribute(node, "maxVersion", m_versions.maximum);
-    if (auto const platform = PA::findName(collPlatforms, m_platform))
+    if (auto const platform = PA::findName(collPlatforms, m_platform)) {
         node.addAttribute("platform", *platform);
+    }
     addVersionAttribute(node, "minOSVersionWin", osWindow(ePlatformWin).minimum);
     addVersionAttribute(node, "maxOSVersionWin", osWindow(ePlatformWin).maximum);
     addVersionAttribute(node, "minOSVersionMac", osWindow(ePlatformMac).minimum);

@@ -25,10 +25,12 @@ bool VersionSpecifier::isVersionHigher(VersionNumber const& version) const
 
 bool VersionSpecifier::operator<<(pugi::xml_node const& node)
 {
-    if (auto const minimum = node.attribute("minVersion"))
+    if (auto const minimum = node.attribute("minVersion")) {
         m_minimum = parseVersion(minimum.value());
-    if (auto const maximum = node.attribute("maxVersion"))
+    }
+    if (auto const maximum = node.attribute("maxVersion")) {
         m_maximum = parseVersion(maximum.value());
+    }
     return !dropCrossedBounds();
 }
 
@@ -41,8 +43,9 @@ void VersionSpecifier::operator>>(QV::XML::Node& node) const
 bool VersionSpecifier::dropCrossedBounds()
 {
     bool const crossed = isVersionHigher(m_minimum);
-    if (crossed)
+    if (crossed) {
         *this = {};
+    }
     return crossed;
 }
 

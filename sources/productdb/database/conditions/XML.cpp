@@ -65,8 +65,9 @@ bool XML::isNodeFeasible(QV::XML::Node const& node) const
 {
     return admits(m_osVersion, [&](char const* name) -> std::optional<std::string> {
         std::string text;
-        if (!node.getAttribute(name, text) || (text.empty() && name == kPlatformAttribute))
+        if (!node.getAttribute(name, text) || (text.empty() && name == kPlatformAttribute)) {
             return std::nullopt;
+        }
         return text;
     });
 }
@@ -74,8 +75,9 @@ bool XML::isNodeFeasible(QV::XML::Node const& node) const
 bool XML::readNode(pugi::xml_node const& parent, char const* name, std::string& value) const
 {
     std::string_view text;
-    if (!readNode(parent, name, text))
+    if (!readNode(parent, name, text)) {
         return false;
+    }
     value = text;
     return true;
 }
@@ -83,8 +85,9 @@ bool XML::readNode(pugi::xml_node const& parent, char const* name, std::string& 
 bool XML::readNode(pugi::xml_node const& parent, char const* name, std::string_view& value) const
 {
     auto const child = firstFeasibleChild(parent, name);
-    if (!child)
+    if (!child) {
         return false;
+    }
     value = child.child_value();
     return true;
 }
@@ -102,8 +105,9 @@ bool XML::readNode(pugi::xml_node const& parent, char const* name, int& value) c
 pugi::xml_node XML::firstFeasibleChild(pugi::xml_node const& parent, char const* name) const
 {
     for (auto const& child : parent.children(name)) {
-        if (isNodeFeasible(child))
+        if (isNodeFeasible(child)) {
             return child;
+        }
     }
     return {};
 }

@@ -46,8 +46,9 @@ public:
     bool readNode(pugi::xml_node const& parent, char const* name, Value& value) const
     {
         auto const child = firstFeasibleChild(parent, name);
-        if (child)
+        if (child) {
             value >> child;
+        }
         return !child.empty();
     }
 

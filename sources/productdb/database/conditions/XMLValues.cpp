@@ -17,8 +17,9 @@ std::optional<unsigned int> parseUnsigned(std::string_view text, int base)
 std::optional<int> parseSigned(std::string_view text)
 {
     constexpr int decimal = 10;
-    if (text.starts_with('+') && !text.starts_with("+-"))
+    if (text.starts_with('+') && !text.starts_with("+-")) {
         text.remove_prefix(1);
+    }
     return PA::parseWholeNumber<int>(text, decimal);
 }
 
@@ -39,14 +40,16 @@ bool attributeEquals(pugi::xml_node const& node, char const* name, std::string_v
 
 void addVersionAttribute(QV::XML::Node& node, std::string_view name, qv::commons::VersionNumber const& version)
 {
-    if (!isNull(version))
+    if (!isNull(version)) {
         node.addAttribute(name, toFullString(version));
+    }
 }
 
 void writeNonEmpty(QV::XML::OutArchive& archive, std::string_view name, std::string const& text)
 {
-    if (!text.empty())
+    if (!text.empty()) {
         writeValue(archive, name, text);
+    }
 }
 
 } // namespace QV::FY3

@@ -32,8 +32,9 @@ void addVersionAttribute(QV::XML::Node& node, std::string_view name, qv::commons
 /// Adds a child element and calls `fill` while the archive stands on it. False when the child cannot be made.
 bool writeChild(QV::XML::OutArchive& archive, std::string_view name, std::invocable auto const& fill)
 {
-    if (!archive.toChildInternal(name))
+    if (!archive.toChildInternal(name)) {
         return false;
+    }
     fill();
     archive.endChild();
     return true;

@@ -43,8 +43,9 @@ public:
 
     ~MemoryPool() override
     {
-        for (auto* object : m_inUse)
+        for (auto* object : m_inUse) {
             std::destroy_at(object);
+        }
     }
 
     void allocateBlock() override
@@ -53,8 +54,9 @@ public:
 
         // Slots are taken from the end, so the older ones go first.
         m_free.insert(m_free.begin(), m_blockSize, nullptr);
-        for (std::size_t index = 0; index < m_blockSize; ++index)
+        for (std::size_t index = 0; index < m_blockSize; ++index) {
             m_free[index] = &block[index];
+        }
     }
 
     [[nodiscard]] T* getObject()
@@ -62,16 +64,18 @@ public:
         auto* const object = ::new (m_free.back()) T;
         m_free.pop_back();
         m_inUse.insert(object);
-        if (m_free.size() < m_threshold)
+        if (m_free.size() < m_threshold) {
             m_onAlloc(*this);
+        }
         return object;
     }
 
     /// Ignores an address that is not in use.
     void releaseObject(T* object)
     {
-        if (m_inUse.erase(object) == 0)
+        if (m_inUse.erase(object) == 0) {
             return;
+        }
         std::destroy_at(object);
         m_free.push_back(object);
     }

@@ -21,8 +21,9 @@ bool ProductFlavour::operator<<(pugi::xml_node const& node)
 {
     // Three elements can give the value. Each overrides those before it, and `read` takes the last.
     XML::get().readNode(node, "FlavourValue", m_value);
-    if (std::string_view upgrade; XML::get().readNode(node, "Upgrade", upgrade))
+    if (std::string_view upgrade; XML::get().readNode(node, "Upgrade", upgrade)) {
         m_value = upgrade == "Yes" ? s_noValue : 0;
+    }
 
     readRules(node, m_factoryLibrary);
     readRules(node, m_supersession);
@@ -32,8 +33,9 @@ bool ProductFlavour::operator<<(pugi::xml_node const& node)
 void ProductFlavour::operator>>(QV::XML::OutArchive& archive) const
 {
     writeValue(archive, "Name", m_name);
-    if (m_value != s_noValue)
+    if (m_value != s_noValue) {
         writeValue(archive, "Value", m_value);
+    }
     write(archive);
 }
 

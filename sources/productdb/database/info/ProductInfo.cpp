@@ -33,8 +33,9 @@ ProductInfo& ProductInfo::operator=(ProductInfo const& other)
 
 void ProductInfo::adoptFlavours()
 {
-    for (auto& flavour : m_fields.flavours)
+    for (auto& flavour : m_fields.flavours) {
         flavour.setOwner(this);
+    }
 }
 
 ProductInfo::eHostMode ProductInfo::translateHostMode(std::string_view text)
@@ -61,8 +62,9 @@ void ProductInfo::createDummyInfo(PA::SNPID const& snpid, std::string const& nam
     m_fields.type = PA::eProductTypeContent;
     m_name = name;
     m_fields.internalName = name;
-    if (!snpid.isNull())
+    if (!snpid.isNull()) {
         m_snpids.insert(snpid);
+    }
 }
 
 void ProductInfo::createDummyInfo(qv::commons::UPID const& upid, PA::SNPID const& snpid, std::string const& name,
@@ -99,8 +101,9 @@ ProductFlavour const* ProductInfo::findFlavour(PA::SNPID const& snpid) const
 
 ProductInfoBase const* ProductInfo::getFlavour(PA::SNPID const& snpid) const
 {
-    if (auto const* flavour = findFlavour(snpid))
+    if (auto const* flavour = findFlavour(snpid)) {
         return flavour;
+    }
     return checkPID(snpid) ? this : nullptr;
 }
 
@@ -119,8 +122,9 @@ std::uint32_t ProductInfo::getPluginID(bool fx) const
 std::optional<PA::VST3ID> ProductInfo::getVST3ID(bool fx) const
 {
     auto const found = m_fields.vst3IDs.find(fx);
-    if (found == m_fields.vst3IDs.end())
+    if (found == m_fields.vst3IDs.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 

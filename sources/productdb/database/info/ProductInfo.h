@@ -118,13 +118,15 @@ public:
     template <typename T>
     bool getProductSpecificValue(unsigned int index, std::string& key, T& value) const
     {
-        if (index >= m_fields.specificValues.size())
+        if (index >= m_fields.specificValues.size()) {
             return false;
+        }
         auto const& entry = *std::next(m_fields.specificValues.begin(), index);
         key = entry.first;
         auto const* held = std::get_if<T>(&entry.second);
-        if (held)
+        if (held) {
             value = *held;
+        }
         return held != nullptr;
     }
 

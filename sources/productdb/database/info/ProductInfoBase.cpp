@@ -24,8 +24,9 @@ constexpr std::size_t kSNPIDTextLength = 3;
 bool ProductInfoBase::tProductFamily::operator>>(pugi::xml_node const& node)
 {
     auto const nameNode = node.child("Name");
-    if (!nameNode)
+    if (!nameNode) {
         return false;
+    }
     name = nameNode.child_value();
 
     auto const number = parseUnsigned(node.child_value("Version"));
@@ -35,8 +36,9 @@ bool ProductInfoBase::tProductFamily::operator>>(pugi::xml_node const& node)
 
 void ProductInfoBase::tProductFamily::operator>>(QV::XML::OutArchive& archive) const
 {
-    if (name.empty())
+    if (name.empty()) {
         return;
+    }
     writeValue(archive, "Name", name);
     writeValue(archive, "Version", version);
 }
@@ -99,16 +101,18 @@ PA::SNPID const& ProductInfoBase::getSNPID() const
 std::string ProductInfoBase::getPIDString() const
 {
     std::string text;
-    for (auto const snpid : m_snpids)
+    for (auto const snpid : m_snpids) {
         text += snpid.toString();
+    }
     return text;
 }
 
 std::int32_t ProductInfoBase::getMaxFlavourValue() const
 {
     auto highest = kLowestFlavourValue;
-    for (auto const snpid : m_snpids)
+    for (auto const snpid : m_snpids) {
         highest = std::max(highest, getFlavourValue(snpid));
+    }
     return highest;
 }
 
@@ -140,13 +144,15 @@ void ProductInfoBase::reset()
 bool ProductInfoBase::read(pugi::xml_node const& node)
 {
     auto const& xml = XML::get();
-    if (!xml.readNode(node, "Name", m_name))
+    if (!xml.readNode(node, "Name", m_name)) {
         return false;
+    }
 
     xml.readNode(node, "ShopLink", m_shopLink);
     xml.readNode(node, "Value", m_value);
-    if (std::string_view mode; xml.readNode(node, "ScanMode", mode))
+    if (std::string_view mode; xml.readNode(node, "ScanMode", mode)) {
         m_scanMode = translateScanMode(mode);
+    }
     readSNPIDs(node);
     m_binaryNames << node;
     xml.readNode(node, "Logo", m_logo);
@@ -158,8 +164,9 @@ void ProductInfoBase::readSNPIDs(pugi::xml_node const& node)
 {
     std::string_view text;
     XML::get().readNode(node, "SNPID", text);
-    for (; text.size() >= kSNPIDTextLength; text.remove_prefix(kSNPIDTextLength))
+    for (; text.size() >= kSNPIDTextLength; text.remove_prefix(kSNPIDTextLength)) {
         m_snpids.insert(PA::SNPID::createFromString(std::string(text.substr(0, kSNPIDTextLength))));
+    }
 }
 
 void ProductInfoBase::readBundleMembersImpl(pugi::xml_node const& node, std::set<BundleMember>& members) const
@@ -170,21 +177,24 @@ void ProductInfoBase::readBundleMembersImpl(pugi::xml_node const& node, std::set
         members.insert({PA::SNPID::createFromString(text), text});
     }
     for (auto const& bundle : declarations.children("Bundle")) {
-        if (!bundle.child("SNPID"))
+        if (!bundle.child("SNPID")) {
             notify(eNotifyError, m_name + " - no SNPID in bundle declaration");
+        }
     }
 }
 
 void ProductInfoBase::readRules(pugi::xml_node const& parent, FactoryLibrary& rules)
 {
-    for (auto const& node : parent.children(FactoryLibrary::nodeName))
+    for (auto const& node : parent.children(FactoryLibrary::nodeName)) {
         rules << node;
+    }
 }
 
 void ProductInfoBase::readRules(pugi::xml_node const& parent, Supersession& rules)
 {
-    for (auto const& node : parent.children(Supersession::nodeName))
+    for (auto const& node : parent.children(Supersession::nodeName)) {
         rules << node;
+    }
 }
 
 void ProductInfoBase::write(QV::XML::OutArchive& archive) const
@@ -199,8 +209,9 @@ void ProductInfoBase::write(QV::XML::OutArchive& archive) const
 
 void ProductInfoBase::writeImage(QV::XML::OutArchive& archive, std::string_view name, tImageRef const& image)
 {
-    if (image.kind != tImageRef::eKindNone)
+    if (image.kind != tImageRef::eKindNone) {
         writeValue(archive, name, image);
+    }
 }
 
 void ProductInfoBase::reportWarning(std::string const& message) const

@@ -26,8 +26,9 @@ std::string itemText(AppRelevance const& host)
 std::string itemText(ProductFlavour const& flavour)
 {
     auto text = std::to_string(flavour.getValue());
-    for (auto const snpid : flavour.getSNPIDs())
+    for (auto const snpid : flavour.getSNPIDs()) {
         GP::StringUtil::appendHex(text, snpid.value(), 0);
+    }
     return text + flavour.getOpaqueTag();
 }
 
@@ -36,13 +37,15 @@ template <typename Item>
 std::string section(std::vector<Item> const& items)
 {
     std::vector<std::string> texts;
-    for (auto const& item : items)
+    for (auto const& item : items) {
         texts.push_back(itemText(item));
+    }
     std::ranges::sort(texts);
 
     std::string joined;
-    for (auto const& text : texts)
+    for (auto const& text : texts) {
         joined += text;
+    }
     return joined;
 }
 
@@ -61,8 +64,9 @@ std::string ProductInfo::createChecksum() const
 
 bool ProductInfo::verifyChecksum() const
 {
-    if (m_fields.checksum.empty() || m_fields.checksum == createChecksum())
+    if (m_fields.checksum.empty() || m_fields.checksum == createChecksum()) {
         return true;
+    }
     logFormatted(eLogError, "Invalid checksum for {}", m_fields.internalName);
     return false;
 }

@@ -55,8 +55,9 @@ ProductInfo const* ProductInfoDB::getKnownAuthApp(unsigned int authAppID, unsign
     auto const versionOf = [](ProductInfo const* host) { return host->getProductFamily().version; };
 
     auto found = std::ranges::find(hosts, familyVersion, versionOf);
-    if (found == hosts.end() && familyVersion == 0)
+    if (found == hosts.end() && familyVersion == 0) {
         found = std::ranges::max_element(hosts, {}, versionOf);
+    }
     return found != hosts.end() ? *found : nullptr;
 }
 
@@ -68,16 +69,19 @@ bool ProductInfoDB::getProductInfoForPreT5Lib(GP::FileName const& file, ProductI
 
     if (file.getExtension() == ".wqx") {
         auto const suffix = fileName.rfind("_info.wqx");
-        if (suffix == std::string::npos || suffix == 0)
+        if (suffix == std::string::npos || suffix == 0) {
             return false;
+        }
         library = fileName.substr(0, suffix);
         found = getKnownProductByRegKey(library);
-        if (!found)
+        if (!found) {
             found = getKnownProductByName(library);
+        }
     } else {
         auto const snpid = T1LibraryDictionary::getSNPID(fileName);
-        if (snpid.isNull())
+        if (snpid.isNull()) {
             return false;
+        }
         library = snpid.toString();
         found = getKnownProduct(snpid);
     }
@@ -96,10 +100,11 @@ ProductInfo& ProductInfoDB::createDummyInfo(qv::commons::UPID const& upid, PA::S
                                             ProductInfo::tProductFamily const& parentFamily)
 {
     auto& record = m_dummies[upid];
-    if (record)
+    if (record) {
         record->reset();
-    else
+    } else {
         record = m_pool.getObject();
+    }
     record->createDummyInfo(upid, snpid, name, regKey, parent, parentFamily);
     return *record;
 }
@@ -111,16 +116,18 @@ bool ProductInfoDB::addProductInfo(ProductInfo*& record, bool writeInfoFile)
         return false;
     }
     logFormatted(eLogStep, "ProductInfoDB::addProductInfo: {}", record->getInternalName());
-    if (!record->verifyChecksum())
+    if (!record->verifyChecksum()) {
         log("Checksum verification failed", eLogEvent);
+    }
 
     auto check = eKnownProduct;
     if (!m_products.contains(record->getUPID())) {
         log("UPID not in db yet", eLogEvent);
         check = checkUPIDAndRegKey(*record);
     }
-    if (check == eRegKeyConflict)
+    if (check == eRegKeyConflict) {
         return false;
+    }
 
     bool isNews = true;
     if (check == eNewProduct) {
@@ -134,8 +141,9 @@ bool ProductInfoDB::addProductInfo(ProductInfo*& record, bool writeInfoFile)
         return false;
     }
 
-    if (writeInfoFile && isNews)
+    if (writeInfoFile && isNews) {
         createProductInfoFile(*record);
+    }
     return true;
 }
 
@@ -187,8 +195,10 @@ bool ProductInfoDB::updateKnownProduct(ProductInfo& stored, ProductInfo const& r
     logFormatted(eLogEvent, "updating existing product in db: {}", toString(record.getUPID()));
 
     // A key that another record owns stays with that record.
-    if (auto const entry = m_regKeyMap.find(stored.getRegKey()); entry != m_regKeyMap.end() && entry->second == &stored)
+    if (auto const entry = m_regKeyMap.find(stored.getRegKey());
+        entry != m_regKeyMap.end() && entry->second == &stored) {
         m_regKeyMap.erase(entry);
+    }
     m_regKeyMap.emplace(record.getRegKey(), &stored);
 
     removeFromIndexes(stored);
@@ -202,8 +212,9 @@ void ProductInfoDB::addToIndexes(ProductInfo& record)
 {
     auto const& upid = record.getUPID();
     m_products.emplace(upid, &record);
-    for (auto const snpid : record.getSNPIDs())
+    for (auto const snpid : record.getSNPIDs()) {
         m_bySNPID.insert(snpid, upid, record);
+    }
     m_byName.insert(record.getName(), upid, record);
     m_byRegKey.insert(record.getRegKey(), upid, record);
     m_byAuthAppID.insert(record.getAuthAppID(), upid, record);
@@ -213,8 +224,9 @@ void ProductInfoDB::removeFromIndexes(ProductInfo const& record)
 {
     auto const& upid = record.getUPID();
     m_products.erase(upid);
-    for (auto const snpid : record.getSNPIDs())
+    for (auto const snpid : record.getSNPIDs()) {
         m_bySNPID.erase(snpid, upid);
+    }
     m_byName.erase(record.getName(), upid);
     m_byRegKey.erase(record.getRegKey(), upid);
     m_byAuthAppID.erase(record.getAuthAppID(), upid);

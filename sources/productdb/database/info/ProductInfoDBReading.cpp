@@ -36,8 +36,9 @@ ProductInfo::tFileTime modificationTime(GP::FileName const& file)
 bool ProductInfoDB::loadProductInfoDB(GP::FileName const& database)
 {
     logFormatted(eLogStep, "ProductInfoDB::loadProductInfoDB {}", database.getFull());
-    if (!(loadProductInfosFromLocation(eFYLocationClientDir) && m_hintFileRead))
+    if (!(loadProductInfosFromLocation(eFYLocationClientDir) && m_hintFileRead)) {
         loadProductInfosFromLocation(eFYLocationSharedDir);
+    }
     return true;
 }
 
@@ -50,8 +51,9 @@ bool ProductInfoDB::loadProductInfosFromLocation(eFYLocation location)
 bool ProductInfoDB::loadProductInfosFromDirectory(GP::FileName const& folder, eReadMode mode)
 {
     logFormatted(eLogStep, "ProductInfoDB::loadProductInfosFromDirectory: {}", folder.getFull());
-    if (!GP::FileManager::existsDir(folder))
+    if (!GP::FileManager::existsDir(folder)) {
         return false;
+    }
 
     bool anyRead = false;
     GP::FileSearch search(xmlFileType(), folder);
@@ -71,8 +73,9 @@ bool ProductInfoDB::readProductInfo(GP::FileName const& file, eReadMode mode)
         log("Update mode - info file already known", eLogEvent);
         return true;
     }
-    if (parseProductInfoFile(file))
+    if (parseProductInfoFile(file)) {
         return true;
+    }
 
     // Otherwise the next update would find the file unchanged and count it as read.
     m_fileTimes.erase(file.getFull());
@@ -82,8 +85,9 @@ bool ProductInfoDB::readProductInfo(GP::FileName const& file, eReadMode mode)
 bool ProductInfoDB::checkProductInfoFileKnown(GP::FileName const& file)
 {
     auto const [entry, isNew] = m_fileTimes.try_emplace(file.getFull());
-    if (isNew)
+    if (isNew) {
         log("Product info file unknown", eLogDetail);
+    }
 
     auto const time = modificationTime(file);
     bool const unchanged = std::exchange(entry->second, time) == time;
@@ -137,28 +141,32 @@ bool ProductInfoDB::tryOpenInfoMonolith(GP::FileName const& file, pugi::xml_docu
     }
 
     version = parseVersion(container.getProductVersion());
-    if (isNull(version))
+    if (isNull(version)) {
         log("no valid version info in monolith file!", eLogWarning);
+    }
     return true;
 }
 
 bool ProductInfoDB::readProductInfosImpl(pugi::xml_document const& document, tSource const& source)
 {
-    if (!checkProductInfosValid(document))
+    if (!checkProductInfosValid(document)) {
         return false;
+    }
 
     bool found = false;
     for (auto const& node : document.first_child().children(s_productNode)) {
-        if (!checkProductInfoFeasible(node))
+        if (!checkProductInfoFeasible(node)) {
             continue;
+        }
         if (source.isContainer && found) {
             log("More than one valid product info node in monolith file!", eLogError);
             break;
         }
 
         auto* record = readProductInfoImpl(node);
-        if (!record)
+        if (!record) {
             continue;
+        }
         if (source.isContainer && record->getType() != PA::eProductTypeContent) {
             m_pool.releaseObject(record);
             return false;
@@ -167,10 +175,11 @@ bool ProductInfoDB::readProductInfosImpl(pugi::xml_document const& document, tSo
         found = true;
         record->setFileTime(source.fileTime);
         bool const stored = addProductInfo(record, source.writeInfoFile);
-        if (source.record)
+        if (source.record) {
             *source.record = record;
-        else if (!stored)
+        } else if (!stored) {
             m_pool.releaseObject(record);
+        }
     }
     return true;
 }
@@ -178,14 +187,16 @@ bool ProductInfoDB::readProductInfosImpl(pugi::xml_document const& document, tSo
 bool ProductInfoDB::checkProductInfosValid(pugi::xml_document const& document) const
 {
     auto const root = document.first_child();
-    if (!root)
+    if (!root) {
         return false;
+    }
 
     if (std::string_view(root.name()) == s_rootNode) {
         logFormatted(eLogTrace, "Product hint file version:{}", root.attribute("version").as_string("not set"));
         logFormatted(eLogTrace, "Product hint spec version:{}", root.attribute("spec").as_string("not set"));
-        if (root.child(s_productNode))
+        if (root.child(s_productNode)) {
             return true;
+        }
     }
     log("invalid product hints file!", eLogError);
     return false;
@@ -209,12 +220,13 @@ bool ProductInfoDB::checkProductInfoFeasible(pugi::xml_node const& node) const
 ProductInfo* ProductInfoDB::readProductInfoImpl(pugi::xml_node const& node)
 {
     auto* const record = m_pool.getObject();
-    if (!(*record << node))
+    if (!(*record << node)) {
         log("Could not read product info data", eLogError);
-    else if (!record->verifyChecksum())
+    } else if (!record->verifyChecksum()) {
         logFormatted(eLogError, "Invalid checksum ({} - UPID: {})", record->getName(), toString(record->getUPID()));
-    else
+    } else {
         return record;
+    }
 
     m_pool.releaseObject(record);
     return nullptr;

@@ -18,16 +18,18 @@ std::string toFileName(std::string name)
 {
     std::ranges::replace_if(
         name, [](char character) { return character == ':' || character == '/'; }, '_');
-    if (name.empty() || name.starts_with('.'))
+    if (name.empty() || name.starts_with('.')) {
         name.replace(0, 1, "_");
+    }
     return name;
 }
 
 GP::FileName findFreeName(GP::FileName file, std::string const& name)
 {
     file.setName(name + ".xml");
-    for (unsigned int counter = 1; GP::FileManager::existsFile(file); ++counter)
+    for (unsigned int counter = 1; GP::FileManager::existsFile(file); ++counter) {
         file.setName(fmt::format("{} {}.xml", name, counter));
+    }
     return file;
 }
 
@@ -35,13 +37,15 @@ bool writeIntoContainer(QV::XML::Document const& document, GP::FileName const& t
 {
     // At least one zero byte has to end the text.
     std::vector<std::uint8_t> block;
-    if (!document.write(block) || block.size() >= kReservedBlockSize)
+    if (!document.write(block) || block.size() >= kReservedBlockSize) {
         return false;
+    }
     block.resize(kReservedBlockSize);
 
     GP::FileContainerStorage container;
-    if (!container.open(target, GP::eAccessReadWrite) || !container.setReservedData(block))
+    if (!container.open(target, GP::eAccessReadWrite) || !container.setReservedData(block)) {
         return false;
+    }
     container.setProductVersion(version);
     return true;
 }
@@ -68,8 +72,9 @@ bool ProductInfoDB::createProductInfoFile(ProductInfo const& record) const
         return false;
     }
 
-    if (GP::FileManager::moveFileTo(temporary, findFreeName(sharedFolder, toFileName(record.getName()))))
+    if (GP::FileManager::moveFileTo(temporary, findFreeName(sharedFolder, toFileName(record.getName())))) {
         return true;
+    }
     GP::FileManager::deleteFile(temporary);
     return false;
 }
@@ -79,10 +84,12 @@ bool ProductInfoDB::writeProductInfoFile(GP::FileName const& target, ProductInfo
 {
     logFormatted(eLogStep, "ProductInfoDB::writeProductInfoFile {}", target.getFull());
     QV::XML::Document document;
-    if (!createProductInfoXML(document, record))
+    if (!createProductInfoXML(document, record)) {
         return false;
-    if (!plainXML)
+    }
+    if (!plainXML) {
         return writeIntoContainer(document, target, version);
+    }
 
     auto file = target;
     file.setType(GP::FileTypeManager::getStdType(GP::eFileTypeXML));
@@ -92,15 +99,18 @@ bool ProductInfoDB::writeProductInfoFile(GP::FileName const& target, ProductInfo
 bool ProductInfoDB::createProductInfoXML(QV::XML::Document& document, ProductInfo const* record) const
 {
     QV::XML::Node root;
-    if (!document.create(s_rootNode) || !document.getRoot(root))
+    if (!document.create(s_rootNode) || !document.getRoot(root)) {
         return false;
+    }
     root.addAttribute("spec", kFormatVersion);
 
     QV::XML::OutArchive archive(root);
-    if (record)
+    if (record) {
         return writeValue(archive, s_productNode, *record);
-    for (auto const& [upid, stored] : m_products)
+    }
+    for (auto const& [upid, stored] : m_products) {
         writeValue(archive, s_productNode, *stored);
+    }
     return true;
 }
 

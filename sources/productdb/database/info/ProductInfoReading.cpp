@@ -32,10 +32,11 @@ bool ProductInfo::operator<<(pugi::xml_node const& node)
     reset();
 
     m_fields.infoVersion = node.attribute("version").as_uint();
-    if (auto const hash = node.attribute("hash"))
+    if (auto const hash = node.attribute("hash")) {
         m_fields.checksum = hash.value();
-    else
+    } else {
         log("No checksum found in product info", eLogWarning);
+    }
 
     return read(node) && serialize(node);
 }
@@ -45,8 +46,9 @@ bool ProductInfo::serialize(pugi::xml_node const& node)
     readIdentity(node);
     readPresentation(node);
     readRegKey(node);
-    if (!m_bundleMembers.empty())
+    if (!m_bundleMembers.empty()) {
         XML::get().readNode(node, "BundleValue", m_value);
+    }
     readFlavours(node);
     readProductSpecific(node);
     addFlavourSNPIDs();
@@ -58,8 +60,9 @@ void ProductInfo::readIdentity(pugi::xml_node const& node)
 {
     m_fields.upid = parseUPID(readText(node, "UPID"));
     m_fields.upidGenerated = isNull(m_fields.upid);
-    if (m_fields.upidGenerated)
+    if (m_fields.upidGenerated) {
         log("Invalid or no UPID found in product info", eLogError);
+    }
 
     m_fields.type = PA::translateProductType(readText(node, "Type"));
     if (m_fields.type == PA::eProductTypeUnknown && !m_bundleMembers.empty()) {
@@ -69,8 +72,9 @@ void ProductInfo::readIdentity(pugi::xml_node const& node)
 
     m_fields.internalName = m_name;
     XML::get().readNode(node, "InternalName", m_fields.internalName);
-    if (!m_fields.checksum.empty())
+    if (!m_fields.checksum.empty()) {
         m_fields.ps = readText(node, "PS");
+    }
 }
 
 void ProductInfo::readPresentation(pugi::xml_node const& node)
@@ -95,24 +99,27 @@ void ProductInfo::readRegKey(pugi::xml_node const& node)
 void ProductInfo::readFlavours(pugi::xml_node const& node)
 {
     for (auto const& child : node.children("Flavour")) {
-        if (ProductFlavour flavour(this); flavour << child)
+        if (ProductFlavour flavour(this); flavour << child) {
             m_fields.flavours.push_back(flavour);
+        }
     }
 }
 
 void ProductInfo::readProductSpecific(pugi::xml_node const& node)
 {
     for (auto const& entry : node.child("ProductSpecific").children()) {
-        if (entry.type() != pugi::node_element)
+        if (entry.type() != pugi::node_element) {
             continue;
+        }
 
         std::string_view const type = entry.attribute("type").as_string("String");
         if (type == "String") {
             m_fields.specificValues[entry.name()] = entry.child_value();
         } else if (type == "Number") {
             auto const number = parseSigned(entry.child_value());
-            if (!number)
+            if (!number) {
                 log("Cannot parse integer tag to number!", eLogWarning);
+            }
             m_fields.specificValues[entry.name()] = number.value_or(0);
         } else {
             log("Invalid type attribute in product specific tag!", eLogWarning);
@@ -124,9 +131,10 @@ void ProductInfo::addFlavourSNPIDs()
 {
     for (auto const& flavour : m_fields.flavours) {
         for (auto const snpid : flavour.getSNPIDs()) {
-            if (m_snpids.insert(snpid).second)
+            if (m_snpids.insert(snpid).second) {
                 reportError(fmt::format("{} - Sanity check failed: Flavour PID not in parent PID list: {}", m_name,
                                         snpid.value()));
+            }
         }
     }
 }
@@ -146,8 +154,9 @@ bool ProductInfo::readByType(pugi::xml_node const& node)
     case PA::eProductTypePlugin:
         return readExecutable(node);
     case PA::eProductTypeBundle:
-        if (m_bundleMembers.empty())
+        if (m_bundleMembers.empty()) {
             reportWarning(m_name + "- no bundle members defined for bundle product");
+        }
         break;
     case PA::eProductTypeUtility:
     case PA::eProductTypeDriver:
@@ -159,10 +168,12 @@ bool ProductInfo::readByType(pugi::xml_node const& node)
 void ProductInfo::readContent(pugi::xml_node const& node)
 {
     m_fields.website = readText(node, "Website");
-    for (auto const& child : node.children(ProductRelevance::nodeName))
+    for (auto const& child : node.children(ProductRelevance::nodeName)) {
         m_fields.relevance << child;
-    if (auto const child = node.child(WQSEnabled::nodeName))
+    }
+    if (auto const child = node.child(WQSEnabled::nodeName)) {
         m_fields.wqsEnabled << child;
+    }
 
     if (!m_fields.relevance.empty()) {
         deriveVisibilityFromRelevance();
@@ -177,12 +188,14 @@ void ProductInfo::readContent(pugi::xml_node const& node)
 
 std::uint32_t ProductInfo::readPoweredBy(pugi::xml_node const& node)
 {
-    if (!node.child("PoweredBy"))
+    if (!node.child("PoweredBy")) {
         return eAuthAppNone;
+    }
 
     bool const namesEngine = !node.child("Engine").empty();
-    if (namesEngine)
+    if (namesEngine) {
         m_fields.engineVersion = parseVersion(readText(node, "Version"));
+    }
     return AuthAppIDManager::get().translateAuthAppID(readText(node, namesEngine ? "Engine" : "PoweredBy"));
 }
 
@@ -195,41 +208,49 @@ void ProductInfo::deriveVisibilityFromRelevance()
             flags |= eVisibleInPoweringHost;
             m_fields.poweredBy = host.authAppID;
         }
-        if (host.authAppID == eAuthAppSivort)
+        if (host.authAppID == eAuthAppSivort) {
             flags |= eVisibleInSivort;
-        if (host.authAppID == eAuthAppHost10)
+        }
+        if (host.authAppID == eAuthAppHost10) {
             flags |= eVisibleInHost10;
+        }
     }
 
     auto const& window = m_fields.relevance.getVersionSpecifier({});
     m_fields.visibility.addPropertyDefinition(
         TargetInfo(PA::eTargetStandalone, window.getMinVersion(), window.getMaxVersion()), flags);
-    if (m_fields.poweredBy == eAuthAppNone && !hosts.empty())
+    if (m_fields.poweredBy == eAuthAppNone && !hosts.empty()) {
         m_fields.poweredBy = hosts.front().authAppID;
+    }
 }
 
 void ProductInfo::deriveRelevanceFromVisibility()
 {
     for (auto const& [condition, flags] : m_fields.visibility.getDefinitions()) {
         VersionSpecifier const window(condition.getMinVersion(), condition.getMaxVersion());
-        if ((flags & eVisibleInPoweringHost) != 0)
+        if ((flags & eVisibleInPoweringHost) != 0) {
             m_fields.relevance.addRelevance(window, {.authAppID = m_fields.poweredBy, .halvexContent = true});
-        if ((flags & eVisibleInSivort) != 0)
+        }
+        if ((flags & eVisibleInSivort) != 0) {
             m_fields.relevance.addRelevance(window, {.authAppID = eAuthAppSivort});
+        }
     }
 }
 
 bool ProductInfo::readExecutable(pugi::xml_node const& node)
 {
-    if (m_binaryNames.getDefinitions().empty())
+    if (m_binaryNames.getDefinitions().empty()) {
         reportError("No binary name defined for application " + m_name);
-    if (!readAuthAppID(node))
+    }
+    if (!readAuthAppID(node)) {
         return false;
+    }
 
     if (m_fields.authAppID != eAuthAppNone) {
         m_fields.fileExtension = readText(node, "FileExtension");
-        if (m_fields.fileExtension.empty())
+        if (m_fields.fileExtension.empty()) {
             reportWarning(m_name + " - no file extension specified for application");
+        }
     }
     readPluginIDs(node);
     readVST3IDs(node);
@@ -257,8 +278,9 @@ bool ProductInfo::readAuthAppID(pugi::xml_node const& node)
 void ProductInfo::readPluginIDs(pugi::xml_node const& node)
 {
     for (auto const& child : node.children("PluginID")) {
-        if (unsigned int id = 0; Property<unsigned int>::translateProperty(child.child_value(), id))
+        if (unsigned int id = 0; Property<unsigned int>::translateProperty(child.child_value(), id)) {
             m_fields.pluginIDs.try_emplace(isEffect(child), id);
+        }
     }
 }
 

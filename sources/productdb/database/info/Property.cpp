@@ -45,8 +45,9 @@ auto Property<T>::findDefinition(PA::eTarget target, qv::commons::VersionNumber 
     tDefinition const* best = nullptr;
     for (auto const& definition : m_definitions) {
         if (definition.condition.doesApply(target, version)
-            && (!best || definition.condition.getSpecificity() >= best->condition.getSpecificity()))
+            && (!best || definition.condition.getSpecificity() >= best->condition.getSpecificity())) {
             best = &definition;
+        }
     }
     return best;
 }

@@ -84,8 +84,9 @@ public:
     void operator<<(pugi::xml_node const& parent) override
     {
         Property<T>::operator<<(parent);
-        if (auto const* definition = this->findDefinition(PA::eTargetStandalone, {}))
+        if (auto const* definition = this->findDefinition(PA::eTargetStandalone, {})) {
             setResolvedValue(definition->value);
+        }
     }
 
 private:

@@ -30,8 +30,9 @@ public:
     [[nodiscard]] std::vector<T*> findAll(Key const& key) const
     {
         std::vector<T*> objects;
-        for (auto entry = m_entries.lower_bound({key, {}}); hasKey(entry, key); ++entry)
+        for (auto entry = m_entries.lower_bound({key, {}}); hasKey(entry, key); ++entry) {
             objects.push_back(entry->second);
+        }
         return objects;
     }
 
@@ -40,8 +41,9 @@ public:
     {
         std::vector<T*> objects;
         objects.reserve(m_entries.size());
-        for (auto const& entry : m_entries)
+        for (auto const& entry : m_entries) {
             objects.push_back(entry.second);
+        }
         return objects;
     }
 

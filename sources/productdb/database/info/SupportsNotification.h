@@ -23,8 +23,9 @@ public:
 protected:
     void notify(eNotificationCode code, std::string const& message) const
     {
-        if (m_callback)
+        if (m_callback) {
             m_callback(code, message);
+        }
     }
 
 private:

@@ -13,8 +13,9 @@ constexpr std::uint32_t kLibraryCount = 60;
 std::map<std::string, PA::SNPID> makeDictionary()
 {
     std::map<std::string, PA::SNPID> dictionary;
-    for (std::uint32_t index = 0; index < kLibraryCount; ++index)
+    for (std::uint32_t index = 0; index < kLibraryCount; ++index) {
         dictionary.emplace(fmt::format("Legacy{:02}.wqs", index + 1), kFirstSNPID + index);
+    }
     return dictionary;
 }
 

@@ -13,8 +13,9 @@ PictureCache::PictureCache(tClientLoader loadImageFromClient)
 
 unsigned int PictureCache::loadImageImpl(std::string const& name)
 {
-    if (auto const known = m_imageIDsByName.find(name); known != m_imageIDsByName.end())
+    if (auto const known = m_imageIDsByName.find(name); known != m_imageIDsByName.end()) {
         return known->second;
+    }
 
     UIA::Picture picture;
     if (!readIconFile(name, picture)) {
@@ -53,8 +54,9 @@ bool PictureCache::readIconFile(std::string const& name, UIA::Picture& picture) 
 {
     // The name can come from any container, so it must not choose the folder.
     GP::FileName file;
-    if (name.find_first_of(":/") != std::string::npos || !m_locations.getFYFileLocation(eFYLocationSharedDir, file))
+    if (name.find_first_of(":/") != std::string::npos || !m_locations.getFYFileLocation(eFYLocationSharedDir, file)) {
         return false;
+    }
     file.setPath(file.getPath() + "icons");
     file.setName(name, GP::FileName::eWithoutExtension);
     file.setExtension("png");

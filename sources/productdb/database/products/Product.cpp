@@ -23,10 +23,12 @@ ProductInfo const& emptyInfo()
 
 std::string defaultShopLink(ProductInfo const& info)
 {
-    if (auto const& family = info.getProductFamily().name; !family.empty())
+    if (auto const& family = info.getProductFamily().name; !family.empty()) {
         return kWebsiteRoot + family + "pricing";
-    if (info.getCompany() == qv::commons::s_makerCompany)
+    }
+    if (info.getCompany() == qv::commons::s_makerCompany) {
         return kWebsiteRoot + std::string("products");
+    }
 
     constexpr auto longestScheme = std::string_view("https://").size();
     auto const& website = info.getWebsite();
@@ -39,8 +41,9 @@ bool readDefault(ProductInfo const& info, std::string const& key, T& value)
     auto const& defaults = info.getProductSpecificValues();
     auto const entry = defaults.find(key);
     auto const* held = entry != defaults.end() ? std::get_if<T>(&entry->second) : nullptr;
-    if (held)
+    if (held) {
         value = *held;
+    }
     return held != nullptr;
 }
 
@@ -55,8 +58,9 @@ Product::Product(ProductInfo const* info, PrivilegedPreferences privileged)
         log("Product::Product: NULL ptr passed!", eLogError);
         return;
     }
-    if (EngineCfg::isUnitTestsMode())
+    if (EngineCfg::isUnitTestsMode()) {
         m_regKeyPrefix = kUnitTestsPrefix;
+    }
     m_regKey = m_regKeyPrefix + info->getRegKey();
 }
 
@@ -90,8 +94,9 @@ unsigned int Product::getInternalNameAffinity() const
 {
     constexpr unsigned int bundleAffinity = 1;
     constexpr unsigned int productAffinity = 2;
-    if (getInfo().getInternalName() == getInfo().getName())
+    if (getInfo().getInternalName() == getInfo().getName()) {
         return 0;
+    }
     return getInfo().isBundle() ? bundleAffinity : productAffinity;
 }
 
@@ -102,19 +107,22 @@ void Product::setInstalledVersion(PA::eTarget target, VersionNumber const& versi
 
 Product::VersionNumber Product::getInstalledVersion(PA::eTarget target) const
 {
-    if (m_installInfos.empty())
+    if (m_installInfos.empty()) {
         return {};
+    }
     if (!getInfo().isApplicationOrPlugin()) {
         bool const wholeProduct =
             target == PA::eTargetStandalone || target == PA::eTargetAll || target == PA::eTargetHighestVersion;
         return wholeProduct ? m_installInfos.begin()->second.version : VersionNumber();
     }
-    if (target != PA::eTargetHighestVersion)
+    if (target != PA::eTargetHighestVersion) {
         return versionOfTarget(target);
+    }
 
     VersionNumber highest;
-    for (auto const& entry : m_installInfos)
+    for (auto const& entry : m_installInfos) {
         highest = std::max(highest, entry.second.version);
+    }
     return highest;
 }
 
@@ -144,8 +152,9 @@ std::string Product::getContentDirAsPath() const
 std::string Product::getShopLink() const
 {
     auto link = m_pFlavour->getShopLink().empty() ? defaultShopLink(getInfo()) : m_pFlavour->getShopLink();
-    if (!link.empty() && !link.starts_with("http"))
+    if (!link.empty() && !link.starts_with("http")) {
         link.insert(0, kWebsiteRoot);
+    }
     GP::StringUtil::toLower(link);
     return link;
 }
@@ -166,8 +175,9 @@ ProductInfoBase::tImageRef const& Product::getImageReference(PA::eProductImage k
 
 void Product::setImageID(PA::eProductImage kind, unsigned int id)
 {
-    if (kind < m_imageIDs.size())
+    if (kind < m_imageIDs.size()) {
         m_imageIDs[kind] = id;
+    }
 }
 
 unsigned int Product::getImageID(PA::eProductImage kind) const
@@ -182,8 +192,9 @@ std::vector<AppRelevance> const& Product::relevances() const
 
 bool Product::isRelevant(unsigned int hostId, VersionNumber const& hostVersion) const
 {
-    if (hostId == eAuthAppPortavo)
+    if (hostId == eAuthAppPortavo) {
         return m_installState == eInstalled && getUPID() != qv::commons::UPID_MOSSWICK;
+    }
 
     return getInfo().isContentLike() && std::ranges::any_of(relevances(), [&](AppRelevance const& host) {
                return host.authAppID == hostId && host.hostVersions.checkVersion(hostVersion);
@@ -193,10 +204,12 @@ bool Product::isRelevant(unsigned int hostId, VersionNumber const& hostVersion) 
 bool Product::getRelevances(std::vector<unsigned int>& hostIds) const
 {
     hostIds.clear();
-    if (!getInfo().isContentLike())
+    if (!getInfo().isContentLike()) {
         return false;
-    for (auto const& host : relevances())
+    }
+    for (auto const& host : relevances()) {
         hostIds.push_back(host.authAppID);
+    }
     return true;
 }
 
@@ -214,11 +227,13 @@ bool Product::hasHalvexContentForVersionsFrom(unsigned int hostId, VersionNumber
 bool Product::firstEntryIsHalvexContent(unsigned int hostId,
                                         std::function<bool(VersionSpecifier const&)> const& accepts) const
 {
-    if (getInfo().getType() != PA::eProductTypeContent)
+    if (getInfo().getType() != PA::eProductTypeContent) {
         return false;
+    }
     for (auto const& host : relevances()) {
-        if (host.authAppID == hostId && accepts(host.hostVersions))
+        if (host.authAppID == hostId && accepts(host.hostVersions)) {
             return host.halvexContent;
+        }
     }
     return false;
 }
@@ -235,8 +250,9 @@ bool Product::getProductSpecificValue(std::string const& key, int& value) const
 
 bool Product::getNumProductSpecificValues(int& count) const
 {
-    if (!m_pHint)
+    if (!m_pHint) {
         return false;
+    }
     count = static_cast<int>(m_pHint->getProductSpecificValues().size());
     return true;
 }
@@ -248,12 +264,15 @@ bool Product::getRegistryValue(std::string const& key, std::string& value) const
 
 void Product::addBundleMember(Product* member)
 {
-    if (!member || !getInfo().isBundle())
+    if (!member || !getInfo().isBundle()) {
         return;
-    if (m_installState == eMightBeBundle)
+    }
+    if (m_installState == eMightBeBundle) {
         m_installState = eInstalled;
-    if (member->m_pBundleParent)
+    }
+    if (member->m_pBundleParent) {
         member->m_pBundleParent->removeBundleMember(member);
+    }
     m_bundleMembers.insert(member);
     member->setBundleParent(this);
 }
@@ -266,8 +285,9 @@ void Product::removeBundleMember(Product* member)
 void Product::setBundleParent(Product* bundle)
 {
     m_pBundleParent = bundle;
-    if (m_installState == eNotInstalled || m_installState == eDetected)
+    if (m_installState == eNotInstalled || m_installState == eDetected) {
         m_installState = eCreated;
+    }
 }
 
 std::size_t Product::getNumInstalledBundleMembers() const
@@ -284,8 +304,9 @@ bool Product::hasSupersessionRule(qv::commons::UPID const& other, VersionNumber 
 
 void Product::addSupersededProduct(Product* product)
 {
-    if (product)
+    if (product) {
         m_supersededProducts.insert(product);
+    }
 }
 
 void Product::processSupersessions()
@@ -297,9 +318,10 @@ void Product::processSupersessions()
     };
     for (auto* superseded : m_supersededProducts) {
         superseded->m_bSuperseded = true;
-        if (isLogged(eLogInfo))
+        if (isLogged(eLogInfo)) {
             logFormatted(eLogInfo, "Found supersession: {} is superseded by {}", describe(*superseded),
                          describe(*this));
+        }
     }
 }
 
@@ -308,8 +330,9 @@ void Product::forgetProducts(std::set<Product const*> const& products)
     auto const isAmongThem = [&](Product const* product) { return products.contains(product); };
     std::erase_if(m_bundleMembers, isAmongThem);
     std::erase_if(m_supersededProducts, isAmongThem);
-    if (isAmongThem(m_pBundleParent))
+    if (isAmongThem(m_pBundleParent)) {
         m_pBundleParent = nullptr;
+    }
 }
 
 } // namespace QV::FY3

@@ -20,8 +20,9 @@ constexpr qv::commons::VersionNumber kLegacyLibraryVersion{1};
 
 void detectLegacyBundle(Product& product)
 {
-    if (product.getInfo().isBundle() && std::ranges::count(collLegacyBundles, product.getFlavour().getName()) != 0)
+    if (product.getInfo().isBundle() && std::ranges::count(collLegacyBundles, product.getFlavour().getName()) != 0) {
         product.setLegacyBundle();
+    }
 }
 
 /// Empty when the preference value that should hold the folder is missing.
@@ -61,8 +62,9 @@ void ProductDB::reset()
     m_products.clear();
     m_pictures.clear();
     m_hostImageIDs.clear();
-    if (EngineCfg::isUnitTestsMode())
+    if (EngineCfg::isUnitTestsMode()) {
         m_regSubKey.clear();
+    }
 }
 
 ProductIndex& ProductDB::index() const
@@ -108,20 +110,23 @@ void ProductDB::getInstalledProducts(std::vector<Product const*>& products) cons
 {
     products.clear();
     for (auto const* product : index().inUPIDOrder()) {
-        if (product->isReallyInstalled(true))
+        if (product->isReallyInstalled(true)) {
             products.push_back(product);
+        }
     }
 }
 
 Product& ProductDB::addProductImpl(std::unique_ptr<Product> product)
 {
-    if (isLogged(eLogEvent))
+    if (isLogged(eLogEvent)) {
         logFormatted(eLogEvent, "adding product to db (id={}): {}", toString(product->getUPID()),
                      product->getInfo().getInternalName());
+    }
 
     // A product that is not going to be stored must not rename one that is.
-    if (auto* const present = getProduct(product->getUPID()))
+    if (auto* const present = getProduct(product->getUPID())) {
         return *present;
+    }
 
     checkProductName(*product);
     detectLegacyBundle(*product);
@@ -152,22 +157,24 @@ void ProductDB::detectInstallationChange(Product& product) const
         }
     };
 
-    if (product.getInstallationState() == Product::eCreated)
+    if (product.getInstallationState() == Product::eCreated) {
         settle(Product::eNotInstalledBundleMember,
                "Product is part of a bundle but is not installed (id={0} v.{1} -> v.{2}): ");
-    else if (m_pEngineDB->getProductVersion(product.getUPID(), recorded) != PA::ERROR_NO_ERROR)
+    } else if (m_pEngineDB->getProductVersion(product.getUPID(), recorded) != PA::ERROR_NO_ERROR) {
         settle(Product::eNewInstallation, "Product is a new installation (id={0} v{2}): ");
-    else if (recorded < version)
+    } else if (recorded < version) {
         settle(Product::eUpdated, "Product was updated (id={0} v.{1} -> v.{2}): ");
-    else
+    } else {
         settle(Product::eAlreadyInstalled, "Product was already installed (id={0} v.{2}): ");
+    }
 }
 
 void ProductDB::checkProductName(Product& product)
 {
     auto* const existing = index().findByDisplayName(product.getDisplayName());
-    if (!existing)
+    if (!existing) {
         return;
+    }
     logFormatted(eLogEvent, "Naming conflict: {}", product.getDisplayName());
 
     auto const affinity = product.getInternalNameAffinity();
@@ -193,30 +200,35 @@ void ProductDB::checkProductName(Product& product)
 void ProductDB::addFactoryLibrary(Product const& host)
 {
     if (host.getInfo().getAuthAppID() == eAuthAppNone || host.getContentDir().empty()
-        || isNull(host.getContentVersion()) || host.getInstallationState() == Product::eNotInstalled)
+        || isNull(host.getContentVersion()) || host.getInstallationState() == Product::eNotInstalled) {
         return;
+    }
 
     // Records of factory libraries are reused, so one whose product is still here has to be left alone.
     auto const& item = host.getFlavour().getFactoryLibrary().getFactoryLibraryItem(host.getContentVersion());
-    if (item.name.empty() || getProduct(item.upid))
+    if (item.name.empty() || getProduct(item.upid)) {
         return;
+    }
 
     logFormatted(eLogEvent, R"([FactoryLibrary] Creating FL dummy product "{}" for "{}")", item.name,
                  host.getDisplayName());
-    if (auto library = makeFactoryLibrary(host, item))
+    if (auto library = makeFactoryLibrary(host, item)) {
         addProductImpl(std::move(library));
+    }
 }
 
 std::unique_ptr<Product> ProductDB::makeFactoryLibrary(Product const& host, FactoryLibraryItem const& item) const
 {
     auto const folder = factoryLibraryFolder(host, item);
-    if (folder.empty())
+    if (folder.empty()) {
         return nullptr;
+    }
 
     auto& info = m_pProductInfoDB->createDummyInfo(item.upid, host.getInfo().getSNPID(), item.name, host.getRegKey(),
                                                    host.getUPID(), host.getInfo().getProductFamily());
-    if (!item.relevance.empty())
+    if (!item.relevance.empty()) {
         info.setRelevance(item.relevance);
+    }
     info.setVisibility(ProductInfo::eVisibleInSivort | ProductInfo::eVisibleInHost10);
 
     auto library = makeProduct(info);
@@ -236,8 +248,9 @@ std::unique_ptr<Product> ProductDB::makeFactoryLibrary(Product const& host, Fact
 Product* ProductDB::createProduct(PA::SNPID const& snpid)
 {
     log("ProductDB::createProduct", eLogEvent);
-    if (auto* const existing = findDetectedProduct(snpid))
+    if (auto* const existing = findDetectedProduct(snpid)) {
         return existing;
+    }
 
     log("Product is not yet detected - creating new", eLogEvent);
     auto const* info = m_pProductInfoDB->getKnownProduct(snpid);
@@ -259,12 +272,14 @@ Product* ProductDB::createProduct(PA::SNPID const& snpid)
 
 PA::eError ProductDB::createProductIfNonExistent(UPID const& upid)
 {
-    if (getProduct(upid))
+    if (getProduct(upid)) {
         return PA::ERROR_NO_ERROR;
+    }
 
     auto const* info = m_pProductInfoDB->getKnownProduct(upid);
-    if (!info)
+    if (!info) {
         return PA::ERROR_PRODUCT_NOT_FOUND;
+    }
     addProductImpl(makeProduct(*info));
     return PA::ERROR_NO_ERROR;
 }
@@ -296,12 +311,14 @@ PA::eError ProductDB::addProduct(PA::SNPID const& snpid, GP::FileName const& fil
     logFormatted(eLogStep, "ProductDB::addProduct: {}", file.getFull());
     VersionNumber version;
     auto const* info = checkProductLocationImpl(file, version);
-    if (!info || !(snpid.isNull() || snpid == info->getSNPID()))
+    if (!info || !(snpid.isNull() || snpid == info->getSNPID())) {
         return PA::ERROR_INVALID_ARGUMENT;
+    }
 
     auto added = makeProduct(*info);
-    if (auto const result = added->createInstallation(file, version); result != PA::ERROR_NO_ERROR)
+    if (auto const result = added->createInstallation(file, version); result != PA::ERROR_NO_ERROR) {
         return result;
+    }
 
     removeProduct(info->getSNPID());
     removeProductImpl(getProduct(info->getUPID()));
@@ -326,8 +343,9 @@ PA::eProductLocationValidity ProductDB::checkProductLocation(PA::SNPID const& sn
 {
     VersionNumber version;
     auto const* info = checkProductLocationImpl(file, version);
-    if (!info)
+    if (!info) {
         return PA::eLocationInvalid;
+    }
     return snpid.isNull() || snpid == info->getSNPID() ? PA::eLocationValid : PA::eLocationWrongProduct;
 }
 
@@ -335,8 +353,9 @@ PA::eProductLocationValidity ProductDB::checkProductLocation(UPID const& upid, G
 {
     VersionNumber version;
     auto const* info = checkProductLocationImpl(file, version);
-    if (!info)
+    if (!info) {
         return PA::eLocationInvalid;
+    }
     return upid == info->getUPID() ? PA::eLocationValid : PA::eLocationWrongProduct;
 }
 
@@ -354,8 +373,9 @@ ProductInfo const* ProductDB::getProductInfoFromPath(GP::FileName const& file, V
 {
     ProductInfo const* info = nullptr;
     if (m_pProductInfoDB->readProductInfoMonolith(file, &info, version, true) && info) {
-        if (m_services.scanMonolith)
+        if (m_services.scanMonolith) {
             m_services.scanMonolith(file);
+        }
     } else if (m_pProductInfoDB->getProductInfoForPreT5Lib(file, info)) {
         version = kLegacyLibraryVersion;
     }
@@ -364,14 +384,16 @@ ProductInfo const* ProductDB::getProductInfoFromPath(GP::FileName const& file, V
 
 void ProductDB::setRegistrySubKey(std::string const& subKey)
 {
-    if (EngineCfg::isUnitTestsMode())
+    if (EngineCfg::isUnitTestsMode()) {
         m_regSubKey = subKey;
+    }
 }
 
 void ProductDB::redirectInstallDir(std::string const& dir)
 {
-    for (auto* product : index().inUPIDOrder())
+    for (auto* product : index().inUPIDOrder()) {
         product->redirectInstallDir(dir);
+    }
 }
 
 } // namespace QV::FY3

@@ -25,8 +25,9 @@ void ProductDB::getInstalledAuthApps(unsigned int hostId, VersionSpecifier const
             auto const version = product->getInstalledVersion(candidate);
             return !isNull(version) && range.checkVersion(version);
         });
-        if (target != collHostTargets.end())
+        if (target != collHostTargets.end()) {
             hosts.emplace_back(product, *target);
+        }
     }
 }
 
@@ -37,14 +38,16 @@ void ProductDB::getInstalledAuthApps(unsigned int hostId, VersionNumber const& l
     getInstalledAuthApps(hostId, VersionSpecifier(lowest, {}), found);
 
     hosts.clear();
-    for (auto const& [product, target] : found)
+    for (auto const& [product, target] : found) {
         hosts.push_back(product->getUPID());
+    }
 }
 
 Product* ProductDB::getInstalledAuthApp(unsigned int hostId, VersionNumber const& lowest) const
 {
-    if (hostId == eAuthAppNone)
+    if (hostId == eAuthAppNone) {
         return nullptr;
+    }
 
     tHostTargets found;
     getInstalledAuthApps(hostId, VersionSpecifier(lowest, {}), found);
@@ -58,8 +61,9 @@ void ProductDB::getRelevantProducts(unsigned int hostId, VersionNumber const& ho
     products.clear();
     for (auto const* product : index().inDisplayNameOrder()) {
         if (product->isReallyInstalled(true) && product->isRelevant(hostId, hostVersion)
-            && (includeSuperseded || !product->isSuperseded()))
+            && (includeSuperseded || !product->isSuperseded())) {
             products.push_back(product->getUPID());
+        }
     }
 }
 
@@ -69,15 +73,17 @@ PA::eError ProductDB::getInstalledAuthAppsForProduct(UPID const& upid, std::vect
     auto const* product = getProduct(upid);
     hosts.clear();
     std::vector<unsigned int> hostIds;
-    if (!product || !product->getRelevances(hostIds))
+    if (!product || !product->getRelevances(hostIds)) {
         return PA::ERROR_INVALID_ARGUMENT;
+    }
 
     for (auto const hostId : hostIds) {
         tHostTargets found;
         getInstalledAuthApps(hostId, VersionSpecifier(), found);
         for (auto const& host : found) {
-            if (product->isRelevant(hostId, versionOf(host)))
+            if (product->isRelevant(hostId, versionOf(host))) {
                 hosts.push_back(host.first->getUPID());
+            }
         }
     }
     return PA::ERROR_NO_ERROR;

@@ -26,10 +26,12 @@ UIA::Picture const* ProductDB::loadImageForProduct(Product& product, PA::eProduc
 
 unsigned int ProductDB::loadImageForProduct(ProductInfoBase::tImageRef const& reference)
 {
-    if (reference.kind == ProductInfoBase::tImageRef::eKindEmbedded)
+    if (reference.kind == ProductInfoBase::tImageRef::eKindEmbedded) {
         return m_pictures.loadImageImpl(reference.data);
-    if (reference.kind == ProductInfoBase::tImageRef::eKindFile)
+    }
+    if (reference.kind == ProductInfoBase::tImageRef::eKindFile) {
         return m_pictures.loadImageImpl(std::get<std::string>(reference.source));
+    }
     return 0;
 }
 
@@ -43,8 +45,9 @@ UIA::Picture const* ProductDB::loadImageOfHost(ProductInfo const& content, PA::e
     }
 
     auto& id = m_hostImageIDs[{host, kind}];
-    if (id == 0)
+    if (id == 0) {
         id = loadImageForProduct(kind == PA::eImageIcon ? host->getIcon() : host->getHeader());
+    }
     return m_pictures.find(id);
 }
 

@@ -30,9 +30,10 @@ void ProductDB::scanInstalledProducts(tProgressCallback const& progress)
     auto const records = m_pProductInfoDB->getKnownProductsByName();
     for (std::size_t count = 0; count < records.size(); ++count) {
         scanProductImpl(*records[count]);
-        if (progress)
+        if (progress) {
             progress(records[count]->getName(),
                      std::make_unique<PA::tProgressData>(PA::tProgressData{count, records.size()}));
+        }
     }
 
     assignBundleMembers();
@@ -57,11 +58,13 @@ void ProductDB::scanForInstalledProduct(UPID const& upid)
 void ProductDB::scanKnownProduct(std::function<ProductInfo const*()> const& findRecord)
 {
     // An installer may have brought the product's information along.
-    if (GP::FileName folder; !findRecord() && m_locations.getFYFileLocation(eFYLocationSharedDir, folder))
+    if (GP::FileName folder; !findRecord() && m_locations.getFYFileLocation(eFYLocationSharedDir, folder)) {
         m_pProductInfoDB->loadProductInfosFromDirectory(folder, ProductInfoDB::eReadModeUpdate);
+    }
 
-    if (auto const* info = findRecord())
+    if (auto const* info = findRecord()) {
         scanProductImpl(*info);
+    }
 }
 
 void ProductDB::scanProductImpl(ProductInfo const& info)
@@ -74,8 +77,9 @@ void ProductDB::scanProductImpl(ProductInfo const& info)
 
     auto product = makeProduct(info);
     product->scanProductInstallation();
-    if (product->getInstallationState() != Product::eNotInstalled)
+    if (product->getInstallationState() != Product::eNotInstalled) {
         addProductImpl(std::move(product));
+    }
 }
 
 void ProductDB::assignBundleMembers()
@@ -86,13 +90,15 @@ void ProductDB::assignBundleMembers()
 
     // A member moves on to each later bundle that declares it, and so ends up in the largest.
     std::ranges::sort(bundles, tBundleSorter());
-    for (auto* bundle : bundles)
+    for (auto* bundle : bundles) {
         assignBundleMembers(*bundle);
+    }
 
     for (auto* bundle : bundles) {
         bool const isInstalled = bundle->getNumInstalledBundleMembers() != 0 || bundle->isLegacyBundle();
-        if (!isInstalled)
+        if (!isInstalled) {
             logFormatted(eLogDetail, "No bundle members detected for {}", bundle->getInfo().getInternalName());
+        }
         bundle->setInstallationState(isInstalled ? Product::eInstalled : Product::eNotInstalled);
     }
 }
@@ -100,8 +106,9 @@ void ProductDB::assignBundleMembers()
 void ProductDB::assignBundleMembers(Product& bundle)
 {
     logFormatted(eLogStep, "ProductDB::assignBundleMembers: {}", bundle.getDisplayName());
-    for (auto const& member : bundle.getFlavour().getBundleMembers())
+    for (auto const& member : bundle.getFlavour().getBundleMembers()) {
         assignBundleMember(bundle, member);
+    }
 }
 
 void ProductDB::assignBundleMember(Product& bundle, ProductInfoBase::BundleMember const& member)
@@ -120,8 +127,9 @@ void ProductDB::settleDetectedProducts()
         return product->getInfo().getHostMode() == ProductInfo::eHostModeHost;
     });
     for (auto* product : products) {
-        if (product->getInstallationState() == Product::eDetected)
+        if (product->getInstallationState() == Product::eDetected) {
             product->setInstallationState(hasHostApplication ? Product::eDetectedWithHost : Product::eNotInstalled);
+        }
     }
 }
 
@@ -132,17 +140,20 @@ void ProductDB::processSupersessions()
     };
     auto const products = index().inUPIDOrder();
     for (auto* product : products) {
-        if (!product->isReallyInstalled(false))
+        if (!product->isReallyInstalled(false)) {
             continue;
+        }
         for (auto const& [upid, rule] : product->getSupersessions().getRules()) {
             auto* const other = getProduct(upid);
-            if (other && product->hasSupersessionRule(upid, versionOf(product), versionOf(other)))
+            if (other && product->hasSupersessionRule(upid, versionOf(product), versionOf(other))) {
                 product->addSupersededProduct(other);
+            }
         }
     }
 
-    for (auto* product : products)
+    for (auto* product : products) {
         product->processSupersessions();
+    }
 }
 
 } // namespace QV::FY3

@@ -68,13 +68,15 @@ void Product::scanProductInstallation()
 
 void Product::scanInstallationInfo(GP::Registry2::tKey const& handle)
 {
-    if (!handle.valid())
+    if (!handle.valid()) {
         return;
+    }
     logFormatted(eLogStep, "Product::scanInstallationInfo: {}", handle.getPath());
 
     tryReadInstallInfo(handle, PA::eTargetStandalone, s_installDirValue);
-    if (getInfo().isApplicationOrPlugin() && !EngineCfg::isUnitTestsMode())
+    if (getInfo().isApplicationOrPlugin() && !EngineCfg::isUnitTestsMode()) {
         assumeDefaultPluginFolders();
+    }
     readContentDir(handle);
     readContentVersion(handle);
 }
@@ -82,28 +84,34 @@ void Product::scanInstallationInfo(GP::Registry2::tKey const& handle)
 bool Product::tryReadInstallInfo(GP::Registry2::tKey const& handle, PA::eTarget target, char const* valueName)
 {
     auto& folder = m_installInfos[target].installDir;
-    if (isKnownFolder(folder))
+    if (isKnownFolder(folder)) {
         return true;
-    if (!handle.getValueString(valueName, folder))
+    }
+    if (!handle.getValueString(valueName, folder)) {
         return false;
+    }
 
     logFormatted(eLogDetail, "Found value for {}: {}", valueName, folder);
-    if (folder.empty() && (target == PA::eTargetStandalone || target == PA::eTargetVST))
+    if (folder.empty() && (target == PA::eTargetStandalone || target == PA::eTargetVST)) {
         folder = "/";
-    if (!folder.empty())
+    }
+    if (!folder.empty()) {
         appendSeparator(folder);
+    }
     return true;
 }
 
 void Product::assumeDefaultPluginFolders()
 {
     bool const hasVSTFolder = !m_installInfos[PA::eTargetVST].installDir.empty();
-    if (hasVSTFolder || m_installInfos[PA::eTargetStandalone].installDir.empty())
+    if (hasVSTFolder || m_installInfos[PA::eTargetStandalone].installDir.empty()) {
         return;
+    }
 
     for (auto const& format : collPluginFormats) {
-        if (format.defaultFolder.empty())
+        if (format.defaultFolder.empty()) {
             continue;
+        }
         auto& folder = m_installInfos[format.target].installDir;
         folder = GP::FileName::POSIX2HFSPath(qv::platform::systemPath(format.defaultFolder).string());
         appendSeparator(folder);
@@ -112,26 +120,31 @@ void Product::assumeDefaultPluginFolders()
 
 void Product::readContentDir(GP::Registry2::tKey const& handle)
 {
-    if (isKnownFolder(m_contentDir))
+    if (isKnownFolder(m_contentDir)) {
         return;
+    }
 
-    if (!handle.getValueString(s_contentDirValue, m_contentDir))
+    if (!handle.getValueString(s_contentDirValue, m_contentDir)) {
         handle.getValueString(s_systemContentDirValue, m_contentDir);
-    else if (m_contentDir.empty())
+    } else if (m_contentDir.empty()) {
         m_contentDir = "/";
+    }
 
-    if (!m_contentDir.empty())
+    if (!m_contentDir.empty()) {
         appendSeparator(m_contentDir);
+    }
 }
 
 void Product::readContentVersion(GP::Registry2::tKey const& handle)
 {
-    if (std::string text; handle.getValueString(s_contentVersionValue, text))
+    if (std::string text; handle.getValueString(s_contentVersionValue, text)) {
         m_contentVersion = std::max(m_contentVersion, parseVersion(text));
+    }
 
     if (getInfo().isContentLike()) {
-        if (isNull(m_contentVersion))
+        if (isNull(m_contentVersion)) {
             m_contentVersion = kDefaultContentVersion;
+        }
         setInstalledVersion(PA::eTargetStandalone, m_contentVersion);
     }
 }
@@ -139,8 +152,9 @@ void Product::readContentVersion(GP::Registry2::tKey const& handle)
 void Product::scanInstalledVersions()
 {
     logFormatted(eLogStep, "Product::scanInstalledVersions: {}", getInfo().getName());
-    for (auto& entry : m_installInfos)
+    for (auto& entry : m_installInfos) {
         entry.second.version = {};
+    }
 
     switch (getInfo().getType()) {
     case PA::eProductTypeApplication:
@@ -149,8 +163,9 @@ void Product::scanInstalledVersions()
         [[fallthrough]];
     case PA::eProductTypePlugin:
         for (auto const& format : collPluginFormats) {
-            if (!format.defaultFolder.empty())
+            if (!format.defaultFolder.empty()) {
                 getBinaryVersion(format.target);
+            }
         }
         break;
     case PA::eProductTypeDriver:
@@ -168,13 +183,14 @@ void Product::scanInstalledVersions()
 std::string Product::getBinaryName(PA::eTarget target) const
 {
     std::string extension;
-    if (target == PA::eTargetStandalone)
+    if (target == PA::eTargetStandalone) {
         extension = GP::FileTypeManager::getDefaultExtension(GP::FileTypeManager::getStdType(GP::eFileTypeExecutable));
-    else if (auto const format = std::ranges::find(collPluginFormats, target, &tPluginFormat::target);
-             format != collPluginFormats.end())
+    } else if (auto const format = std::ranges::find(collPluginFormats, target, &tPluginFormat::target);
+               format != collPluginFormats.end()) {
         extension = format->extension;
-    else
+    } else {
         return {};
+    }
 
     auto const name = getInfo().getBinaryNames().getValue(target, {}, {});
     return extension.empty() ? name : name + '.' + extension;
@@ -202,10 +218,12 @@ bool Product::getBinaryVersion(PA::eTarget target)
     }
 
     file.setName(getBinaryName(target));
-    if (getBinaryVersion(file, version))
+    if (getBinaryVersion(file, version)) {
         return true;
-    if (target != PA::eTargetDXi)
+    }
+    if (target != PA::eTargetDXi) {
         return false;
+    }
     file.setPath(folder + "DXi");
     return getBinaryVersion(file, version);
 }
@@ -226,8 +244,9 @@ bool Product::getBinaryVersion(GP::FileName& file, VersionNumber& version) const
     auto const information = qv::platform::bundleInformation(file.getPosixPath());
     auto const text = information ? qv::platform::findProperty<std::string>(*information, "CFBundleShortVersionString")
                                   : std::nullopt;
-    if (text)
+    if (text) {
         version = parseVersion(*text);
+    }
     return text.has_value();
 }
 
@@ -248,8 +267,9 @@ void Product::evaluateInstallationState()
         log("evaluateInstallationState: 'add-library' installation of legacy app", eLogDetail);
         m_installState = eInstalled;
     }
-    if (getInfo().isContentLike())
+    if (getInfo().isContentLike()) {
         alignContentFolders();
+    }
 
     if (m_installState != eInstalled) {
         log("evaluateInstallationState: no InstallDir/ContentDir for product", eLogDetail);
@@ -260,10 +280,12 @@ void Product::evaluateInstallationState()
 bool Product::hasFolder()
 {
     auto const isSet = [this](PA::eTarget target) { return !m_installInfos[target].installDir.empty(); };
-    if (isSet(PA::eTargetStandalone))
+    if (isSet(PA::eTargetStandalone)) {
         return true;
-    if (getInfo().isApplicationOrPlugin())
+    }
+    if (getInfo().isApplicationOrPlugin()) {
         return isSet(PA::eTargetVST) || isSet(PA::eTargetVST64) || isSet(PA::eTargetVST3);
+    }
     return getInfo().isContentLike() && !m_contentDir.empty();
 }
 
@@ -275,10 +297,11 @@ bool Product::isLegacyAppAddedAsLibrary() const
 void Product::alignContentFolders()
 {
     auto& installDir = m_installInfos[PA::eTargetStandalone].installDir;
-    if (installDir.empty())
+    if (installDir.empty()) {
         installDir = m_contentDir;
-    else if (m_contentDir.empty())
+    } else if (m_contentDir.empty()) {
         m_contentDir = withoutRootPrefix(installDir);
+    }
 }
 
 Product::eInstallationState Product::stateWithoutFolder() const

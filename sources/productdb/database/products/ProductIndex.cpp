@@ -10,8 +10,9 @@ std::vector<Product*> valuesOf(auto const& map)
 {
     std::vector<Product*> products;
     products.reserve(map.size());
-    for (auto const& entry : map)
+    for (auto const& entry : map) {
         products.push_back(entry.second);
+    }
     return products;
 }
 
@@ -28,14 +29,17 @@ void ProductIndex::eraseIf(std::function<bool(Product const&)> const& matches)
 {
     std::set<Product const*> leaving;
     for (auto const& product : m_products) {
-        if (matches(*product))
+        if (matches(*product)) {
             leaving.insert(product.get());
+        }
     }
-    if (leaving.empty())
+    if (leaving.empty()) {
         return;
+    }
 
-    for (auto const& product : m_products)
+    for (auto const& product : m_products) {
         product->forgetProducts(leaving);
+    }
     std::erase_if(m_products, [&](auto const& product) { return leaving.contains(product.get()); });
     rebuild();
 }
@@ -49,16 +53,18 @@ void ProductIndex::clear()
 void ProductIndex::rebuild()
 {
     clearKeys();
-    for (auto const& product : m_products)
+    for (auto const& product : m_products) {
         addKeys(*product);
+    }
 }
 
 void ProductIndex::useInternalName(Product& product)
 {
     auto const [first, last] = m_byDisplayName.equal_range(product.getDisplayName());
     auto const entry = std::find_if(first, last, [&](auto const& candidate) { return candidate.second == &product; });
-    if (entry != last)
+    if (entry != last) {
         m_byDisplayName.erase(entry);
+    }
 
     product.setUseInternalName();
     m_byDisplayName.emplace(product.getDisplayName(), &product);
@@ -73,8 +79,9 @@ Product* ProductIndex::find(qv::commons::UPID const& upid) const
 Product* ProductIndex::find(PA::SNPID const& snpid, bool includeDummies) const
 {
     for (auto* product : m_bySNPID.findAll(snpid)) {
-        if (includeDummies || !product->getInfo().isDummy())
+        if (includeDummies || !product->getInfo().isDummy()) {
             return product;
+        }
     }
     return nullptr;
 }
@@ -101,8 +108,9 @@ void ProductIndex::addKeys(Product& product)
     m_byUPID.emplace(info.getUPID(), &product);
     m_byDisplayName.emplace(product.getDisplayName(), &product);
     m_byInternalName.insert(info.getInternalName(), info.getUPID(), product);
-    for (auto const snpid : info.getSNPIDs())
+    for (auto const snpid : info.getSNPIDs()) {
         m_bySNPID.insert(snpid, info.getUPID(), product);
+    }
     m_byAuthAppID.insert(info.getAuthAppID(), info.getUPID(), product);
 }
 

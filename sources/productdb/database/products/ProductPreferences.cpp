@@ -24,8 +24,9 @@ unsigned int scopeMode(bool user)
 
 void Product::appendSeparator(std::string& folder)
 {
-    if (!folder.ends_with(GP::kStrDirSeparator))
+    if (!folder.ends_with(GP::kStrDirSeparator)) {
         folder += GP::kStrDirSeparator;
+    }
 }
 
 std::string Product::withoutRootPrefix(std::string const& folder)
@@ -44,37 +45,43 @@ bool Product::openRegKeyImpl(tKey& handle, std::string const& key, unsigned int 
 {
     // On a handle of its own, so that being refused the right to write does not cost the right to read.
     tKey opened;
-    if (!namesDomain(key) || !opened.open(EngineCfg::isUnitTestsMode() ? key : FY_REGKEY_PREFIX + key, mode))
+    if (!namesDomain(key) || !opened.open(EngineCfg::isUnitTestsMode() ? key : FY_REGKEY_PREFIX + key, mode)) {
         return false;
+    }
     handle = std::move(opened);
     return true;
 }
 
 void Product::openRegKeyForReading(std::string const& key, bool user)
 {
-    if (auto& handle = user ? m_regKeyUser : m_regKeySystem; !handle.valid())
+    if (auto& handle = user ? m_regKeyUser : m_regKeySystem; !handle.valid()) {
         openRegKeyImpl(handle, key, GP::Registry2::eModeRead | scopeMode(user));
+    }
 }
 
 bool Product::openRegKeyForWriting(std::string const& key, bool create, bool user)
 {
     auto& writable = user ? m_bUserKeyWritable : m_bSystemKeyWritable;
-    if (writable)
+    if (writable) {
         return true;
+    }
 
     auto mode = GP::Registry2::eModeRead | GP::Registry2::eModeWrite | scopeMode(user);
-    if (create)
+    if (create) {
         mode |= GP::Registry2::eModeCreate;
+    }
     writable = openRegKeyImpl(user ? m_regKeyUser : m_regKeySystem, key, mode);
-    if (!writable)
+    if (!writable) {
         logFormatted(eLogError, "Could not open registry key for writing: {}", key);
+    }
     return writable;
 }
 
 bool Product::writeRegistryValue(std::string const& name, std::string const& value)
 {
-    if (m_regKeySystem.setValueString(name, value))
+    if (m_regKeySystem.setValueString(name, value)) {
         return true;
+    }
     logFormatted(eLogError, "Could not write value to system registry {}", m_regKey);
     return false;
 }
@@ -102,12 +109,14 @@ PA::eError Product::createInstallation(GP::FileName const& folder, VersionNumber
         return PA::ERROR_INVALID_REQUEST;
     }
     if (!writePrivileged(s_contentDirValue, folder.getPath())
-        || !writePrivileged(s_contentVersionValue, toString(version, kContentVersionComponents)))
+        || !writePrivileged(s_contentVersionValue, toString(version, kContentVersionComponents))) {
         return PA::ERROR_OPERATION_FAILED;
+    }
 
     // A default that cannot be stored is still found in the product's information.
-    for (auto const& entry : getInfo().getProductSpecificValues())
+    for (auto const& entry : getInfo().getProductSpecificValues()) {
         std::visit([&](auto const& value) { return writePrivileged(entry.first, value); }, entry.second);
+    }
 
     openRegKeyForReading(m_regKey, false);
     scanInstallationInfo(m_regKeySystem);
@@ -126,27 +135,33 @@ PA::eError Product::setInstallDir(PA::eTarget target, std::string const& dir, Wr
     auto& folder = m_installInfos[target].installDir;
     folder = dir;
     appendSeparator(folder);
-    if (write == eNoWrite)
+    if (write == eNoWrite) {
         return PA::ERROR_NO_ERROR;
+    }
 
     auto const valueName = PA::findName(collValueNames, target);
-    if (!valueName)
+    if (!valueName) {
         return PA::ERROR_INVALID_ARGUMENT;
-    if (!storeFolder(std::string(*valueName), dir))
+    }
+    if (!storeFolder(std::string(*valueName), dir)) {
         return PA::ERROR_OPERATION_FAILED;
+    }
 
-    if (getInfo().isApplicationOrPlugin() || getInfo().getType() == PA::eProductTypeUtility)
+    if (getInfo().isApplicationOrPlugin() || getInfo().getType() == PA::eProductTypeUtility) {
         getBinaryVersion(target);
+    }
     return PA::ERROR_NO_ERROR;
 }
 
 PA::eError Product::setContentDir(std::string const& dir, WriteToRegistry write)
 {
     m_contentDir = withoutRootPrefix(dir);
-    if (qv::filesystem::is_hfs_path(m_contentDir))
+    if (qv::filesystem::is_hfs_path(m_contentDir)) {
         appendSeparator(m_contentDir);
-    if (write == eNoWrite)
+    }
+    if (write == eNoWrite) {
         return PA::ERROR_NO_ERROR;
+    }
 
     auto const* valueName = getInfo().getSNPID() == kSystemContentProduct ? s_systemContentDirValue : s_contentDirValue;
     return storeFolder(valueName, dir) ? PA::ERROR_NO_ERROR : PA::ERROR_OPERATION_FAILED;
@@ -154,11 +169,13 @@ PA::eError Product::setContentDir(std::string const& dir, WriteToRegistry write)
 
 void Product::setRegistrySubKey(std::string const& subKey)
 {
-    if (!EngineCfg::isUnitTestsMode())
+    if (!EngineCfg::isUnitTestsMode()) {
         return;
+    }
 
-    if (subKey.empty())
+    if (subKey.empty()) {
         m_regKeyPrefix.clear();
+    }
     m_regKey = (subKey.empty() ? "" : m_regKeyPrefix + subKey + '.') + getInfo().getRegKey();
     m_bUserKeyWritable = false;
     m_bSystemKeyWritable = false;
@@ -166,13 +183,16 @@ void Product::setRegistrySubKey(std::string const& subKey)
 
 void Product::redirectInstallDir(std::string const& dir)
 {
-    if (!EngineCfg::isUnitTestsMode())
+    if (!EngineCfg::isUnitTestsMode()) {
         return;
+    }
 
     setInstallDir(PA::eTargetStandalone, dir, eNoWrite);
     if (getInfo().isApplicationOrPlugin()) {
-        for (auto const target : {PA::eTargetVST, PA::eTargetVST64, PA::eTargetAAX, PA::eTargetAAX64, PA::eTargetVST3})
+        for (auto const target :
+             {PA::eTargetVST, PA::eTargetVST64, PA::eTargetAAX, PA::eTargetAAX64, PA::eTargetVST3}) {
             setInstallDir(target, dir, eNoWrite);
+        }
     }
     scanInstalledVersions();
 }

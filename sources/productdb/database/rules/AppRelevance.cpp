@@ -24,8 +24,9 @@ std::string hostText(unsigned int id)
 
 bool AppRelevance::operator<<(pugi::xml_node const& node)
 {
-    if (!(hostVersions << node))
+    if (!(hostVersions << node)) {
         return false;
+    }
     halvexContent = attributeEquals(node, "halvexContent", "true");
     authAppID = readHost(node.child_value());
     return authAppID != eAuthAppNone;
@@ -34,8 +35,9 @@ bool AppRelevance::operator<<(pugi::xml_node const& node)
 void AppRelevance::operator>>(QV::XML::Node& node) const
 {
     hostVersions >> node;
-    if (halvexContent)
+    if (halvexContent) {
         node.addAttribute("halvexContent", "true");
+    }
     node.setContent(hostText(authAppID));
 }
 

@@ -19,16 +19,19 @@ constexpr std::size_t kSuffixLength = 3;
 
 AuthAppIDManager::AuthAppIDManager()
 {
-    for (auto const& [id, name] : qv::commons::s_engineNames)
+    for (auto const& [id, name] : qv::commons::s_engineNames) {
         addAuthAppID(static_cast<unsigned int>(id), name);
+    }
     addAuthAppID(eAuthAppPortavo, "Portavo");
     addAuthAppID(eAuthAppThirdParty, "3rdparty");
 
     auto const addUnlessNamed = [this](unsigned int id) { addAuthAppID(id, "host" + std::to_string(id)); };
-    for (unsigned int id = 1; id <= kLastConsecutiveID; ++id)
+    for (unsigned int id = 1; id <= kLastConsecutiveID; ++id) {
         addUnlessNamed(id);
-    for (auto const id : collFurtherIDs)
+    }
+    for (auto const id : collFurtherIDs) {
         addUnlessNamed(id);
+    }
 }
 
 AuthAppIDManager& AuthAppIDManager::get()
@@ -39,15 +42,17 @@ AuthAppIDManager& AuthAppIDManager::get()
 
 std::string AuthAppIDManager::convertProductFamilyStr(std::string_view family)
 {
-    if (family.size() >= kSuffixLength)
+    if (family.size() >= kSuffixLength) {
         family = family.substr(0, family.find(' ', family.size() - kSuffixLength));
+    }
     return boost::to_lower_copy(std::string(family));
 }
 
 unsigned int AuthAppIDManager::translateAuthAppID(std::string_view family) const
 {
-    if (family.empty())
+    if (family.empty()) {
         return eAuthAppNone;
+    }
     auto const row = m_idsByKey.find(convertProductFamilyStr(family));
     return row != m_idsByKey.end() ? row->second : eAuthAppNone;
 }
@@ -67,8 +72,9 @@ bool AuthAppIDManager::isBuiltIn(unsigned int id)
 void AuthAppIDManager::addAuthAppID(unsigned int id, std::string_view family)
 {
     auto const key = convertProductFamilyStr(family);
-    if (family.empty() || m_idsByKey.contains(key) || m_keysByID.contains(id))
+    if (family.empty() || m_idsByKey.contains(key) || m_keysByID.contains(id)) {
         return;
+    }
     m_idsByKey.emplace(key, id);
     m_keysByID.emplace(id, key);
 }

@@ -24,24 +24,28 @@ bool readShortForm(pugi::xml_node const& node, FactoryLibraryItem& item)
 bool FactoryLibraryItem::operator<<(pugi::xml_node const& node)
 {
     longForm = true;
-    if (!(window << node))
+    if (!(window << node)) {
         return false;
+    }
 
     std::string_view upidText;
     XML::get().readNode(node, "UPID", upidText);
     upid = parseUPID(upidText);
-    if (isNull(upid))
+    if (isNull(upid)) {
         upid = qv::commons::randomUPID();
+    }
 
     name = node.child_value(kNameNode);
     directory = node.child_value(kDirectoryNode);
     mode =
         attributeEquals(node.child(kDirectoryNode), kModeAttribute, kRegistryMode) ? eModeRegistry : eModeSubdirectory;
-    if (name.empty() || (mode == eModeRegistry && directory.empty()))
+    if (name.empty() || (mode == eModeRegistry && directory.empty())) {
         return false;
+    }
 
-    for (auto const& child : node.children(ProductRelevance::nodeName))
+    for (auto const& child : node.children(ProductRelevance::nodeName)) {
         relevance << child;
+    }
     return true;
 }
 
@@ -57,8 +61,9 @@ void FactoryLibraryItem::operator>>(QV::XML::OutArchive& archive) const
         directory >> archive;
         archive.getNode().addAttribute(kModeAttribute, mode == eModeRegistry ? kRegistryMode : "subdir");
     });
-    if (written)
+    if (written) {
         relevance >> archive;
+    }
 }
 
 FactoryLibraryItem const& FactoryLibrary::getFactoryLibraryItem(qv::commons::VersionNumber const& version) const
@@ -71,12 +76,14 @@ FactoryLibraryItem const& FactoryLibrary::getFactoryLibraryItem(qv::commons::Ver
 bool FactoryLibrary::operator<<(pugi::xml_node const& node)
 {
     VersionSpecifier window;
-    if (!(window << node))
+    if (!(window << node)) {
         return false;
+    }
 
     FactoryLibraryItem item;
-    if (!(node.child(kNameNode) ? item << node : readShortForm(node, item)))
+    if (!(node.child(kNameNode) ? item << node : readShortForm(node, item))) {
         return false;
+    }
     m_items.insert_or_assign(window, std::move(item));
     return true;
 }

@@ -33,13 +33,15 @@ VersionSpecifier const& ProductRelevance::getVersionSpecifier(qv::commons::Versi
 bool ProductRelevance::operator<<(pugi::xml_node const& node)
 {
     VersionSpecifier productVersions;
-    if (!(productVersions << node))
+    if (!(productVersions << node)) {
         return false;
+    }
 
     auto& relevances = m_relevances[productVersions];
     for (auto const& application : node.children(kApplicationNode)) {
-        if (AppRelevance relevance; relevance << application)
+        if (AppRelevance relevance; relevance << application) {
             relevances.push_back(relevance);
+        }
     }
     return true;
 }
@@ -47,11 +49,13 @@ bool ProductRelevance::operator<<(pugi::xml_node const& node)
 void ProductRelevance::operator>>(QV::XML::OutArchive& archive) const
 {
     for (auto const& [productVersions, relevances] : m_relevances) {
-        if (!archive.toChildInternal(nodeName))
+        if (!archive.toChildInternal(nodeName)) {
             return;
+        }
         productVersions >> archive.getNode();
-        for (auto const& relevance : relevances)
+        for (auto const& relevance : relevances) {
             writeChild(archive, kApplicationNode, [&] { relevance >> archive.getNode(); });
+        }
         archive.endChild();
     }
 }

@@ -14,8 +14,9 @@ constexpr char kSubnodeName[] = "UPID";
 
 bool SupersessionSubnode::operator<<(pugi::xml_node const& node)
 {
-    if (!(versions << node))
+    if (!(versions << node)) {
         return false;
+    }
     upid = parseUPID(GP::StringUtil::toAscii(node.child_value()));
     return !isNull(upid);
 }
@@ -38,10 +39,12 @@ bool Supersession::hasRule(qv::commons::UPID const& other, qv::commons::VersionN
     for (auto entry = first; entry != last; ++entry) {
         auto const& [ownVersions, superseded] = entry->second;
         if ((isNull(ownVersion) && ownVersions.isBounded())
-            || (isNull(otherVersion) && superseded.versions.isBounded()))
+            || (isNull(otherVersion) && superseded.versions.isBounded())) {
             return false;
-        if (ownVersions.checkVersion(ownVersion) && superseded.versions.checkVersion(otherVersion))
+        }
+        if (ownVersions.checkVersion(ownVersion) && superseded.versions.checkVersion(otherVersion)) {
             return true;
+        }
     }
     return false;
 }
@@ -49,21 +52,24 @@ bool Supersession::hasRule(qv::commons::UPID const& other, qv::commons::VersionN
 VersionedMap<std::set<SupersessionSubnode>> Supersession::getCollSupersessionSubnodes() const
 {
     VersionedMap<std::set<SupersessionSubnode>> groups;
-    for (auto const& [upid, rule] : m_rules)
+    for (auto const& [upid, rule] : m_rules) {
         groups[rule.ownVersions].insert(rule.superseded);
+    }
     return groups;
 }
 
 bool Supersession::operator<<(pugi::xml_node const& node)
 {
     VersionSpecifier ownVersions;
-    if (!(ownVersions << node))
+    if (!(ownVersions << node)) {
         return false;
+    }
 
     for (auto const& child : node.children(kSubnodeName)) {
         SupersessionSubnode superseded;
-        if (!(superseded << child))
+        if (!(superseded << child)) {
             return false;
+        }
         addRule(ownVersions, superseded);
     }
     return true;
@@ -72,11 +78,13 @@ bool Supersession::operator<<(pugi::xml_node const& node)
 void Supersession::operator>>(QV::XML::OutArchive& archive) const
 {
     for (auto const& [ownVersions, subnodes] : getCollSupersessionSubnodes()) {
-        if (!archive.toChildInternal(nodeName))
+        if (!archive.toChildInternal(nodeName)) {
             return;
+        }
         ownVersions >> archive.getNode();
-        for (auto const& subnode : subnodes)
+        for (auto const& subnode : subnodes) {
             writeChild(archive, kSubnodeName, [&] { subnode >> archive.getNode(); });
+        }
         archive.endChild();
     }
 }

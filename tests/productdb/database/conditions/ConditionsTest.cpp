@@ -55,17 +55,20 @@ TEST(TargetInfo, AppliesByTargetVersionPlatformAndSystem)
 TEST(TargetInfo, IsDefaultOnlyWithoutAnyRestriction)
 {
     EXPECT_TRUE(condition("target='All' platform='any'").isDefault());
-    for (auto const* attributes : {"target='VST'", "maxVersion='1'", "platform='mac'", "minOSVersionLinux='5'"})
+    for (auto const* attributes : {"target='VST'", "maxVersion='1'", "platform='mac'", "minOSVersionLinux='5'"}) {
         EXPECT_FALSE(condition(attributes).isDefault()) << attributes;
+    }
 }
 
 TEST(VersionSpecifier, IncludesItsBoundsAndDropsCrossedOnes)
 {
     VersionSpecifier const window("1.0"_v, "2.0"_v);
-    for (auto const& version : {"1.0"_v, "2.0"_v, ""_v})
+    for (auto const& version : {"1.0"_v, "2.0"_v, ""_v}) {
         EXPECT_TRUE(window.checkVersion(version)) << version;
-    for (auto const& version : {"0.9"_v, "2.0.1"_v})
+    }
+    for (auto const& version : {"0.9"_v, "2.0.1"_v}) {
         EXPECT_FALSE(window.checkVersion(version)) << version;
+    }
 
     VersionSpecifier crossed;
     EXPECT_FALSE(crossed << ParsedElement("<A minVersion='2' maxVersion='1'/>"));

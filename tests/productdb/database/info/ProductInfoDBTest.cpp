@@ -26,8 +26,9 @@ namespace fs = boost::filesystem;
 std::vector<std::string> filesIn(fs::path const& folder)
 {
     std::vector<std::string> names;
-    for (auto const& entry : fs::directory_iterator(folder))
+    for (auto const& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
+    }
     return names;
 }
 
@@ -51,8 +52,9 @@ protected:
     std::vector<std::string> names() const
     {
         std::vector<std::string> result;
-        for (auto const* info : db.getKnownProductsByName())
+        for (auto const* info : db.getKnownProductsByName()) {
             result.push_back(info->getName());
+        }
         return result;
     }
 
@@ -122,12 +124,14 @@ TEST_F(ProductInfoDBTest, RejectsBadFilesAndKeepsWhatItHas)
     read({content(1, "Kept")});
     auto const sound = productHints({content(2, "New")});
     std::string deep;
-    for (int level = 0; level < 100'000; ++level)
+    for (int level = 0; level < 100'000; ++level) {
         deep += "<ProductHints>";
+    }
 
     for (auto const& text : {std::string(), std::string("\xff\xfe\x01"), sound.substr(0, sound.size() - 5), deep,
-                             std::string("<ProductHints/>"), "<Other>" + content(2, "New").xml() + "</Other>"})
+                             std::string("<ProductHints/>"), "<Other>" + content(2, "New").xml() + "</Other>"}) {
         EXPECT_FALSE(readText(text)) << text.substr(0, 40);
+    }
     EXPECT_FALSE(db.readProductInfo(FileName(writeFile(root / "info.txt", sound)), ProductInfoDB::eReadModeFull));
     EXPECT_THAT(names(), ElementsAre("Kept"));
 }
@@ -136,12 +140,14 @@ TEST_F(ProductInfoDBTest, KeepsEveryRecordOfACatalogueLargerThanAPoolBlock)
 {
     constexpr unsigned int count = 700;
     std::vector<TestProduct> products;
-    for (unsigned int number = 1; number <= count; ++number)
+    for (unsigned int number = 1; number <= count; ++number) {
         products.push_back(content(number, std::to_string(number)));
+    }
     read(products);
 
-    for (auto const& described : products)
+    for (auto const& described : products) {
         ASSERT_EQ(db.getKnownProduct(described.upid)->getName(), described.name);
+    }
 }
 
 TEST_F(ProductInfoDBTest, TheClientsHintFileHidesTheSharedFolder)
@@ -201,8 +207,9 @@ TEST_F(ProductInfoDBTest, LearnsTheFirstProductOfAContainerForLaterRuns)
 TEST_F(ProductInfoDBTest, ReadsAContainerWhoseInformationIsUTF16)
 {
     std::string wide = "\xff\xfe";
-    for (char const character : "<ProductHints>" + content(1, "Drums").xml() + "</ProductHints>")
+    for (char const character : "<ProductHints>" + content(1, "Drums").xml() + "</ProductHints>") {
         wide += {character, '\0'};
+    }
 
     auto const file = writeContainer(root / "Wide.qvcnt", wide, "1.0");
     ASSERT_TRUE(db.readProductInfoMonolith(FileName(file), &record, version, false));
@@ -211,8 +218,9 @@ TEST_F(ProductInfoDBTest, ReadsAContainerWhoseInformationIsUTF16)
 
 TEST_F(ProductInfoDBTest, WritesAFileForNewsOnlyAndAlwaysIntoTheSharedFolder)
 {
-    for (auto const* infoVersion : {"version='1'", "version='1'", "version='2'", "version='3'"})
+    for (auto const* infoVersion : {"version='1'", "version='1'", "version='2'", "version='3'"}) {
         readContainer({content(1, "X 1.5").withAttributes(infoVersion)});
+    }
     readContainer({content(2, "../a:b").withRegKey("Key")});
 
     EXPECT_THAT(filesIn(sharedInfoFolder()),
@@ -224,8 +232,9 @@ TEST_F(ProductInfoDBTest, RefusesContainersThatAreDamagedOrNotContent)
 {
     version = "9"_v;
     for (auto const& file : {writeFile(root / "Junk.qvcnt", "junk"), writeContainer(root / "Cut.qvcnt", "<Prod", "1"),
-                             root / "Missing.qvcnt"})
+                             root / "Missing.qvcnt"}) {
         EXPECT_FALSE(db.readProductInfoMonolith(FileName(file), &record, version, true)) << file;
+    }
     EXPECT_EQ(version, "9"_v);
 
     EXPECT_FALSE(readContainer({application(1, "App")}));
@@ -269,8 +278,9 @@ TEST_F(ProductInfoDBTest, RecognisesLegacyLibrariesByTheirFileNames)
              {"None_info.wqx", ""},
              {"Legacy60.WQS", ""},
              {"Legacy59.wqs", ""},
-         })
+         }) {
         EXPECT_EQ(db.getProductInfoForPreT5Lib(FileName(root / file), record) ? record->getName() : "", owner) << file;
+    }
 }
 
 TEST_F(ProductInfoDBTest, FindsAHostByFamilyVersionOrElseItsNewestRecord)

@@ -71,8 +71,9 @@ TEST(Property, ReadsWholeDecimalAndHexadecimalNumbersOnly)
 {
     unsigned int value = 0;
     EXPECT_TRUE(Property<unsigned int>::translateProperty("0x1A2b", value));
-    for (auto const* text : {"0X1A", " 1", "1 ", "0x", "-1", "4294967296", "0x100000000", ""})
+    for (auto const* text : {"0X1A", " 1", "1 ", "0x", "-1", "4294967296", "0x100000000", ""}) {
         EXPECT_FALSE(Property<unsigned int>::translateProperty(text, value)) << text;
+    }
     EXPECT_EQ(value, 6699U);
 }
 

@@ -43,8 +43,9 @@ protected:
 
     void installAndScan(std::vector<TestProduct> const& libraries)
     {
-        for (auto const& library : libraries)
+        for (auto const& library : libraries) {
             installContent(library, "1.0");
+        }
         scan(libraries);
     }
 
@@ -59,8 +60,9 @@ protected:
         std::vector<Product const*> products;
         db.getInstalledProducts(products);
         std::vector<std::string> names;
-        for (auto const* installed : products)
+        for (auto const* installed : products) {
             names.push_back(installed->getDisplayName());
+        }
         return names;
     }
 
@@ -136,8 +138,9 @@ TEST_F(ProductDBTest, AMemberEndsUpInTheLargestBundleAndEmptyBundlesGoUnlessThey
     auto const small = bundle(4, "B small", {shared}).with("<BundleValue>1</BundleValue>");
     auto const twin = bundle(5, "B small", {own}).with("<BundleValue>1</BundleValue>").withRegKey("Twin");
     auto const legacy = bundle(6, "Ulvarra 3", {content(9, "Unknown")});
-    for (auto const& box : {large, small, twin, legacy})
+    for (auto const& box : {large, small, twin, legacy}) {
         registerProduct(box);
+    }
     installContent(shared, "1");
     installContent(own, "1");
     scan({shared, own, large, small, twin, legacy});
@@ -430,8 +433,9 @@ TEST_F(ProductDBTest, NeverOffersTheOldActivationToolInPortavo)
 TEST_F(ProductDBTest, SharesPictureFilesAndAsksTheClientForThoseItCannotLoad)
 {
     auto const png = makePNG(3);
-    for (auto const* file : {"icons/kit 1.5.png", "icons/sub/kit.png"})
+    for (auto const* file : {"icons/kit 1.5.png", "icons/sub/kit.png"}) {
         writeFile(sharedInfoFolder() / file, std::string(png.begin(), png.end()));
+    }
     auto const first = content(1, "A").with("<Icon>kit 1.5</Icon><Header>from client</Header><Logo>sub:kit</Logo>");
     auto const second = content(2, "B").with("<Icon>kit 1.5</Icon><Header>from client</Header>");
     installAndScan({first, second});

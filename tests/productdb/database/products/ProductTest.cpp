@@ -55,8 +55,9 @@ TEST_F(ProductTest, FindsEachBinaryOfAnApplicationWithItsOwnVersion)
                                                      {PA::eTargetAAX64, "2.4"},
                                                      {PA::eTargetVST3, "1.6"}};
     std::map<PA::eTarget, std::string> folders;
-    for (auto const& [target, version] : plugins)
+    for (auto const& [target, version] : plugins) {
         folders[target] = colonFolder(installPlugin(synth, target, version));
+    }
 
     auto const& found = scan(synth);
     EXPECT_EQ(found.getInstallDir(PA::eTargetStandalone), colonFolder(folder));
@@ -107,8 +108,9 @@ TEST_F(ProductTest, DecidesItsStateByTypeAndPreferences)
          }) {
         if (preferences) {
             registerProduct(described);
-            for (auto const& [key, value] : *preferences)
+            for (auto const& [key, value] : *preferences) {
                 setPreference(described, key, value);
+            }
         }
         EXPECT_EQ(scan(described).getInstallationState(), state) << described.name;
     }
@@ -131,8 +133,9 @@ TEST_F(ProductTest, AlignsTheFoldersOfContent)
              {{{"InstallDir", "System:C:"s}, {"ContentDir", "System:D:"s}}, "System:D:", "System:C:"},
          }) {
         auto const library = content(1, std::to_string(++number));
-        for (auto const& [key, value] : preferences)
+        for (auto const& [key, value] : preferences) {
             setPreference(library, key, value);
+        }
 
         auto const& found = scan(library);
         EXPECT_EQ(found.getContentDir(), contentDir);
@@ -270,8 +273,9 @@ TEST_F(ProductTest, DerivesItsShopLink)
              {"", "http://www.velmora.example/products"},
              {"<Company>Other</Company><Website>https://other.example/a/b</Website>", "https://other.example"},
              {"<Company>Other</Company>", ""},
-         })
+         }) {
         EXPECT_EQ(make(content(1, "A").with(elements)).getShopLink(), link);
+    }
 }
 
 TEST_F(ProductTest, IsRelevantByItsInstalledVersionAndTheHostsVersion)

@@ -17,8 +17,9 @@ using testing::ElementsAre;
 std::vector<unsigned int> hostsOf(ProductRelevance const& relevance, qv::commons::VersionNumber const& version)
 {
     std::vector<unsigned int> ids;
-    for (auto const& host : relevance.getRelevances(version))
+    for (auto const& host : relevance.getRelevances(version)) {
         ids.push_back(host.authAppID);
+    }
     return ids;
 }
 
@@ -39,8 +40,9 @@ TEST(AuthAppIDManager, FindsAFamilyWithoutItsSuffixAndKeepsBothSidesUnique)
              {"newcomer", 77},
              {"Usurper", 0},
              {"", 0},
-         })
+         }) {
         EXPECT_EQ(hosts.translateAuthAppID(family), id) << family;
+    }
     EXPECT_EQ(hosts.getFamilyKey(78), "");
 }
 
@@ -84,8 +86,9 @@ TEST(Supersession, NeverSupersedesOnAnUnknownVersionThatARuleBounds)
 TEST(FactoryLibrary, ReadsBothFormsAndRefusesUnusableItems)
 {
     FactoryLibrary library;
-    for (auto const* unusable : {"<F>  </F>", "<F><Name/></F>", "<F><Name>A</Name><Directory mode='registry'/></F>"})
+    for (auto const* unusable : {"<F>  </F>", "<F><Name/></F>", "<F><Name>A</Name><Directory mode='registry'/></F>"}) {
         EXPECT_FALSE(library << ParsedElement(unusable)) << unusable;
+    }
 
     library << ParsedElement("<F maxVersion='1.9'>Replaced</F>");
     library << ParsedElement("<F maxVersion='1.9'>\n Short form </F>");
