@@ -1,8 +1,8 @@
 #include "uret/Uret.h"
 
 #include "libs/qvlibs/gp/Application.h"
-#include "platform/ChildProcess.h"
 #include "platform/SystemFacts.h"
+#include "platform/process/ChildProcess.h"
 #include "standins/tracking/TrackingService.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
