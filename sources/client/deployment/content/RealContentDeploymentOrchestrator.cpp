@@ -6,6 +6,7 @@
 #include "client/deployment/content/ContentMessages.h"
 #include "client/deployment/telemetry/DeploymentTelemetry.h"
 #include "client/productstate/installations/ProductInstallationsModel.h"
+#include "client/productstate/installed/InstalledProductRow.h"
 #include "client/productstate/installed/InstalledProductsScan.h"
 #include "client/productstate/owned/OwnedProductsModel.h"
 
@@ -40,8 +41,7 @@ void RealContentDeploymentOrchestrator::deployByUpid(commons::UPID const& upid, 
 void RealContentDeploymentOrchestrator::deploy(commons::UPID const& upid, QV::PA::SNPID const& snpid,
                                                QString const& path, bool isAddLibrary)
 {
-    auto const status = m_installations.get(upid).status;
-    if (status != ProductInstallation::Status::None && status != ProductInstallation::Status::Failed) {
+    if (!isInstallationDue(upid)) {
         qCDebug(lcProductDownload) << "Don't know how to deploy" << toQString(upid);
         return;
     }
@@ -50,6 +50,16 @@ void RealContentDeploymentOrchestrator::deploy(commons::UPID const& upid, QV::PA
     setPending(upid, true);
     m_installation.installLibrary(upid, snpid, path, createEventContext(upid, isAddLibrary ? AddLibrary : Locate));
     setPending(upid, false);
+}
+
+bool RealContentDeploymentOrchestrator::isInstallationDue(commons::UPID const& upid) const
+{
+    using Status = ProductInstallation::Status;
+
+    // The record of a success stays for the whole run, even when the library is moved away afterwards.
+    auto const status = m_installations.get(upid).status;
+    return status == Status::None || status == Status::Failed
+           || (status == Status::Success && contentLocation(m_pal, upid).isBroken());
 }
 
 void RealContentDeploymentOrchestrator::triggerNextStepAfterProductInstallationChanged(

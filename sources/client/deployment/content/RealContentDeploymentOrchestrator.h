@@ -30,6 +30,7 @@ public:
 
 private:
     void deploy(commons::UPID const& upid, QV::PA::SNPID const& snpid, QString const& path, bool isAddLibrary);
+    bool isInstallationDue(commons::UPID const& upid) const;
     void triggerNextStepAfterProductInstallationChanged(commons::UPID const& upid, ProductInstallation const& before,
                                                         ProductInstallation const& after);
     std::shared_ptr<EventContext> createEventContext(commons::UPID const& upid,

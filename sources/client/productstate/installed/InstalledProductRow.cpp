@@ -24,12 +24,6 @@ InstallLocation toInstallLocation(std::string const& colonPath)
             QFileInfo::exists(path) ? InstallLocation::State::Valid : InstallLocation::State::Broken};
 }
 
-InstallLocation contentLocation(IEasyPAL const& pal, UPID const& upid)
-{
-    std::string folder;
-    return pal.getContentDir(upid, folder) == ERROR_NO_ERROR ? toInstallLocation(folder) : InstallLocation{};
-}
-
 InstallLocation standaloneLocation(IEasyPAL const& pal, UPID const& upid)
 {
     std::string folder;
@@ -50,6 +44,12 @@ InstallLocation applicationLocation(IEasyPAL const& pal, UPID const& upid)
 }
 
 } // namespace
+
+InstallLocation contentLocation(IEasyPAL const& pal, UPID const& upid)
+{
+    std::string folder;
+    return pal.getContentDir(upid, folder) == ERROR_NO_ERROR ? toInstallLocation(folder) : InstallLocation{};
+}
 
 bool isToBeFilteredOut(IEasyPAL const& pal, UPID const& upid)
 {

@@ -14,4 +14,7 @@ class IEasyPAL;
 /// Looks on the disk for the product's folder.
 [[nodiscard]] InstalledProductsScanProduct readInstalledProduct(IEasyPAL const& pal, commons::UPID const& upid);
 
+/// The product's registered content folder, and whether it is still there.
+[[nodiscard]] InstallLocation contentLocation(IEasyPAL const& pal, commons::UPID const& upid);
+
 } // namespace qv::cloud::client

@@ -128,6 +128,20 @@ TEST_F(ContentDeployment, AddsALibraryOnceRescansAndReports)
                 ElementsAre(FieldsAre("Drums", true, std::nullopt, services.attempts[0].installation_id)));
 }
 
+TEST_F(ContentDeployment, LocatesALibraryAgainAfterItHasMoved)
+{
+    EXPECT_CALL(services.scan, refresh(drums.upid)).Times(2).WillRepeatedly([&] { library.scan(drums.upid); });
+    deploy(writeLibrary(drums, "first/Drums.qvcnt").parent_path(), false);
+
+    rename(root / "first", root / "second");
+    deploy(root / "second", false);
+
+    std::string contentDir;
+    EXPECT_EQ(library.easyPal().getContentDir(drums.upid, contentDir), ERROR_NO_ERROR);
+    EXPECT_EQ(contentDir, test::colonFolder(root / "second"));
+    EXPECT_THAT(services.messages, AllOf(SizeIs(2), Each("Install successful|Drums was successfully installed")));
+}
+
 TEST_F(ContentDeployment, ARejectedFolderLeavesNoTraceButItsMessageAndEvents)
 {
     deploy("");

@@ -94,9 +94,7 @@ QtObject {
                 return Product.Update
             return importable && !downloadable ? Product.AddLibrary : Product.Install
         case Product.Broken:
-            // A library that was installed in this run cannot be installed again by locating it.
-            return importable && status === DownloadListModel.InstallationBrokenStatus ? Product.LocateLibrary
-                                                                                       : Product.Relocate
+            return importable ? Product.LocateLibrary : Product.Relocate
         case Product.DownloadQueued:
         case Product.Downloading:
         case Product.Reconnecting:
