@@ -5,7 +5,7 @@ import com.velmora.client.Types 1.0
 import "../components"
 import "../theme"
 
-// Looks for all missing content in one folder. It can be closed at any time: a batch whose folder vanishes never ends.
+// Looks for all missing content in one folder. It can be closed at any time.
 FormDialog {
     id: root
 
@@ -33,6 +33,8 @@ FormDialog {
     acceptable: !choosing || (base.path !== "" && batch.error === "")
     cancellable: choosing
     closesOnAccept: !choosing
+    // A batch that was left running may have reported since.
+    onAboutToShow: batch.reset()
     onSubmitted: batch.batchRelocateProducts(base.folder)
     onClosed: {
         base.folder = ""
@@ -56,7 +58,7 @@ FormDialog {
         objectName: "batchRelocationOutcome"
         visible: !root.choosing
         busy: root.batch.state === ProductBatchRelocationViewModel.InProgress
-        alarming: root.batch.numberOfFailedRelocations > 0
+        alarming: !busy && root.batch.state !== ProductBatchRelocationViewModel.Success
         iconName: alarming ? "alert" : "check"
         title: root.outcomeTitle() + backend.i18n.workaroundString
         text: busy ? "" : root.outcomeText() + backend.i18n.workaroundString
