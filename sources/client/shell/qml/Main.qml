@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import com.velmora.client.Types 1.0
 
 import "dialogs"
@@ -8,12 +8,13 @@ import "screens/entrance"
 import "screens/library"
 import "theme"
 
-// The whole window: one screen at a time, the banner over it, and the dialogs over both.
+// The whole window: one screen at a time, the dialogs over it, and the banner over both.
 FocusScope {
     id: root
 
     readonly property color backgroundColor: Theme.background
-    readonly property bool covered: Overlay.overlay !== null && Overlay.overlay.visible
+    readonly property bool keyboardUnclaimed: Window.activeFocusItem !== null
+                                              && Window.activeFocusItem === Window.contentItem
     readonly property Item currentScreen: {
         if (backend.startupError.errorType !== StartupErrorViewModel.NoneErrorType)
             return startupErrorScreen
@@ -28,15 +29,17 @@ FocusScope {
 
     property bool creatingAccount: false
 
-    objectName: "mainView"
-    focus: true
-    // Outside an ApplicationWindow, a dialog that closes hands the keyboard to nobody.
-    onCoveredChanged: {
-        if (!covered)
+    function claimKeyboard() {
+        if (keyboardUnclaimed)
             forceActiveFocus(Qt.TabFocusReason)
     }
 
-    Keys.onEscapePressed: banner.dismiss()
+    objectName: "mainView"
+    focus: true
+    // Outside an ApplicationWindow, a dialog that closes hands the keyboard to nobody.
+    onKeyboardUnclaimedChanged: Qt.callLater(claimKeyboard)
+
+    Keys.onEscapePressed: banner.close()
 
     EntranceFrame {
         anchors.fill: parent
@@ -95,10 +98,8 @@ FocusScope {
     MessageBanner {
         id: banner
 
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.horizontalCenterOffset: libraryScreen.current ? Theme.sideBarWidth / 2 : 0
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.spaceLarge
+        x: Math.round((root.width - width + (libraryScreen.current ? Theme.sideBarWidth : 0)) / 2)
+        y: root.height - height - Theme.spaceLarge
     }
 
     ProductDialogs {

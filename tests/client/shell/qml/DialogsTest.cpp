@@ -41,6 +41,24 @@ TEST_F(Dialogs, DetailsFollowTheirProductThroughARefresh)
     EXPECT_FALSE(isVisible("detailDialog"));
 }
 
+TEST_F(Dialogs, AMessageLiesOverAnOpenDialog)
+{
+    LogMessage const refusal{LogMessage::Severity::Error, "Refused", "The disk is full"};
+    notInstalled.set({sivort});
+    clickButton("Sivort");
+    models.errorWarningModel.setLogMessage(refusal);
+    click("dismissMessageButton");
+    EXPECT_FALSE(isVisible("messageBanner"));
+    EXPECT_TRUE(isVisible("detailDialog"));
+
+    models.errorWarningModel.setLogMessage(refusal);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(isVisible("detailDialog"));
+    EXPECT_TRUE(isVisible("messageBanner"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(isVisible("messageBanner"));
+}
+
 TEST_F(Dialogs, ChangelogAsksForTheNotesThatAreNewToTheUser)
 {
     record(models.changelog, &ChangelogViewModel::changelogRetrievalStarted, "notes");
@@ -158,6 +176,15 @@ TEST_F(Dialogs, BatchRelocationReportsAndCanBeClosedWhileItRuns)
     EXPECT_FALSE(isVisible("batchRelocationDialog"));
     EXPECT_EQ(batch.state(), Batch::Idle);
     EXPECT_THAT(takeRequests(), IsEmpty());
+
+    // The end of the abandoned batch is not the next one's outcome.
+    batch.setState(Batch::PartialSuccess);
+    click("relocateAllButton");
+    EXPECT_TRUE(isVisible("batchRelocationFolderField"));
+
+    // A folder that has vanished fails with both counts at zero.
+    batch.setState(Batch::Failure);
+    EXPECT_TRUE(named("batchRelocationOutcome").property("alarming").toBool());
 }
 
 TEST_F(Dialogs, PreferencesWriteEachSetting)

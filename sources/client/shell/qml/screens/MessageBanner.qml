@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import com.velmora.client.Types 1.0
 
@@ -6,40 +7,30 @@ import "../components"
 import "../theme"
 
 // Shows the last message of the application. Good news leaves by itself; bad news waits to be read.
-Rectangle {
+// It lies over the dialogs too, as what was asked for in one of them may be refused.
+Popup {
     id: root
 
     readonly property ErrorWarningViewModel message: backend.errorWarningModel
     readonly property bool alarming: message.severity !== ErrorWarningViewModel.Information
 
-    function dismiss() {
-        visible = false
-    }
-
     objectName: "messageBanner"
+    z: 1
     width: Theme.bannerWidth
-    height: content.height + 2 * Theme.space
-    visible: false
-    radius: Theme.radiusLarge
-    color: alarming ? Theme.dangerSurface : Theme.accentSurface
-    border.color: Qt.darker(icon.color)
+    padding: Theme.space
+    closePolicy: Popup.NoAutoClose
 
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: message.title
-
-    // Keeps the pointer from what lies beneath.
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
+    background: Rectangle {
+        radius: Theme.radiusLarge
+        color: root.alarming ? Theme.dangerSurface : Theme.accentSurface
+        border.color: Qt.darker(icon.color)
     }
 
-    RowLayout {
-        id: content
-
-        x: Theme.space
-        y: Theme.space
-        width: parent.width - 2 * x
+    contentItem: RowLayout {
         spacing: Theme.spaceMedium
+
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.message.title
 
         Icon {
             id: icon
@@ -70,7 +61,7 @@ Rectangle {
             objectName: "dismissMessageButton"
             text: qsTr("Dismiss") + backend.i18n.workaroundString
             iconName: "close"
-            onClicked: root.dismiss()
+            onClicked: root.close()
 
             Layout.alignment: Qt.AlignTop
             Layout.margins: -Theme.spaceTiny
@@ -83,7 +74,7 @@ Rectangle {
         interval: Theme.informationDuration
         onTriggered: {
             if (!root.alarming)
-                root.dismiss()
+                root.close()
         }
     }
 
