@@ -80,7 +80,7 @@ TEST_P(EachContainer, InstallsAnApplicationAndThenItsUpdate)
 
 TEST_P(EachContainer, RunsNothingThatANameSpellsOut)
 {
-    std::string const hostile = R"n(-Bö "q" $(touch ran) `touch ran`; touch ran & [a]* \ $HOME <x>)n";
+    std::string const hostile = R"n(-Bö "q" 'q' $(touch ran) `touch ran`; touch ran & [a]* \ $HOME <x>)n";
     boost::filesystem::current_path(root.path());
     downloads /= hostile;
     content /= hostile + "'";
@@ -136,12 +136,10 @@ TEST_F(InstallingTest, TheGraphicalInstallerUsesThePackagesOwnLocations)
     EXPECT_EQ(versionOf(root / "Applications/Velmora/A $(Tool)/A $(Tool).app"), "1.0.0");
 }
 
-TEST_F(InstallingTest, RefusesAQuoteInThePackagesPathAndAFileThatIsNoPackage)
+TEST_F(InstallingTest, RefusesAFileThatIsNoPackage)
 {
-    auto const quoted = configurationFor(catalogue.add({.name = "It's"}));
     auto garbage = configurationFor(writeFile(downloads / "garbage.pkg", "garbage"));
 
-    EXPECT_THAT([&] { install(quoted); }, failsWith(22, "quotes in installer package name are not handled correctly"));
     EXPECT_THAT([&] { install(garbage); }, failsWith(15));
     garbage.isUpdate = true;
     EXPECT_THAT([&] { install(garbage); }, failsWith(5));

@@ -133,19 +133,14 @@ class FaultDrill(Journey):
         names = {f'{kind} $({trap}) `{trap}`; "{trap}" & | \\ * <b> é': (kind, packaging)
                  for kind, packaging in (("application", "dmg"), ("plugin", "zip"), ("content", "iso"))}
         names[f"-x; {trap} #%1"] = ("application", "pkg")
+        names[f"Bo's Keys; {trap}; echo '"] = ("application", "dmg")
         for name, (kind, packaging) in names.items():
             self.add_product(name, kind=kind, packaging=packaging)
-        # The installer refuses this one character on purpose.
-        refused = f"Bo's Keys; {trap}; echo '"
-        self.add_product(refused, packaging="dmg")
-        self.own(*names, refused)
+        self.own(*names)
 
         self.start_signed_in()
         for name in names:
             self.install(name)
-        self.deploy(refused)
-        self.expect_message("Install failed", "s Keys; cd")
-        self.assert_not_installed(refused)
         self.assertEqual(list(self.sandbox.root.rglob("ran")), [])
 
     def test_quit_at_any_moment(self):

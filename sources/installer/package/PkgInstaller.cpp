@@ -179,10 +179,6 @@ void PkgInstaller::runSystemInstaller(fs::path const& package)
 
 ScopedPath PkgInstaller::writeChoiceChangesXML(fs::path const& package)
 {
-    if (contains(package.string(), "'")) {
-        throw Exception(InternalError, "quotes in installer package name are not handled correctly");
-    }
-
     ScopedPath file(m_configuration.temporaryFolder / fs::unique_path("%%%%-%%%%-%%%%-%%%%.xml"));
     auto output = platform::createFile(file.path());
     if (!output) {
