@@ -66,8 +66,9 @@ void Probe::readQuestions()
 
     auto lines = m_unfinishedLine.append(buffer.data(), static_cast<int>(size)).split('\n');
     m_unfinishedLine = lines.takeLast();
-    for (auto const& line : std::as_const(lines))
+    for (auto const& line : std::as_const(lines)) {
         m_questions.push_back(std::make_unique<QQmlExpression>(m_scene, this, QString::fromUtf8(line)));
+    }
 }
 
 void Probe::answerQuestions()
@@ -75,12 +76,13 @@ void Probe::answerQuestions()
     for (; !m_questions.empty(); m_questions.pop_front()) {
         auto& question = *m_questions.front();
         auto const value = QJsonValue::fromVariant(question.evaluate());
-        if (question.hasError())
+        if (question.hasError()) {
             answer({{"error", question.error().description()}});
-        else if (value != QJsonValue(false))
+        } else if (value != QJsonValue(false)) {
             answer({{"value", value}});
-        else
+        } else {
             return;
+        }
     }
 }
 

@@ -70,8 +70,9 @@ ProductDownloadInfo toProductDownloadInfo(commons::UPID const& upid, Metadata::F
                                           Metadata const& metadata)
 {
     auto const file = std::ranges::find(metadata.files, fileType, &Metadata::File::type);
-    if (file == metadata.files.end())
+    if (file == metadata.files.end()) {
         throw std::logic_error("There are no usable files in the latest download for the given platform.");
+    }
 
     return {
         .upid = upid,

@@ -25,8 +25,9 @@ void Configuration::set(Value& field, Value const& value, Signal signal)
 {
     {
         std::scoped_lock const lock(m_mutex);
-        if (field == value)
+        if (field == value) {
             return;
+        }
         field = value;
     }
     Q_EMIT(this->*signal)(value);

@@ -43,8 +43,9 @@ QString humanReadableBytes(quint64 bytes)
 
     auto value = static_cast<double>(bytes);
     auto unit = units.begin();
-    for (; value >= step; value /= step)
+    for (; value >= step; value /= step) {
         ++unit;
+    }
     return QString::number(value, 'f', 0) + QChar(QChar::Nbsp) + QLatin1String(*unit);
 }
 

@@ -18,8 +18,9 @@ using platform::StandardFolder;
 
 QUrl created(boost::filesystem::path const& folder)
 {
-    if (!QDir().mkpath(toQString(folder)))
+    if (!QDir().mkpath(toQString(folder))) {
         qWarning() << "Could not create" << toQString(folder);
+    }
     return toQUrl(folder);
 }
 
@@ -65,8 +66,9 @@ QUrl standardVstLocation()
 void verifyFileLocations(Configuration& configuration)
 {
     for (auto const& location : locations) {
-        if (QFileInfo::exists((configuration.*location.get)().toLocalFile()))
+        if (QFileInfo::exists((configuration.*location.get)().toLocalFile())) {
             continue;
+        }
         auto const standard = location.standard();
         (configuration.*location.set)(standard);
         qInfo().noquote() << location.name << "location set to default" << standard.toLocalFile();
@@ -81,8 +83,9 @@ boost::filesystem::path SystemTemporaryPath::path()
 QDir appRootDir()
 {
     auto const bundle = platform::applicationBundle();
-    if (!bundle)
+    if (!bundle) {
         throw std::runtime_error("Bundle directory not found");
+    }
     return toQDir(*bundle);
 }
 

@@ -39,16 +39,19 @@ std::uint64_t sizeOnDiskInBytes(boost::filesystem::path const& path)
 {
     auto const status = platform::linkStatus(path);
     if (!status) {
-        if (errno == ENOENT)
+        if (errno == ENOENT) {
             return 0;
+        }
         throw std::runtime_error("lstat failed");
     }
-    if (!status->isFolder)
+    if (!status->isFolder) {
         return status->size;
+    }
 
     std::uint64_t total = 0;
-    for (auto const& entry : boost::filesystem::directory_iterator(path))
+    for (auto const& entry : boost::filesystem::directory_iterator(path)) {
         total += sizeOnDiskInBytes(entry.path());
+    }
     return total;
 }
 

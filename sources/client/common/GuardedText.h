@@ -20,8 +20,9 @@ public:
     bool set(QString const& text)
     {
         std::scoped_lock const lock{m_mutex};
-        if (m_text == text)
+        if (m_text == text) {
             return false;
+        }
 
         m_text = text;
         return true;

@@ -12,15 +12,17 @@ namespace qv::cloud::client {
 template <typename Owner, typename Value, typename Signal>
 bool setAndNotify(Owner* owner, Value& field, std::type_identity_t<Value> value, Signal signal)
 {
-    if (field == value)
+    if (field == value) {
         return false;
+    }
 
     // The signal carries our own copy, so a receiver that sets the property again does not change what later ones get.
     field = value;
-    if constexpr (std::is_invocable_v<Signal, Owner*>)
+    if constexpr (std::is_invocable_v<Signal, Owner*>) {
         Q_EMIT std::invoke(signal, owner);
-    else
+    } else {
         Q_EMIT std::invoke(signal, owner, value);
+    }
     return true;
 }
 

@@ -25,13 +25,15 @@ bool DeployableProductsAvailableCheck::handleInstallMediaCase(DownloadListModel:
                                                               commons::DownloadID const& id) const
 {
     // A download from the cloud that is complete is on its way to the installer already.
-    if (source != DownloadListModel::MediaAndUpdateDownloadDeploymentSource)
+    if (source != DownloadListModel::MediaAndUpdateDownloadDeploymentSource) {
         return source == DownloadListModel::MediaDeploymentSource;
+    }
 
     auto const onMedium = m_downloads.getProductDownloadByID(id);
     auto const update = m_downloads.updateDownload(onMedium.upid(), onMedium.version());
-    if (!update.found())
+    if (!update.found()) {
         return update.status == ProductDownloadLookup::NotFound;
+    }
     return update.download.state() == ProductDownload::Idle || update.download.state() == ProductDownload::Failed;
 }
 
@@ -48,8 +50,9 @@ void DeployableProductsAvailableCheck::numberOfDeployableProductsAvailable(
 
 bool DeployableProductsAvailableCheck::isDeployableFullProduct(DownloadListModel::Download const& row) const
 {
-    if (row.isOemProduct)
+    if (row.isOemProduct) {
         return false;
+    }
 
     switch (row.status) {
     case DownloadListModel::UnknownStatus:

@@ -6,8 +6,9 @@ namespace qv::cloud::client {
 
 void DownloadListFilterModel::setFilterName(QString const& name)
 {
-    if (m_filterName == name)
+    if (m_filterName == name) {
         return;
+    }
 
     m_filterName = name;
     invalidateFilter();

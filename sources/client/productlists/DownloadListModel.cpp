@@ -20,10 +20,11 @@ using Download = DownloadListModel::Download;
 template <typename Value>
 QVariant toVariant(Value const& value)
 {
-    if constexpr (std::is_enum_v<Value>)
+    if constexpr (std::is_enum_v<Value>) {
         return static_cast<int>(value);
-    else
+    } else {
         return value;
+    }
 }
 
 template <typename Tag>
@@ -90,8 +91,9 @@ constexpr std::array roles{
 std::multimap<commons::UPID, int> positionsByUpid(QVector<Download> const& rows)
 {
     std::multimap<commons::UPID, int> positions;
-    for (int row = 0; row < rows.size(); ++row)
+    for (int row = 0; row < rows.size(); ++row) {
         positions.emplace(rows[row].upid, row);
+    }
     return positions;
 }
 
@@ -121,8 +123,9 @@ int DownloadListModel::rowCount(QModelIndex const& parent) const
 QVariant DownloadListModel::data(QModelIndex const& index, int role) const
 {
     // Qt's views take any size hint for a QSize, so the placeholder must not stand in for one.
-    if (!index.isValid() || index.row() >= m_rows.size() || role == Qt::SizeHintRole)
+    if (!index.isValid() || index.row() >= m_rows.size() || role == Qt::SizeHintRole) {
         return {};
+    }
 
     auto const known = std::ranges::find(roles, role, &Role::number);
     return known == roles.end() ? QStringLiteral("?") : known->read(m_rows[index.row()]);
@@ -131,8 +134,9 @@ QVariant DownloadListModel::data(QModelIndex const& index, int role) const
 QHash<int, QByteArray> DownloadListModel::roleNames() const
 {
     QHash<int, QByteArray> names;
-    for (auto const& role : roles)
+    for (auto const& role : roles) {
         names.insert(role.number, role.name);
+    }
     return names;
 }
 
@@ -140,8 +144,9 @@ void DownloadListModel::refreshDownload(commons::UPID upid, eStatus status, int6
                                         uint64_t remainingBytes, float progress, QString failureReason)
 {
     auto const row = std::ranges::find(m_rows, upid, &Download::upid);
-    if (row == m_rows.end())
+    if (row == m_rows.end()) {
         return;
+    }
 
     row->status = status;
     row->remainingSeconds = remainingSeconds;
@@ -155,8 +160,9 @@ void DownloadListModel::set(QVector<Download> downloads)
 {
     auto const countBefore = m_rows.size();
     PvAbstractListModel::set(m_rows, std::move(downloads), updateDownloadListModelDownload);
-    if (m_rows.size() != countBefore)
+    if (m_rows.size() != countBefore) {
         Q_EMIT countChanged(m_rows.size());
+    }
     doUpdateResources();
 }
 
@@ -200,8 +206,9 @@ void DownloadListModel::doUpdateResources()
             touched.push_back(match->second);
         }
     }
-    for (auto const row : touched)
+    for (auto const row : touched) {
         emitChange(row);
+    }
 }
 
 bool updateDownloadListModelDownload(Download const& source, Download& target)

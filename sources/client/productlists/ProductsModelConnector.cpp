@@ -21,12 +21,14 @@ ProductsModelConnector::ProductsModelConnector(
     connect(&scan, &InstalledProductsScan::finished, this, &ProductsModelConnector::onProductScanFinished);
     connect(&ownedProducts, &OwnedProductsModel::ownedActualProductsChanged, this,
             &ProductsModelConnector::onOwnedProductsChanged);
-    for (auto const* check : {&updatesCheck, &fullProductsCheck, &playersCheck})
+    for (auto const* check : {&updatesCheck, &fullProductsCheck, &playersCheck}) {
         connect(check, &PALDownloadCheck::availableDownloads, this, &ProductsModelConnector::onDownloadsAvailable);
+    }
 
     for (auto const signal : {&ProductsModel::productsChanged, &ProductsModel::resourcesChanged}) {
-        for (auto const* list : {&updatesList, &fullProductsList, &installedProductsList})
+        for (auto const* list : {&updatesList, &fullProductsList, &installedProductsList}) {
             connect(&model, signal, list, &DownloadListModel::updateResources);
+        }
     }
 }
 
@@ -39,8 +41,9 @@ void ProductsModelConnector::onDownloadsAvailable(ProductDownloadBatch const& do
 {
     QVector<commons::UPID> upids;
     for (auto const& download : downloads) {
-        if (download)
+        if (download) {
             upids.append(download->upid());
+        }
     }
     m_model.update(upids);
 }
@@ -53,8 +56,9 @@ void ProductsModelConnector::onOwnedProductsChanged(QSet<commons::UPID> const& p
 
 void ProductsModelConnector::onProductScanFinished(InstalledProductsScan::Status status)
 {
-    if (status == InstalledProductsScan::Status::Succeeded)
+    if (status == InstalledProductsScan::Status::Succeeded) {
         m_model.update(transformToUpids(m_scan.products()));
+    }
 }
 
 } // namespace qv::cloud::client

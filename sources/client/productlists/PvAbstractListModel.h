@@ -25,8 +25,9 @@ protected:
     void set(QVector<Record>& rows, QVector<Record> records, Change change)
     {
         RecordsByUpid<Record> wanted;
-        for (auto const& record : std::as_const(records))
+        for (auto const& record : std::as_const(records)) {
             wanted[record.upid] = &record;
+        }
 
         removeUnwanted(rows, wanted);
         updateKept(rows, wanted, change);
@@ -55,8 +56,9 @@ private:
     void updateKept(QVector<Record>& rows, RecordsByUpid<Record> const& wanted, Change change)
     {
         for (int row = 0; row < rows.size(); ++row) {
-            if (change(*wanted.at(rows.at(row).upid), rows[row]))
+            if (change(*wanted.at(rows.at(row).upid), rows[row])) {
                 Q_EMIT dataChanged(index(row), index(row));
+            }
         }
     }
 
@@ -64,12 +66,14 @@ private:
     void insertNew(QVector<Record>& rows, QVector<Record> const& records)
     {
         std::set<decltype(Record::upid)> kept;
-        for (auto const& row : std::as_const(rows))
+        for (auto const& row : std::as_const(rows)) {
             kept.insert(row.upid);
+        }
 
         for (auto const& record : records) {
-            if (kept.contains(record.upid))
+            if (kept.contains(record.upid)) {
                 continue;
+            }
             auto const row = positionByName(rows, record.name);
             beginInsertRows({}, row, row);
             rows.insert(row, record);

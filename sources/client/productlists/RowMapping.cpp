@@ -55,8 +55,9 @@ template <typename State, std::size_t count>
 Status toStatus(std::array<Step<State>, count> const& steps, State state, Subject subject)
 {
     auto const step = std::ranges::find(steps, state, &Step<State>::state);
-    if (step == steps.end())
+    if (step == steps.end()) {
         return UnknownStatus;
+    }
     return subject == Subject::Update ? step->update : step->fullProduct;
 }
 
@@ -78,18 +79,21 @@ Status statusOf(ProductDownload const& download, ProductInstallation const& inst
 
 QString failureReasonOf(ProductDownload const& download, ProductInstallation const& installation)
 {
-    if (hasReachedInstaller(download, installation) && installation.status == Installation::Failed)
+    if (hasReachedInstaller(download, installation) && installation.status == Installation::Failed) {
         return installation.error;
+    }
     return download.state() == ProductDownload::Failed ? download.failureReason() : QString{};
 }
 
 /// Nothing while neither is running.
 std::optional<float> progressOf(ProductDownload const& download, ProductInstallation const& installation)
 {
-    if (download.state() == ProductDownload::Active)
+    if (download.state() == ProductDownload::Active) {
         return download.progress();
-    if (installation.status == Installation::Active)
+    }
+    if (installation.status == Installation::Active) {
         return installation.progress;
+    }
     return std::nullopt;
 }
 
@@ -123,16 +127,19 @@ Download toRow(ProductDownload const& download, ProductInstallation const& insta
 /// update is. This is the status during the middle one, and nothing during the others.
 std::optional<Status> statusOfMediumInstallation(ProductDownload const& update, ProductInstallation const& installation)
 {
-    if (update.state() != ProductDownload::Complete)
+    if (update.state() != ProductDownload::Complete) {
         return std::nullopt;
+    }
 
     bool const isUpdateJob = installation.artifact.type == ProductDownload::Update;
     bool const isQueuedOrFurther = installation.status != Installation::None;
     // The update's job is recorded only once the product is installed, a moment before it is queued.
-    if (isUpdateJob && !isQueuedOrFurther)
+    if (isUpdateJob && !isQueuedOrFurther) {
         return FullProductInstallSuccessStatus;
-    if (!isUpdateJob && isQueuedOrFurther)
+    }
+    if (!isUpdateJob && isQueuedOrFurther) {
         return toStatus(installationSteps, installation.status, Subject::FullProduct);
+    }
     return std::nullopt;
 }
 
@@ -160,8 +167,9 @@ using TextQuery = IEasyPAL::eError (IEasyPAL::*)(commons::UPID const&, std::stri
 std::string askInto(QString& field, IEasyPAL const& pal, TextQuery query, commons::UPID const& upid)
 {
     std::string text;
-    if ((pal.*query)(upid, text) != QV::PA::ERROR_NO_ERROR)
+    if ((pal.*query)(upid, text) != QV::PA::ERROR_NO_ERROR) {
         return {};
+    }
 
     field = QString::fromStdString(text);
     return text;
@@ -170,8 +178,9 @@ std::string askInto(QString& field, IEasyPAL const& pal, TextQuery query, common
 std::optional<QString> displayName(IEasyPAL const& pal, commons::UPID const& upid)
 {
     std::string name;
-    if (pal.getDisplayName(upid, name) != QV::PA::ERROR_NO_ERROR)
+    if (pal.getDisplayName(upid, name) != QV::PA::ERROR_NO_ERROR) {
         return std::nullopt;
+    }
     return QString::fromStdString(name);
 }
 
@@ -193,8 +202,9 @@ Download toDownloadListModelDownload(RelevantFullProductDownloads const& downloa
         break;
     case ProductDownloadLookup::NotFound:
         // Until the update for the medium's version is known, the cloud's version is the best guess at the result.
-        if (downloads.onlineFullProduct.found())
+        if (downloads.onlineFullProduct.found()) {
             row.version = toCardVersion(downloads.onlineFullProduct.download.version());
+        }
         row.deploymentSource = DownloadListModel::MediaDeploymentSource;
         break;
     case ProductDownloadLookup::Found:
@@ -217,18 +227,21 @@ Download contentInstallationDownload(commons::UPID const& upid, ProductInstallat
                                      ProductsByUpid const& products)
 {
     auto const name = displayName(pal, upid);
-    if (!name)
+    if (!name) {
         return {};
+    }
 
     Download row{.upid = upid, .name = *name};
     assignVendorData(row, upid, pal);
     row.status = toStatus(installationSteps, installation.status, Subject::FullProduct);
-    if (installation.status == Installation::Failed)
+    if (installation.status == Installation::Failed) {
         row.failureReason = installation.error;
+    }
     row.isOemProduct = isOemProduct;
     row.artifactAvailable = artifactAvailable;
-    if (auto const product = products.find(upid); product != products.end())
+    if (auto const product = products.find(upid); product != products.end()) {
         assignResources(row, *product);
+    }
     return row;
 }
 

@@ -40,8 +40,9 @@ ProductsByUpid indexByUpid(ProductsList const& products)
 {
     ProductsByUpid index;
     index.reserve(products.size());
-    for (auto const& product : products)
+    for (auto const& product : products) {
         index.insert(product.upid(), product);
+    }
     return index;
 }
 
@@ -50,8 +51,9 @@ ProductsByUpid indexByUpid(ProductsList const& products)
 void markImportable(QVector<Download>& rows, ProductsByUpid const& products)
 {
     for (auto& row : rows) {
-        if (auto const product = products.find(row.upid); product != products.end())
+        if (auto const product = products.find(row.upid); product != products.end()) {
             row.productIsImportable = isImportable(*product);
+        }
     }
 }
 
@@ -66,8 +68,9 @@ QSet<commons::UPID> upidsOf(QVector<Download> const& rows)
 void SyncDownloadsConnector::Offers::add(Download row, bool finished)
 {
     rows.append(std::move(row));
-    if (!finished)
+    if (!finished) {
         ++deployableCount;
+    }
 }
 
 SyncDownloadsConnector::SyncDownloadsConnector(IEasyPAL const& pal, ProductDownloadsModel const& downloads,
@@ -134,22 +137,25 @@ void SyncDownloadsConnector::onProductStateChanged()
 void SyncDownloadsConnector::onBatchEnded()
 {
     m_inBatch = false;
-    if (std::exchange(m_stale, false))
+    if (std::exchange(m_stale, false)) {
         syncDownloadListModels();
+    }
 }
 
 // A change from before the reset must not refill the two lists that it has emptied.
 void SyncDownloadsConnector::onDownloadsReset()
 {
-    if (std::exchange(m_stale, false))
+    if (std::exchange(m_stale, false)) {
         syncInstalledProductsWithDownloadListModels(indexByUpid(m_products.products()));
+    }
 }
 
 void SyncDownloadsConnector::syncFullProductsWithDownloadListModels(ProductsByUpid const& products)
 {
     Offers offers;
-    for (auto const& product : m_relevantProducts.relevantProductsForNotInstalled())
+    for (auto const& product : m_relevantProducts.relevantProductsForNotInstalled()) {
         addFullProduct(offers, product.upid, products);
+    }
     addOwnedPartnerProducts(offers, products);
     markImportable(offers.rows, products);
 
@@ -162,10 +168,11 @@ void SyncDownloadsConnector::syncUpdatesWithDownloadListModels(ProductsByUpid co
 {
     Offers offers;
     for (auto const& product : m_relevantProducts.relevantProductsForAvailableUpdates()) {
-        if (product.isUpdate)
+        if (product.isUpdate) {
             addUpdate(offers, product.upid);
-        else
+        } else {
             addReinstallation(offers, product.upid);
+        }
     }
     markImportable(offers.rows, products);
 
@@ -179,8 +186,9 @@ void SyncDownloadsConnector::syncInstalledProductsWithDownloadListModels(Product
     auto const installed = m_installedProducts.products();
     QVector<Download> rows;
     rows.reserve(installed.size());
-    for (auto const& product : installed)
+    for (auto const& product : installed) {
         rows.append(installedProductRow(product));
+    }
     markImportable(rows, products);
 
     Q_EMIT setInstalledProductsListModelRequested(rows);
@@ -196,11 +204,12 @@ void SyncDownloadsConnector::addFullProduct(Offers& offers, commons::UPID const&
 
     // A product stays relevant when its only download has gone with its install medium, but then has nothing to show.
     bool const artifactAvailable = downloads.fullProduct.found();
-    if (installation.kind == ProductInstallation::Kind::ContentLibrary)
+    if (installation.kind == ProductInstallation::Kind::ContentLibrary) {
         offers.add(contentInstallationDownload(upid, installation, false, artifactAvailable, m_pal, products),
                    finished);
-    else if (artifactAvailable)
+    } else if (artifactAvailable) {
         offers.add(std::move(row), finished);
+    }
 }
 
 // These have no download: the user gets the library from the partner and adds it from a folder.
@@ -209,12 +218,14 @@ void SyncDownloadsConnector::addOwnedPartnerProducts(Offers& offers, ProductsByU
     auto const listed = upidsOf(offers.rows);
     auto const owned = m_ownedProducts.ownedActualProducts();
     for (auto const& upid : owned) {
-        if (!isPartnerProduct(upid) || listed.contains(upid))
+        if (!isPartnerProduct(upid) || listed.contains(upid)) {
             continue;
+        }
 
         auto const installation = m_installations.get(upid);
-        if (installation.status == ProductInstallation::Status::None && m_installedProducts.productWithUpid(upid))
+        if (installation.status == ProductInstallation::Status::None && m_installedProducts.productWithUpid(upid)) {
             continue;
+        }
 
         offers.add(contentInstallationDownload(upid, installation, true, false, m_pal, products),
                    installation.status == ProductInstallation::Status::Success);
@@ -224,8 +235,9 @@ void SyncDownloadsConnector::addOwnedPartnerProducts(Offers& offers, ProductsByU
 void SyncDownloadsConnector::addUpdate(Offers& offers, commons::UPID const& upid) const
 {
     auto const update = m_downloads.updateDownload(upid, {});
-    if (!update.found())
+    if (!update.found()) {
         return;
+    }
 
     addForInstalledProduct(offers, toDownloadListModelDownloadWithDisplayName(update.download, m_installations, m_pal),
                            update.download.type());
@@ -244,8 +256,9 @@ void SyncDownloadsConnector::addReinstallation(Offers& offers, commons::UPID con
 
 void SyncDownloadsConnector::addForInstalledProduct(Offers& offers, Download row, ProductDownload::eType type) const
 {
-    if (auto const installed = m_installedProducts.productWithUpid(row.upid))
+    if (auto const installed = m_installedProducts.productWithUpid(row.upid)) {
         assignInstalledProduct(row, *installed);
+    }
 
     bool const finished = isFinished(row, type);
     offers.add(std::move(row), finished);
@@ -262,8 +275,9 @@ Download SyncDownloadsConnector::installedProductRow(InstalledProduct const& pro
         row.name = product.name;
         row.version = toCardVersion(product.version);
         row.artifactAvailable = false;
-        if (m_pal.isKnownProduct(product.upid))
+        if (m_pal.isKnownProduct(product.upid)) {
             assignVendorData(row, product.upid, m_pal);
+        }
     }
     assignInstalledProduct(row, product);
     return row;

@@ -24,8 +24,9 @@ ClientApplication::ClientApplication(CommandLineOptions const& options)
     loadSettings();
     m_services->selfUpdate.initSelfUpdate();
     createMainWindow();
-    if (options.robotRpc)
+    if (options.robotRpc) {
         startAutomationServer(options.robotQml);
+    }
     m_window->show();
 
     m_worker.start(m_services->workerObjects());
@@ -43,10 +44,12 @@ ClientApplication::~ClientApplication()
 
 ClientApplication::ReasonNotToClose ClientApplication::reasonNotToClose() const
 {
-    if (m_services->deployment.scheduler.isActive())
+    if (m_services->deployment.scheduler.isActive()) {
         return ReasonNotToClose::DownloadsActive;
-    if (m_services->deployment.installers.isRunning())
+    }
+    if (m_services->deployment.installers.isRunning()) {
         return ReasonNotToClose::InstallerRunning;
+    }
     return ReasonNotToClose::None;
 }
 
@@ -77,8 +80,9 @@ void ClientApplication::raiseMainWindow()
 
 bool ClientApplication::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Close)
+    if (event->type() != QEvent::Close) {
         return QObject::eventFilter(watched, event);
+    }
 
     event->ignore();
     safeQuit();
@@ -104,8 +108,9 @@ void ClientApplication::createMainWindow()
 void ClientApplication::startAutomationServer(bool withQml)
 {
     m_automationServer = std::make_unique<PVRobotXmlRpcServer>();
-    if (withQml)
+    if (withQml) {
         m_automationServer->bind(*m_window, m_window->qmlPropertyMap());
+    }
     m_automationServer->bind(m_viewModels->login);
     m_automationServer->bind(m_viewModels->fullProductsList, m_viewModels->updatesList,
                              m_viewModels->installedProductsList, m_services->deployment.orchestrator,

@@ -19,8 +19,9 @@ void startProductLibrary()
         return helper::Client::instance().defaultsWriteSync(domain, key, value);
     };
     auto const error = QV::PA::Lib::init({.writeString = writeThroughHelper, .writeInteger = writeThroughHelper});
-    if (error != QV::PA::eError{})
+    if (error != QV::PA::eError{}) {
         throw std::runtime_error(std::string("The product library did not start: ").append(toString(error)));
+    }
 }
 
 } // namespace

@@ -17,8 +17,9 @@ WorkerThread::~WorkerThread()
 void WorkerThread::start(QObjectList const& objects)
 {
     m_objects = objects + QObjectList{&m_mailbox};
-    for (auto* const object : std::as_const(m_objects))
+    for (auto* const object : std::as_const(m_objects)) {
         object->moveToThread(&m_thread);
+    }
     m_thread.start();
 }
 
@@ -27,8 +28,9 @@ bool WorkerThread::stop(QDeadlineTimer deadline)
     if (!m_objects.isEmpty()) {
         QMetaObject::invokeMethod(&m_mailbox,
                                   [this, objects = std::exchange(m_objects, {}), home = QThread::currentThread()] {
-                                      for (auto* const object : objects)
+                                      for (auto* const object : objects) {
                                           object->moveToThread(home);
+                                      }
                                       m_thread.quit();
                                   });
     }

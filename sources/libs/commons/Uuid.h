@@ -48,14 +48,17 @@ constexpr Uuid toUuid(std::string_view text)
     std::size_t count = 0;
     for (char const character : text) {
         auto const value = detail::hexadecimalValue(character);
-        if (value == detail::notHexadecimal)
+        if (value == detail::notHexadecimal) {
             continue;
-        if (count < needed)
+        }
+        if (count < needed) {
             uuid.bytes[count / 2] = static_cast<std::uint8_t>(uuid.bytes[count / 2] << 4 | value);
+        }
         ++count;
     }
-    if (count != needed)
+    if (count != needed) {
         throw std::invalid_argument("input string cannot be interpreted as UUID (must contain exactly 32 hex digits)");
+    }
     return uuid;
 }
 

@@ -64,8 +64,9 @@ TEST(DravoLogIn, EndsAsTheDaemonAllows)
         DravoLogIn signingIn{daemon};
         DravoLogIn signingOut{daemon};
         signingOut.logIn("ada", "secret");
-        if (lacks)
+        if (lacks) {
             daemon.*lacks = false;
+        }
 
         signingIn.logIn("ada", "");
         signingIn.logIn("", "secret");

@@ -295,8 +295,9 @@ TEST_F(CloudCalls, CancellingFailsEveryRunningCall)
 {
     auto const threads = static_cast<std::size_t>(QThread::idealThreadCount());
     cloud.faults().add({.hold = true});
-    for (std::size_t call = 0; call < threads; ++call)
+    for (std::size_t call = 0; call < threads; ++call) {
         calls().startLogIn(demoEmail, demoPassword);
+    }
     ASSERT_TRUE(waitForRequests(1));
 
     // A call is known to `cancelAll` a moment after its request has left.
@@ -323,8 +324,9 @@ TEST_F(CloudCalls, TheShutdownEndsARefreshOfTheSessionAndTheCallsBehindIt)
     auto metalink = std::async(std::launch::async, [&] { return calls().getMetalink(playerMetalinkPath()); });
     ASSERT_TRUE(test::waitUntil([&] { return !cloud.log().requests(refreshPath).empty(); }));
     auto const moreThanThePoolRuns = static_cast<std::size_t>(QThread::idealThreadCount()) + 2;
-    for (std::size_t call = 0; call < moreThanThePoolRuns; ++call)
+    for (std::size_t call = 0; call < moreThanThePoolRuns; ++call) {
         calls().startOwnedProductsRetrieval();
+    }
 
     shutdown.request_stop();
 

@@ -33,8 +33,9 @@ TEST(ProductDownloadInfo, TranslatesTheNumbersOfTheWire)
 {
     auto const translated = []<typename From, typename To>(To (*map)(From)) {
         std::vector<int> numbers;
-        for (int wire = 0; wire <= 8; ++wire)
+        for (int wire = 0; wire <= 8; ++wire) {
             numbers.push_back(static_cast<int>(map(static_cast<From>(wire))));
+        }
         return numbers;
     };
     EXPECT_THAT(translated(mapDownloadType), testing::ElementsAre(0, 2, 0, 1, 0, 0, 0, 3, 0));

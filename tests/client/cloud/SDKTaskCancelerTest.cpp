@@ -16,8 +16,9 @@ public:
     void setOnDoneCallback(std::function<void()> callback) const
     {
         m_state->onDone = std::move(callback);
-        if (m_state->ended)
+        if (m_state->ended) {
             m_state->onDone();
+        }
     }
 
     void cancel() const
@@ -29,8 +30,9 @@ public:
     void end() const
     {
         m_state->ended = true;
-        if (m_state->onDone)
+        if (m_state->onDone) {
             m_state->onDone();
+        }
     }
 
     int cancellations() const { return m_state->cancellations; }
@@ -54,8 +56,9 @@ TEST(SDKTaskCanceler, CancelsEachRunningTaskOnce)
     endedBefore.end();
 
     SDKTaskCanceler canceler;
-    for (auto const& task : {endedBefore, endedSince, running})
+    for (auto const& task : {endedBefore, endedSince, running}) {
         canceler.add(task);
+    }
     EXPECT_THROW(canceler.add(running), std::invalid_argument);
     endedSince.end();
     canceler.cancelAll();

@@ -52,8 +52,9 @@ protected:
     {
         answer(metadata);
         auto const names = log.take();
-        if (names.at(names.size() - 1) == "upToDate")
+        if (names.at(names.size() - 1) == "upToDate") {
             return "up to date";
+        }
         return toString(log.argument<ProductDownloadInfo>(names.size() - 1).version, 3);
     }
 

@@ -18,8 +18,9 @@ TEST(HumanReadableBytes, RoundsToAWholeNumberOfTheLargestUnit)
         {0, "0\u00a0Bytes"},      {999, "999\u00a0Bytes"}, {1000, "1\u00a0kB"},
         {2'600'000, "3\u00a0MB"}, {~0ULL, "18\u00a0EB"},
     };
-    for (auto const& [bytes, text] : cases)
+    for (auto const& [bytes, text] : cases) {
         EXPECT_EQ(humanReadableBytes(bytes), text);
+    }
 }
 
 TEST(SizeOnDisk, SumsAFolderWithoutFollowingLinks)

@@ -17,8 +17,9 @@ TEST(RotatingLogFile, KeepsTheNewestLinesInTwoFiles)
     test::TemporaryRoot const root;
     for (auto const& linesOfOneRun : {QByteArrayList{"one", "two", "three"}, QByteArrayList{"four", "five"}}) {
         RotatingLogFile log(toQDir(root / "logs"), "App", 8);
-        for (auto const& line : linesOfOneRun)
+        for (auto const& line : linesOfOneRun) {
             log.append(line);
+        }
     }
 
     EXPECT_EQ(test::readFile(root / "logs/App_2.log"), "three\nfour\n");

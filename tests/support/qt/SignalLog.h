@@ -26,8 +26,9 @@ public:
         for (auto index = firstOwnMethod(); index < m_senderType.methodCount(); ++index) {
             auto const method = m_senderType.method(index);
             // A signal with a default argument is listed once more without it.
-            if (method.methodType() == QMetaMethod::Signal && !(method.attributes() & QMetaMethod::Cloned))
+            if (method.methodType() == QMetaMethod::Signal && !(method.attributes() & QMetaMethod::Cloned)) {
                 QMetaObject::connect(&sender, index, this, firstOwnMethod() + index);
+            }
         }
     }
 
@@ -39,8 +40,9 @@ public:
         m_taken = std::exchange(m_arriving, {});
 
         Names names;
-        for (auto const& emission : m_taken)
+        for (auto const& emission : m_taken) {
             names.push_back(emission.name);
+        }
         return names;
     }
 
@@ -50,21 +52,24 @@ public:
     [[nodiscard]] Type argument(std::size_t signal, std::size_t position = 0) const
     {
         auto const& value = m_taken.at(signal).arguments.at(position);
-        if (value.userType() != qMetaTypeId<Type>())
+        if (value.userType() != qMetaTypeId<Type>()) {
             throw std::invalid_argument("The signal's argument is of another type, or not registered.");
+        }
         return value.template value<Type>();
     }
 
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override
     {
         id = QObject::qt_metacall(call, id, arguments);
-        if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+        if (id < 0 || call != QMetaObject::InvokeMetaMethod) {
             return id;
+        }
 
         auto const signal = m_senderType.method(id);
         auto& emission = m_arriving.emplace_back(Emission{signal.name().toStdString(), {}});
-        for (int position = 0; position < signal.parameterCount(); ++position)
+        for (int position = 0; position < signal.parameterCount(); ++position) {
             emission.arguments.emplace_back(signal.parameterType(position), arguments[position + 1]);
+        }
         return -1;
     }
 

@@ -15,8 +15,9 @@ public:
     WorkerThread(std::initializer_list<QObject*> objects)
     {
         m_context.moveToThread(&m_thread);
-        for (auto* object : objects)
+        for (auto* object : objects) {
             object->moveToThread(&m_thread);
+        }
         m_thread.start();
     }
 

@@ -44,18 +44,20 @@ DownloadResult toDownloadResult(sdk::DownloadResponse const& response)
 {
     DownloadResult result{DownloadResult::Status::Error, QString::fromStdString(response.filePath),
                           QString::fromStdString(response.eTag)};
-    if (response.status == sdk::DownloadResponse::Status::Written)
+    if (response.status == sdk::DownloadResponse::Status::Written) {
         result.status = DownloadResult::Status::Downloaded;
-    else if (response.status == sdk::DownloadResponse::Status::Unchanged)
+    } else if (response.status == sdk::DownloadResponse::Status::Unchanged) {
         result.status = DownloadResult::Status::NotModified;
+    }
     return result;
 }
 
 HalvexApi::FeatureToggles toFeatureToggles(sdk::FeatureToggles const& toggles)
 {
     HalvexApi::FeatureToggles converted;
-    for (auto const& [key, value] : toggles)
+    for (auto const& [key, value] : toggles) {
         converted.insert(QString::fromStdString(key), QString::fromStdString(value));
+    }
     return converted;
 }
 
@@ -268,8 +270,9 @@ void HalvexApiDefaultImplementation::startChangelogRetrieval(commons::UPID const
         auto const task = cancellable(client.getChangelog({upid, fromVersion, toVersion}));
         try {
             auto const changelog = task.get();
-            if (changelog.upid != upid)
+            if (changelog.upid != upid) {
                 throw std::runtime_error("Changelog retrieval: UPIDs don't match");
+            }
             Q_EMIT m_api->changelogRetrievalResult(upid, fromVersion, toVersion,
                                                    QString::fromStdString(changelog.html));
         } catch (std::exception const& failure) {
@@ -340,8 +343,9 @@ void HalvexApiDefaultImplementation::reportIfSessionExpired(std::exception const
 {
     // The client has tried to renew the session by now, so the user has to sign in again.
     auto const* const cloudFailure = dynamic_cast<sdk::Exception const*>(&failure);
-    if (cloudFailure && cloudFailure->type() == sdk::Exception::Type::SessionExpired)
+    if (cloudFailure && cloudFailure->type() == sdk::Exception::Type::SessionExpired) {
         Q_EMIT m_api->loginFailure(createResultFromException(*cloudFailure));
+    }
 }
 
 void HalvexApiDefaultImplementation::reportMetadataFailure(commons::UPID const& upid, std::exception const& failure)

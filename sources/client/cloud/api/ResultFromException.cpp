@@ -15,8 +15,9 @@ QMultiMap<QString, QString> fieldErrorsForUser(std::vector<sdk::ApiFieldError> c
         auto const field = QString::fromStdString(error.field);
         auto const message = QString::fromStdString(error.message);
         qDebug() << "  field" << field << ": [" << QString::fromStdString(error.code) << "]" << message;
-        if (error.target != sdk::ApiError::Target::Developer)
+        if (error.target != sdk::ApiError::Target::Developer) {
             messages.insert(field, message);
+        }
     }
     return messages;
 }
@@ -33,10 +34,12 @@ HalvexApi::Result createResultFromException(sdk::ApiException const& exception)
     auto const message = QString::fromStdString(exception.message());
     qDebug() << "API error: [" << QString::fromStdString(exception.code()) << "] " << message;
 
-    if (exception.target() == sdk::ApiError::Target::Developer)
+    if (exception.target() == sdk::ApiError::Target::Developer) {
         return {Status::Failure, QStringLiteral("There was an error processing your request."), {}};
-    if (!exception.fieldErrors())
+    }
+    if (!exception.fieldErrors()) {
         return {Status::Failure, message, {}};
+    }
     return {Status::Failure, message, fieldErrorsForUser(*exception.fieldErrors())};
 }
 

@@ -44,8 +44,9 @@ void SDKTaskCanceler::remove(std::uint32_t tag)
 
 void SDKTaskCanceler::cancelAll()
 {
-    for (auto const& entry : m_registry->takeAll())
+    for (auto const& entry : m_registry->takeAll()) {
         entry.cancel();
+    }
 }
 
 void SDKTaskCanceler::close()
@@ -66,8 +67,9 @@ std::function<void()> SDKTaskCanceler::removerOf(std::uint32_t tag) const
 {
     // Nobody waits for a done callback, so at a quit it can come after we are gone.
     return [weakRegistry = std::weak_ptr{m_registry}, tag] {
-        if (auto const registry = weakRegistry.lock())
+        if (auto const registry = weakRegistry.lock()) {
             registry->remove(tag);
+        }
     };
 }
 

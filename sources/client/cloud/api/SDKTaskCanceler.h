@@ -20,13 +20,15 @@ public:
     template <typename Task>
     void add(Task task)
     {
-        if (task.hasOnDoneCallback())
+        if (task.hasOnDoneCallback()) {
             throw std::invalid_argument("Task must not have an onDoneCallback.");
+        }
 
         auto const tag = insert([task] { task.cancel(); });
         task.setOnDoneCallback(removerOf(tag));
-        if (m_closed)
+        if (m_closed) {
             cancelAll();
+        }
     }
 
     /// Ignores a tag that it does not know.

@@ -15,14 +15,16 @@ ApiLogIn::ApiLogIn(HalvexApi& api, RefreshTokenReader readRefreshToken, RefreshT
 void ApiLogIn::autoLogIn()
 {
     auto const refreshToken = m_readRefreshToken();
-    if (!refreshToken.isEmpty() && beginAuthenticating())
+    if (!refreshToken.isEmpty() && beginAuthenticating()) {
         m_api.implementation().startAutoLogIn(refreshToken);
+    }
 }
 
 void ApiLogIn::logIn(QString const& username, QString const& password)
 {
-    if (beginAuthenticating())
+    if (beginAuthenticating()) {
         m_api.implementation().startLogIn(username, password);
+    }
 }
 
 void ApiLogIn::logOut()
@@ -42,8 +44,9 @@ QString ApiLogIn::error() const
 
 void ApiLogIn::handleLoginResult(QString const& username, QString const& /*password*/, QString const& refreshToken)
 {
-    if (!refreshToken.isEmpty())
+    if (!refreshToken.isEmpty()) {
         m_writeRefreshToken(refreshToken);
+    }
 
     Q_EMIT userSuccessfullyLoggedIn(username);
     setState(State::authenticated);
@@ -66,8 +69,9 @@ void ApiLogIn::handleLogoutResult()
 bool ApiLogIn::beginAuthenticating()
 {
     auto expected = State::notAuthenticated;
-    if (!m_state.compare_exchange_strong(expected, State::authenticating))
+    if (!m_state.compare_exchange_strong(expected, State::authenticating)) {
         return false;
+    }
 
     Q_EMIT authenticationStateChanged(m_state);
     return true;
@@ -75,14 +79,16 @@ bool ApiLogIn::beginAuthenticating()
 
 void ApiLogIn::setState(State state)
 {
-    if (m_state.exchange(state) != state)
+    if (m_state.exchange(state) != state) {
         Q_EMIT authenticationStateChanged(m_state);
+    }
 }
 
 void ApiLogIn::setError(QString const& error)
 {
-    if (m_error.set(error))
+    if (m_error.set(error)) {
         Q_EMIT errorChanged(error);
+    }
 }
 
 } // namespace qv::cloud::client

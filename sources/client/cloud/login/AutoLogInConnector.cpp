@@ -17,8 +17,9 @@ AutoLogInConnector::AutoLogInConnector(ILogIn& cloudLogIn, SelfUpdateCheck& self
 void AutoLogInConnector::performAutoLogInIfPossible()
 {
     // Only the password can sign the daemon in, so the user has to be asked for it.
-    if (m_daemon.isDaemonInstalled() && !m_daemon.loggedIn())
+    if (m_daemon.isDaemonInstalled() && !m_daemon.loggedIn()) {
         return;
+    }
 
     m_cloudLogIn.autoLogIn();
 }

@@ -21,8 +21,9 @@ void DravoLogIn::autoLogIn() {}
 
 void DravoLogIn::logIn(QString const& username, QString const& password)
 {
-    if (username.isEmpty() || password.isEmpty())
+    if (username.isEmpty() || password.isEmpty()) {
         return;
+    }
 
     if (!m_daemon.isDaemonInstalled()) {
         qCDebug(lcDravoLogIn) << "Skipping Dravo login: daemon is not installed";

@@ -14,14 +14,16 @@ QString LogInModel::error() const
 
 void LogInModel::setAuthenticationState(AuthenticationState state)
 {
-    if (m_authenticationState.exchange(state) != state)
+    if (m_authenticationState.exchange(state) != state) {
         Q_EMIT authenticationStateChanged(state);
+    }
 }
 
 void LogInModel::setError(QString const& error)
 {
-    if (m_error.set(error))
+    if (m_error.set(error)) {
         Q_EMIT errorChanged(error);
+    }
 }
 
 } // namespace qv::cloud::client

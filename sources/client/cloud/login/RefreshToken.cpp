@@ -15,8 +15,9 @@ constexpr auto key = "API";
 QString refreshTokenFromKeychain()
 {
     try {
-        if (auto const token = Keychain{storeName}.retrieve(key))
+        if (auto const token = Keychain{storeName}.retrieve(key)) {
             return QString::fromStdString(*token);
+        }
         qCDebug(lcLogin) << "Refresh token does not exist in keychain.";
     } catch (keychain_error const& error) {
         qCDebug(lcLogin) << "Unable to retrieve refresh token: " << error.what();

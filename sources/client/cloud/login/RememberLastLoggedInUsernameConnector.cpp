@@ -17,8 +17,9 @@ RememberLastLoggedInUsernameConnector::RememberLastLoggedInUsernameConnector(Con
 void RememberLastLoggedInUsernameConnector::saveLastLoggedInUsername(QString const& username)
 {
     // An automatic log-in comes without a name.
-    if (!username.isEmpty())
+    if (!username.isEmpty()) {
         m_configuration.setLastLoggedInUsername(username);
+    }
 
     qCDebug(lcLogin) << "LastLoggedInUsername" << m_configuration.lastLoggedInUsername();
 }

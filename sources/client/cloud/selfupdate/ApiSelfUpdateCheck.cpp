@@ -69,13 +69,15 @@ QString ApiSelfUpdateCheck::errorMessage() const
 void ApiSelfUpdateCheck::start()
 {
     if (selfUpdateMode() == SelfUpdateMode::Skip) {
-        if (setStatus(Status::UpToDate))
+        if (setStatus(Status::UpToDate)) {
             Q_EMIT upToDate();
+        }
         return;
     }
 
-    if (!setStatus(Status::Checking))
+    if (!setStatus(Status::Checking)) {
         return;
+    }
 
     Q_EMIT started();
     qCDebug(lcSelfUpdate) << "Starting self-update check";
@@ -85,8 +87,9 @@ void ApiSelfUpdateCheck::start()
 void ApiSelfUpdateCheck::onApiResult(commons::UPID const& upid, sdk::ProductDownloadMetadataRequest::Type type,
                                      QVector<sdk::ProductDownloadMetadata> const& metadata)
 {
-    if (!isOwnRequest(upid, type))
+    if (!isOwnRequest(upid, type)) {
         return;
+    }
 
     std::vector<ProductDownloadInfo> candidates;
     try {
@@ -106,8 +109,9 @@ void ApiSelfUpdateCheck::onApiResult(commons::UPID const& upid, sdk::ProductDown
 
 void ApiSelfUpdateCheck::onApiFailure(commons::UPID const& upid, sdk::ProductDownloadMetadataRequest::Type type)
 {
-    if (!isOwnRequest(upid, type))
+    if (!isOwnRequest(upid, type)) {
         return;
+    }
 
     qCDebug(lcSelfUpdate) << "Self update: API failure";
     setStatus(Status::Failed);
@@ -160,8 +164,9 @@ void ApiSelfUpdateCheck::fail(QString const& reason)
 
 bool ApiSelfUpdateCheck::setStatus(Status status)
 {
-    if (m_status.exchange(status) == status)
+    if (m_status.exchange(status) == status) {
         return false;
+    }
 
     Q_EMIT statusChanged(status);
     return true;

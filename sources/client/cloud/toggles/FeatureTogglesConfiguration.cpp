@@ -9,8 +9,9 @@ bool FeatureTogglesConfiguration::ignoreRemoteFeatureToggles() const
 
 void FeatureTogglesConfiguration::setIgnoreRemoteFeatureToggles(bool ignore)
 {
-    if (m_ignoreRemoteFeatureToggles.exchange(ignore) != ignore)
+    if (m_ignoreRemoteFeatureToggles.exchange(ignore) != ignore) {
         Q_EMIT ignoreRemoteFeatureTogglesChanged(ignore);
+    }
 }
 
 } // namespace qv::cloud::client

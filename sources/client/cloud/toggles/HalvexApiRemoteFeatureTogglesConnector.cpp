@@ -8,8 +8,9 @@ HalvexApiRemoteFeatureTogglesConnector::HalvexApiRemoteFeatureTogglesConnector(
     FeatureTogglesConfiguration& /*configuration*/, HalvexApi& api, LogInModel& cloudLogInModel)
 {
     auto const retrieveAfterSignIn = [&api](LogInModel::AuthenticationState state) {
-        if (state == LogInModel::AuthenticationState::authenticated)
+        if (state == LogInModel::AuthenticationState::authenticated) {
             api.implementation().startFeatureTogglesRetrieval();
+        }
     };
     connect(&cloudLogInModel, &LogInModel::authenticationStateChanged, &cloudLogInModel, retrieveAfterSignIn,
             Qt::DirectConnection);

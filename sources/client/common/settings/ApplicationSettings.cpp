@@ -63,16 +63,18 @@ platform::PropertyValue toProperty(QVariant const& value)
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 {
     auto const properties = platform::parsePropertyList(device.readAll().toStdString());
-    for (auto const& [key, value] : properties.value_or(platform::PropertyMap{}))
+    for (auto const& [key, value] : properties.value_or(platform::PropertyMap{})) {
         settings.insert(QString::fromStdString(key), std::visit(ToVariant{}, value));
+    }
     return true;
 }
 
 bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings)
 {
     platform::PropertyMap properties;
-    for (auto entry = settings.begin(); entry != settings.end(); ++entry)
+    for (auto entry = settings.begin(); entry != settings.end(); ++entry) {
         properties.emplace(entry.key().toStdString(), toProperty(entry.value()));
+    }
     auto const xml = platform::toPropertyList(properties);
     return xml && device.write(xml->data(), std::ssize(*xml)) == std::ssize(*xml);
 }
@@ -104,8 +106,9 @@ ApplicationSettings::~ApplicationSettings()
 
 bool ApplicationSettings::event(QEvent* event)
 {
-    if (event->type() != QEvent::UpdateRequest)
+    if (event->type() != QEvent::UpdateRequest) {
         return QSettings::event(event);
+    }
 
     auto const lock = lockDomainOf(*this);
     return QSettings::event(event);

@@ -14,8 +14,9 @@ std::vector<QMetaProperty> configurationProperties()
 {
     auto const& meta = Configuration::staticMetaObject;
     std::vector<QMetaProperty> properties;
-    for (auto index = meta.propertyOffset(); index < meta.propertyCount(); ++index)
+    for (auto index = meta.propertyOffset(); index < meta.propertyCount(); ++index) {
         properties.push_back(meta.property(index));
+    }
     return properties;
 }
 
@@ -37,12 +38,14 @@ void ConfigurationPersistor::load()
 {
     auto const store = staticMetaObject.method(staticMetaObject.indexOfSlot("storeChanges()"));
     for (auto const& property : configurationProperties()) {
-        if (auto value = m_settings.value(settingsKey(property)); value.convert(property.userType()))
+        if (auto value = m_settings.value(settingsKey(property)); value.convert(property.userType())) {
             property.write(&m_configuration, value);
+        }
         m_known.insert(settingsKey(property), property.read(&m_configuration));
     }
-    for (auto const& property : configurationProperties())
+    for (auto const& property : configurationProperties()) {
         connect(&m_configuration, property.notifySignal(), this, store, Qt::UniqueConnection);
+    }
 }
 
 // Defaults stay out of the file, so that a later version can change them.
@@ -51,8 +54,9 @@ void ConfigurationPersistor::storeChanges()
     for (auto const& property : configurationProperties()) {
         auto const key = settingsKey(property);
         auto const value = property.read(&m_configuration);
-        if (std::exchange(m_known[key], value) != value)
+        if (std::exchange(m_known[key], value) != value) {
             m_settings.setValue(key, value);
+        }
     }
 }
 

@@ -21,8 +21,9 @@ bool hasUserInformation(std::string const& proxy)
 boost::filesystem::path aria2c_path()
 {
     auto folders = boost::this_process::path();
-    if (auto const bundle = platform::applicationBundle())
+    if (auto const bundle = platform::applicationBundle()) {
         folders.insert(folders.begin(), *bundle / "Contents/MacOS");
+    }
     return boost::process::search_path("aria2c", folders);
 }
 
@@ -52,16 +53,18 @@ std::vector<std::string> aria2cArguments(RunDescription const& description)
         downloadPathSupportsPreallocation(directory) ? "--file-allocation=trunc" : "--file-allocation=none",
         "--dir=" + directory.string(),
     };
-    if (!description.proxy.empty() && !hasUserInformation(description.proxy))
+    if (!description.proxy.empty() && !hasUserInformation(description.proxy)) {
         arguments.push_back("--all-proxy=" + description.proxy);
+    }
     arguments.push_back(description.uri);
     return arguments;
 }
 
 platform::ChildProcess::Variables aria2cVariables(RunDescription const& description)
 {
-    if (hasUserInformation(description.proxy))
+    if (hasUserInformation(description.proxy)) {
         return {{"all_proxy", description.proxy}};
+    }
     return {};
 }
 

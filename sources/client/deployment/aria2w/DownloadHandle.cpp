@@ -16,14 +16,16 @@ DownloadResult DownloadHandle::start()
 
 void DownloadHandle::stop()
 {
-    if (m_impl)
+    if (m_impl) {
         m_impl->stop();
+    }
 }
 
 void DownloadHandle::stop_and_remove_artifact()
 {
-    if (m_impl)
+    if (m_impl) {
         m_impl->stop_and_remove_artifact();
+    }
 }
 
 } // namespace qv::aria2w

@@ -16,8 +16,9 @@ constexpr DownloadResult::Stopped stoppedForGood{.artifactRemoved = true};
 template <typename Callback, typename... Arguments>
 void notify(Callback const& callback, Arguments const&... arguments)
 {
-    if (callback)
+    if (callback) {
         callback(arguments...);
+    }
 }
 
 } // namespace
@@ -34,8 +35,9 @@ DownloadResult DownloadHandleImpl::start()
         notify(m_description.onError, Error::Aria2cNotFound);
         return {Error::Aria2cNotFound};
     }
-    if (!beginRun())
+    if (!beginRun()) {
         return {stoppedForGood};
+    }
 
     try {
         return endRun(isStopRequested() ? std::nullopt : run(aria2c));
@@ -48,17 +50,19 @@ DownloadResult DownloadHandleImpl::start()
 void DownloadHandleImpl::stop()
 {
     std::scoped_lock const lock(m_mutex);
-    if (m_stopRequest == StopRequest::None)
+    if (m_stopRequest == StopRequest::None) {
         m_stopRequest = StopRequest::KeepArtifact;
+    }
 }
 
 void DownloadHandleImpl::stop_and_remove_artifact()
 {
     std::scoped_lock const lock(m_mutex);
-    if (m_state == State::Running)
+    if (m_state == State::Running) {
         m_stopRequest = StopRequest::RemoveArtifact;
-    else if (m_state == State::Idle)
+    } else if (m_state == State::Idle) {
         finishWithoutArtifact();
+    }
 }
 
 bool DownloadHandleImpl::isFinished()
@@ -70,8 +74,9 @@ bool DownloadHandleImpl::isFinished()
 bool DownloadHandleImpl::beginRun()
 {
     std::scoped_lock const lock(m_mutex);
-    if (m_state == State::Finished)
+    if (m_state == State::Finished) {
         return false;
+    }
     m_state = State::Running;
     return true;
 }
@@ -79,8 +84,9 @@ bool DownloadHandleImpl::beginRun()
 void DownloadHandleImpl::abandonRun()
 {
     std::scoped_lock const lock(m_mutex);
-    if (m_state == State::Running)
+    if (m_state == State::Running) {
         m_state = State::Idle;
+    }
     m_stopRequest = StopRequest::None;
 }
 
@@ -94,10 +100,12 @@ std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c
     // aria2c can end, by itself or by our hand, before its last lines are read, and those may name the file.
     while (auto const line = child.readLine()) {
         parse(*line);
-        if (auto const path = artifactPathIn(*line))
+        if (auto const path = artifactPathIn(*line)) {
             backup.refresh(std::string(*path));
-        if (auto const path = unfinishedPathIn(*line))
+        }
+        if (auto const path = unfinishedPathIn(*line)) {
             unfinishedPath = *path;
+        }
         if (!killed && isStopDue()) {
             child.kill();
             killed = true;
@@ -105,8 +113,9 @@ std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c
     }
 
     auto const exitCode = child.wait();
-    if (unfinishedPath)
+    if (unfinishedPath) {
         backup.repair(*unfinishedPath);
+    }
     return killed && exitCode == SIGKILL ? std::nullopt : std::optional(exitCode);
 }
 
@@ -141,8 +150,9 @@ DownloadResult DownloadHandleImpl::endRun(std::optional<int> exitCode)
     auto const request = std::exchange(m_stopRequest, StopRequest::None);
 
     // A file that was completed at the last moment is still unwanted.
-    if (request == StopRequest::RemoveArtifact)
+    if (request == StopRequest::RemoveArtifact) {
         return finishWithoutArtifact();
+    }
 
     if (!exitCode) {
         notify(m_description.onStopped, false);
@@ -155,8 +165,9 @@ DownloadResult DownloadHandleImpl::endRun(std::optional<int> exitCode)
 
     auto const error = errorFromExitCode(*exitCode);
     // The control file vouches for the wrong bytes, so every further run would keep them and fail alike.
-    if (error == Error::ChecksumMismatch)
+    if (error == Error::ChecksumMismatch) {
         remove_artifact();
+    }
     notify(m_description.onError, error);
     return {error};
 }
@@ -172,8 +183,9 @@ DownloadResult DownloadHandleImpl::finishWithoutArtifact()
 void DownloadHandleImpl::remove_artifact() const
 {
     // Until it knows the size, aria2c reports the name that it would like, and that may be a file of the user's.
-    if (!m_artifactPath.empty() && (m_isTransferred || hasControlFile(m_artifactPath)))
+    if (!m_artifactPath.empty() && (m_isTransferred || hasControlFile(m_artifactPath))) {
         removePartialFile(m_artifactPath);
+    }
 }
 
 } // namespace qv::aria2w

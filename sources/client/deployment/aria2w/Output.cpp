@@ -28,15 +28,17 @@ constexpr PathLabel unfinishedLabel{messageColumn + std::string_view("[NOTICE] D
 
 std::string_view withoutTrailingControls(std::string_view text)
 {
-    while (!text.empty() && std::iscntrl(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && std::iscntrl(static_cast<unsigned char>(text.back()))) {
         text.remove_suffix(1);
+    }
     return text;
 }
 
 std::optional<std::string_view> pathAfter(PathLabel const& label, std::string_view line)
 {
-    if (line.find(label.text) != label.column)
+    if (line.find(label.text) != label.column) {
         return std::nullopt;
+    }
     return withoutTrailingControls(line.substr(label.column + label.text.size()));
 }
 
@@ -46,8 +48,9 @@ std::optional<std::uint64_t> takeNumber(std::string_view& text, std::string_view
     std::uint64_t number = 0;
     auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    if (error != std::errc{} || !text.starts_with(suffix))
+    if (error != std::errc{} || !text.starts_with(suffix)) {
         return std::nullopt;
+    }
     text.remove_prefix(suffix.size());
     return number;
 }
@@ -57,14 +60,16 @@ std::optional<std::uint64_t> takeNumber(std::string_view& text, std::string_view
 std::optional<Progress> progressIn(std::string_view line)
 {
     auto const blank = line.find(' ');
-    if (!line.starts_with("[#") || blank == std::string_view::npos)
+    if (!line.starts_with("[#") || blank == std::string_view::npos) {
         return std::nullopt;
+    }
 
     line.remove_prefix(blank + 1);
     auto const completed = takeNumber(line, "B/");
     auto const total = takeNumber(line, "B");
-    if (!completed || !total)
+    if (!completed || !total) {
         return std::nullopt;
+    }
     return Progress{*completed, *total};
 }
 
@@ -78,8 +83,9 @@ std::optional<std::string_view> artifactPathIn(std::string_view line)
 std::optional<std::string_view> transferredPathIn(std::string_view line)
 {
     for (auto const& label : transferredLabels) {
-        if (auto const path = pathAfter(label, line))
+        if (auto const path = pathAfter(label, line)) {
             return path;
+        }
     }
     return std::nullopt;
 }

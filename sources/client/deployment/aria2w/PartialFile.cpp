@@ -38,19 +38,22 @@ void removePartialFile(std::string const& artifactPath)
 
 void ControlFileBackup::refresh(std::string const& artifactPath)
 {
-    if (auto contents = platform::readFile(controlFileOf(artifactPath)); contents && !contents->empty())
+    if (auto contents = platform::readFile(controlFileOf(artifactPath)); contents && !contents->empty()) {
         m_contents = std::move(*contents);
+    }
 }
 
 void ControlFileBackup::repair(std::string const& artifactPath) const
 {
     auto const controlFile = controlFileOf(artifactPath);
     boost::system::error_code error;
-    if (boost::filesystem::file_size(controlFile, error) != 0 || error)
+    if (boost::filesystem::file_size(controlFile, error) != 0 || error) {
         return;
+    }
 
-    if (m_contents.empty() || !overwrite(controlFile, m_contents))
+    if (m_contents.empty() || !overwrite(controlFile, m_contents)) {
         removePartialFile(artifactPath);
+    }
 }
 
 } // namespace qv::aria2w

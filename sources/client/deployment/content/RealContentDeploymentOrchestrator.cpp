@@ -67,8 +67,9 @@ void RealContentDeploymentOrchestrator::triggerNextStepAfterProductInstallationC
 {
     // Of a failure, the content installation has told the user already.
     auto const& upid = after.artifact.upid;
-    if (before.status == after.status || after.status != ProductInstallation::Status::Success || !isPending(upid))
+    if (before.status == after.status || after.status != ProductInstallation::Status::Success || !isPending(upid)) {
         return;
+    }
 
     m_scan.refresh(upid);
     Q_EMIT logStateChanged(
@@ -87,20 +88,22 @@ RealContentDeploymentOrchestrator::createEventContext(commons::UPID const& upid,
     context->installationId = generateInstallationID();
     context->locateType =
         installType == ContentInstallation::InstallType::AddLibrary ? LocateType::AddLibrary : LocateType::Locate;
-    if (auto const type = trackedProductType(m_pal, upid))
+    if (auto const type = trackedProductType(m_pal, upid)) {
         context->productType = *type;
-    else
+    } else {
         qWarning() << "Unable to find product type from upid: " << toQString(upid);
+    }
     return context;
 }
 
 void RealContentDeploymentOrchestrator::setPending(commons::UPID const& upid, bool pending)
 {
     std::scoped_lock const lock{m_mutex};
-    if (pending)
+    if (pending) {
         m_pending.insert(upid);
-    else
+    } else {
         m_pending.erase(upid);
+    }
 }
 
 bool RealContentDeploymentOrchestrator::isPending(commons::UPID const& upid) const

@@ -51,16 +51,19 @@ QV::PA::eProductLocationValidity checkLibraryFile(IEasyPAL const& pal, ProductId
 template <typename ProductId>
 LibrarySearch findLibrary(IEasyPAL const& pal, ProductId const& id, fs::path const& path)
 {
-    if (isLibraryFile(path))
+    if (isLibraryFile(path)) {
         return {checkLibraryFile(pal, id, path), path};
+    }
 
     LibrarySearch search;
     boost::system::error_code error;
     for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
-        if (!isLibraryFile(entry->path()))
+        if (!isLibraryFile(entry->path())) {
             continue;
-        if (checkLibraryFile(pal, id, entry->path()) == QV::PA::eLocationValid)
+        }
+        if (checkLibraryFile(pal, id, entry->path()) == QV::PA::eLocationValid) {
             return {QV::PA::eLocationValid, entry->path()};
+        }
         search.validity = QV::PA::eLocationWrongProduct;
     }
     return search;
@@ -68,8 +71,9 @@ LibrarySearch findLibrary(IEasyPAL const& pal, ProductId const& id, fs::path con
 
 QString refusalText(QString const& productName, QV::PA::eError error)
 {
-    if (error == QV::PA::ERROR_INVALID_ARGUMENT)
+    if (error == QV::PA::ERROR_INVALID_ARGUMENT) {
         return QObject::tr("%1 could not be installed, did you select the wrong library?").arg(productName);
+    }
     return QObject::tr("%1 could not be installed (Error %2)").arg(productName, QString::number(error));
 }
 

@@ -47,11 +47,13 @@ DiskSpaceCalculator::DiskSpaceCalculator(IEasyPAL const& pal, ProductDownloadsMo
 DiskSpaceCalculator::RequiredSizes DiskSpaceCalculator::calculateRequiredSizes(bool supportsPreallocation) const
 {
     RequiredSizes total;
-    for (auto const& upid : m_downloads.downloadsOfType(ProductDownload::FullProduct))
+    for (auto const& upid : m_downloads.downloadsOfType(ProductDownload::FullProduct)) {
         total +=
             requiredSizes(relevantFullProductDownloads(m_downloads, upid).fullProduct.download, supportsPreallocation);
-    for (auto const& upid : m_downloads.downloadsOfType(ProductDownload::Update))
+    }
+    for (auto const& upid : m_downloads.downloadsOfType(ProductDownload::Update)) {
         total += requiredSizes(m_downloads.updateDownload(upid, {}).download, supportsPreallocation);
+    }
     return total;
 }
 
@@ -65,8 +67,9 @@ DiskSpaceCalculator::RequiredSizes DiskSpaceCalculator::requiredSizes(ProductDow
 
 bool DiskSpaceCalculator::awaitsInstallation(ProductDownload const& download) const
 {
-    if (download.state() != ProductDownload::Complete)
+    if (download.state() != ProductDownload::Complete) {
         return download.state() != ProductDownload::Idle;
+    }
 
     // A product on an install medium is complete from the start, so only its installation shows that it is wanted.
     auto const status = m_installations.get(download.upid()).status;
@@ -76,8 +79,9 @@ bool DiskSpaceCalculator::awaitsInstallation(ProductDownload const& download) co
 DiskSpaceCalculator::RequiredSizes DiskSpaceCalculator::installPart(ProductDownload const& download) const
 {
     auto type = QV::PA::eProductTypeUnknown;
-    if (m_pal.getProductType(download.upid(), type) != QV::PA::ERROR_NO_ERROR)
+    if (m_pal.getProductType(download.upid(), type) != QV::PA::ERROR_NO_ERROR) {
         return {};
+    }
 
     auto const bytes = installSize(static_cast<std::uint64_t>(download.fileSize()));
     switch (type) {

@@ -71,8 +71,9 @@ struct RealDiskSpaceChecker::Shortage
 
 QString cdUpUntilValidPathFound(QString path, PathPredicate const& isUsable)
 {
-    while (!path.isEmpty() && !isUsable(path))
+    while (!path.isEmpty() && !isUsable(path)) {
         path.truncate(std::max(0, path.lastIndexOf(u'/')));
+    }
     return path;
 }
 
@@ -100,8 +101,9 @@ DiskSpaceChecker::Result RealDiskSpaceChecker::canInstallProducts(std::vector<Re
     auto const downloadLocation = m_configuration.downloadLocation();
     auto totals = m_inProgressSizes(m_supportsPreallocation(downloadLocation));
     auto const volumes = updateVolumes();
-    if (!volumes)
+    if (!volumes) {
         return refuse(s_volumeInfoError, {});
+    }
 
     // Installations run one at a time, so the temporary folder only ever holds one of them.
     std::uint64_t largestInstall = 0;
@@ -109,25 +111,29 @@ DiskSpaceChecker::Result RealDiskSpaceChecker::canInstallProducts(std::vector<Re
     events.reserve(requests.size());
     for (auto const& request : requests) {
         auto const bytes = getProductBytesAndType(request.downloadId);
-        if (!bytes)
+        if (!bytes) {
             return refuse(s_productInfoError, events);
+        }
 
         auto& event = events.emplace_back();
         event.artifact_size_mb = bytes->download / bytesPerMiB;
         event.space_requested_mb = bytes->install / bytesPerMiB;
         event.installation_id = request.eventContext->installationId;
-        if (bytes->download > largestFAT32File && m_isFAT32(downloadLocation))
+        if (bytes->download > largestFAT32File && m_isFAT32(downloadLocation)) {
             return refuse(s_FAT32FileSizeError, events);
+        }
 
         largestInstall = std::max(largestInstall, bytes->install);
-        if (bytes->alreadyCounted)
+        if (bytes->alreadyCounted) {
             continue;
+        }
         totals.downloadBytes += bytes->download;
         (bytes->type == QV::PA::eProductTypeContent ? totals.contentBytes : totals.applicationBytes) += bytes->install;
     }
 
-    if (auto const shortages = findShortages(*volumes, totals, largestInstall); !shortages.empty())
+    if (auto const shortages = findShortages(*volumes, totals, largestInstall); !shortages.empty()) {
         return reportShortages(shortages, events);
+    }
 
     sendDiskSpaceEvents(events, std::nullopt);
     return {.fits = true, .message = {}};
@@ -136,8 +142,9 @@ DiskSpaceChecker::Result RealDiskSpaceChecker::canInstallProducts(std::vector<Re
 std::optional<RealDiskSpaceChecker::Volume> RealDiskSpaceChecker::readVolume(QString const& folder)
 {
     auto const existing = cdUpUntilValidPathFound(folder, m_folderExists);
-    if (existing.isEmpty())
+    if (existing.isEmpty()) {
         return std::nullopt;
+    }
     m_storage.setPath(existing);
     return Volume{m_storage.rootPath(), m_storage.bytesAvailable()};
 }
@@ -148,8 +155,9 @@ std::optional<RealDiskSpaceChecker::Volumes> RealDiskSpaceChecker::updateVolumes
     auto const application = readVolume(m_configuration.appLocation().toLocalFile());
     auto const content = readVolume(m_configuration.contentLocation().toLocalFile());
     auto const temporary = readVolume(toQString(SystemTemporaryPath::path()));
-    if (!download || !application || !content || !temporary)
+    if (!download || !application || !content || !temporary) {
         return std::nullopt;
+    }
     return Volumes{*download, *application, *content, *temporary};
 }
 
@@ -168,8 +176,9 @@ RealDiskSpaceChecker::getProductBytesAndType(commons::DownloadID const& id) cons
         bytes.download = fileSize;
     }
 
-    if (m_pal.getProductType(download.upid(), bytes.type) != QV::PA::ERROR_NO_ERROR)
+    if (m_pal.getProductType(download.upid(), bytes.type) != QV::PA::ERROR_NO_ERROR) {
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -190,8 +199,9 @@ RealDiskSpaceChecker::findShortages(Volumes const& volumes, DiskSpaceCalculator:
 
     std::vector<Shortage> shortages;
     for (auto const& [rootPath, balance] : balances) {
-        if (balance.bytesRequired > balance.bytesAvailable)
+        if (balance.bytesRequired > balance.bytesAvailable) {
             shortages.push_back({rootPath, balance.bytesRequired, balance.bytesRequired - balance.bytesAvailable});
+        }
     }
     return shortages;
 }

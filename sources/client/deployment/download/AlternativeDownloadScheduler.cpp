@@ -33,28 +33,32 @@ void AlternativeDownloadScheduler::start(DownloadID const& id, std::shared_ptr<E
         id, [this] { return downloadLocation(); }, m_temporaryFolder, m_configuration.proxyAddress(),
         std::move(context));
     relaySignals(*download);
-    if (!remember(id, download))
+    if (!remember(id, download)) {
         return;
+    }
     m_queue.push(download);
     Q_EMIT enqueued(id);
 }
 
 void AlternativeDownloadScheduler::pause(DownloadID const& id)
 {
-    if (dequeue(id))
+    if (dequeue(id)) {
         Q_EMIT paused(id);
-    else if (auto const download = find(id))
+    } else if (auto const download = find(id)) {
         download->pause();
+    }
 }
 
 void AlternativeDownloadScheduler::cancel(DownloadID const& id)
 {
-    if (dequeue(id))
+    if (dequeue(id)) {
         Q_EMIT canceled(id);
+    }
 
     // A download that was still queued is told as well, because it sends the usage event.
-    if (auto const download = find(id))
+    if (auto const download = find(id)) {
         download->cancel();
+    }
 }
 
 void AlternativeDownloadScheduler::setDownloadLocation(QUrl const& location)
@@ -74,8 +78,9 @@ QUrl AlternativeDownloadScheduler::downloadLocation()
     auto location = m_location;
     lock.unlock();
 
-    if (!QFileInfo::exists(location.toLocalFile()))
+    if (!QFileInfo::exists(location.toLocalFile())) {
         Q_EMIT invalidDownloadLocation();
+    }
     return location;
 }
 
@@ -93,8 +98,9 @@ void AlternativeDownloadScheduler::pauseForQuit()
     lock.unlock();
 
     m_queue.clear();
-    for (auto const& [id, download] : downloads)
+    for (auto const& [id, download] : downloads) {
         download->pause();
+    }
 }
 
 void AlternativeDownloadScheduler::relaySignals(Download const& download)
@@ -104,8 +110,9 @@ void AlternativeDownloadScheduler::relaySignals(Download const& download)
     auto const isCanceled = std::make_shared<bool>(false);
     auto const relay = [&]<typename... Arguments>(void (Download::*signal)(Arguments...), auto handler) {
         connect(&download, signal, this, [this, isCanceled, handler](Arguments... arguments) {
-            if (!*isCanceled)
+            if (!*isCanceled) {
                 (this->*handler)(arguments...);
+            }
         });
     };
 
@@ -122,8 +129,9 @@ void AlternativeDownloadScheduler::relaySignals(Download const& download)
 void AlternativeDownloadScheduler::onError(DownloadID const& id, Error const& error)
 {
     Q_EMIT failed(id, error, m_reinstallations.isReinstallation(id));
-    if (auto download = forget(id))
+    if (auto download = forget(id)) {
         m_unfinished[id].push_back(std::move(download));
+    }
 }
 
 void AlternativeDownloadScheduler::onSuccess(DownloadID const& id, QString const& path)
@@ -135,8 +143,9 @@ void AlternativeDownloadScheduler::onSuccess(DownloadID const& id, QString const
 
 void AlternativeDownloadScheduler::onCanceled(DownloadID const& id)
 {
-    for (auto const& download : m_unfinished[id])
+    for (auto const& download : m_unfinished[id]) {
         download->discardPartialFile();
+    }
     m_unfinished.erase(id);
 
     Q_EMIT canceled(id);
@@ -146,10 +155,12 @@ void AlternativeDownloadScheduler::onCanceled(DownloadID const& id)
 bool AlternativeDownloadScheduler::remember(DownloadID const& id, DownloadPointer const& download)
 {
     std::scoped_lock const lock(m_downloadsMutex);
-    if (m_quitting)
+    if (m_quitting) {
         return false;
-    if (auto replaced = std::exchange(m_downloads[id], download))
+    }
+    if (auto replaced = std::exchange(m_downloads[id], download)) {
         m_unfinished[id].push_back(std::move(replaced));
+    }
     return true;
 }
 

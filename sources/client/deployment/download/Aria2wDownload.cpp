@@ -56,15 +56,17 @@ void Aria2wDownload::start()
                    .failure_reason = {},
                    .installation_id = m_context ? m_context->installationId : boost::uuids::uuid{}},
         m_sendStartEvent);
-    if (!beginRun())
+    if (!beginRun()) {
         return;
+    }
     auto const leaveIdle = qScopeGuard([this] { endRun(); });
 
     Q_EMIT started(m_id);
     qCDebug(lcProductDownload).noquote() << "Performing pre-download checks" << toQString(m_id);
     try {
-        if (!prepareTransfer(startEvent.event()))
+        if (!prepareTransfer(startEvent.event())) {
             return;
+        }
         startEvent.send();
         actualDownload();
     } catch (std::exception const& exception) {
@@ -78,17 +80,20 @@ void Aria2wDownload::pause()
     qCDebug(lcProductDownload).noquote() << "Pausing download (aria2c)" << toQString(m_id);
 
     Lock lock(m_mutex);
-    if (m_context)
+    if (m_context) {
         m_context->wasPaused = true;
-    if (m_request == Request::Cancel)
+    }
+    if (m_request == Request::Cancel) {
         return;
+    }
     m_pausedBeforeStart = !m_wasStarted;
     request(Request::Pause);
 
-    if (m_state == State::Downloading)
+    if (m_state == State::Downloading) {
         m_handle->stop();
-    else if (m_state == State::Idle)
+    } else if (m_state == State::Idle) {
         terminate(lock);
+    }
 }
 
 void Aria2wDownload::cancel()
@@ -100,19 +105,22 @@ void Aria2wDownload::cancel()
     m_canceled = true;
     request(Request::Cancel);
 
-    if (m_state == State::Preparing)
+    if (m_state == State::Preparing) {
         return;
-    if (m_handle)
+    }
+    if (m_handle) {
         m_handle->stopAndRemoveArtifact();
-    else
+    } else {
         terminate(lock);
+    }
 }
 
 void Aria2wDownload::discardPartialFile()
 {
     Lock const lock(m_mutex);
-    if (m_state != State::Idle || !m_handle)
+    if (m_state != State::Idle || !m_handle) {
         return;
+    }
     QSignalBlocker const silence(this);
     m_handle->stopAndRemoveArtifact();
 }
@@ -137,14 +145,16 @@ bool Aria2wDownload::beginRun()
     Lock const lock(m_mutex);
     m_wasStarted = true;
     // A request can land when the scheduler has taken the download from its queue, but not started it yet.
-    if (m_state != State::Idle || m_canceled || std::exchange(m_pausedBeforeStart, false))
+    if (m_state != State::Idle || m_canceled || std::exchange(m_pausedBeforeStart, false)) {
         return false;
+    }
 
     m_state = State::Preparing;
     m_request = Request::None;
     m_interruption = {};
-    if (m_context)
+    if (m_context) {
         m_context->downloadStartTime = std::chrono::system_clock::now();
+    }
     return true;
 }
 
@@ -196,8 +206,9 @@ void Aria2wDownload::actualDownload()
         // Only a network problem sets this. A handle that was cancelled just now returns without any callback.
         m_retry = false;
         m_handle->start();
-        if (!m_retry)
+        if (!m_retry) {
             return;
+        }
         waitBeforeRetry();
     }
 }
@@ -207,11 +218,13 @@ std::optional<QString> Aria2wDownload::retrieveMetalink()
     qDebug().noquote() << toQString(m_id);
 
     auto const url = metalinkUrl();
-    if (!url)
+    if (!url) {
         return std::nullopt;
+    }
     auto const document = fetchMetalink(*url);
-    if (!document)
+    if (!document) {
         return std::nullopt;
+    }
 
     if (auto const reason = reasonToRefuseMetalink(*document)) {
         emitError(makeError(toQString(*reason)));
@@ -222,8 +235,9 @@ std::optional<QString> Aria2wDownload::retrieveMetalink()
 
 std::optional<std::string> Aria2wDownload::metalinkUrl()
 {
-    if (m_metalinkUrl)
+    if (m_metalinkUrl) {
         return m_metalinkUrl;
+    }
 
     std::string url;
     if (auto const code = m_pal.getMetalinkUrl(m_id, url); code != QV::PA::ERROR_NO_ERROR) {
@@ -237,10 +251,12 @@ std::optional<std::string> Aria2wDownload::fetchMetalink(std::string const& url)
 {
     while (!honourRequest()) {
         auto result = m_api.implementation().getMetalink(url, m_interruption.get_token());
-        if (!result.content.empty())
+        if (!result.content.empty()) {
             return std::move(result.content);
-        if (m_interruption.stop_requested())
+        }
+        if (m_interruption.stop_requested()) {
             continue;
+        }
 
         if (!result.networkError) {
             emitError(makeError(Download::tr("Could not reach the download server. Are you connected to the internet?"),
@@ -282,8 +298,9 @@ void Aria2wDownload::request(Request request)
 bool Aria2wDownload::honourRequest()
 {
     Lock lock(m_mutex);
-    if (m_request == Request::None)
+    if (m_request == Request::None) {
         return false;
+    }
     terminate(lock);
     return true;
 }
@@ -294,10 +311,11 @@ void Aria2wDownload::terminate(Lock& lock)
     auto const request = std::exchange(m_request, Request::None);
     lock.unlock();
 
-    if (request == Request::Cancel)
+    if (request == Request::Cancel) {
         Q_EMIT canceled(m_id);
-    else
+    } else {
         Q_EMIT paused(m_id);
+    }
 }
 
 void Aria2wDownload::waitBeforeRetry()
@@ -330,10 +348,11 @@ void Aria2wDownload::onPaused(bool artifactRemoved)
 {
     m_retry = false;
     qCDebug(lcProductDownload) << "Download stopped. Artifact removed:" << artifactRemoved;
-    if (artifactRemoved)
+    if (artifactRemoved) {
         Q_EMIT canceled(m_id);
-    else
+    } else {
         Q_EMIT paused(m_id);
+    }
 }
 
 void Aria2wDownload::emitError(Error const& failure)
@@ -344,8 +363,9 @@ void Aria2wDownload::emitError(Error const& failure)
 
 void Aria2wDownload::reportCancellation()
 {
-    if (!m_context)
+    if (!m_context) {
         return;
+    }
 
     // The downloading thread may be writing the start time just now.
     Lock lock(m_mutex);

@@ -16,10 +16,12 @@ constexpr auto unverifiableFile = "//*[local-name() = 'file']"
 std::optional<aria2w::Error> reasonToRefuseMetalink(std::string_view document)
 {
     pugi::xml_document xml;
-    if (!xml.load_buffer(document.data(), document.size()))
+    if (!xml.load_buffer(document.data(), document.size())) {
         return aria2w::Error::InvalidMetalink;
-    if (xml.select_node(unverifiableFile))
+    }
+    if (xml.select_node(unverifiableFile)) {
         return aria2w::Error::ChecksumMismatch;
+    }
     return std::nullopt;
 }
 

@@ -22,8 +22,9 @@ public:
     ~QueueWorkerThread()
     {
         clear();
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
             m_thread.join();
+        }
     }
 
     QueueWorkerThread(QueueWorkerThread const&) = delete;
@@ -33,12 +34,14 @@ public:
     {
         std::scoped_lock const lock(m_mutex);
         m_items.push_back(std::move(item));
-        if (m_running)
+        if (m_running) {
             return;
+        }
 
         // Clearing the flag was the last thing that the previous thread did under the lock, so this is brief.
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
             m_thread.join();
+        }
         m_thread = std::thread([this] { process(); });
         m_running = true;
     }

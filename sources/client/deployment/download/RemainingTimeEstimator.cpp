@@ -20,8 +20,9 @@ std::int64_t RemainingTimeEstimator::addReport(Clock::time_point time, std::uint
 
 std::int64_t RemainingTimeEstimator::estimate(Sample const& latest) const
 {
-    if (m_samples.empty() || m_samples.front().remainingBytes <= latest.remainingBytes)
+    if (m_samples.empty() || m_samples.front().remainingBytes <= latest.remainingBytes) {
         return noEstimate;
+    }
 
     auto const& oldest = m_samples.front();
     std::chrono::duration<double> const elapsed = latest.time - oldest.time;

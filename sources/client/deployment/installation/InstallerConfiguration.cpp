@@ -38,8 +38,9 @@ bool needsPostInstallPatch(InstallableArtifact const& artifact)
 
 void require(QV::PA::eError result, char const* failureText)
 {
-    if (result != QV::PA::ERROR_NO_ERROR)
+    if (result != QV::PA::ERROR_NO_ERROR) {
         throw std::runtime_error(failureText + std::to_string(result));
+    }
 }
 
 void readNames(installer::Configuration& config, commons::UPID const& upid, IEasyPAL const& pal)
@@ -49,8 +50,9 @@ void readNames(installer::Configuration& config, commons::UPID const& upid, IEas
     require(pal.getBinaryName(upid, QV::PA::eTargetStandalone, config.binaryName), "PAL error getBinaryName() ");
 
     // The library appends the extension even when the product has no application.
-    if (config.binaryName == ".app" || config.binaryName == ".exe")
+    if (config.binaryName == ".app" || config.binaryName == ".exe") {
         config.binaryName.clear();
+    }
 }
 
 void getFullInstallerConfig(installer::Configuration& config, Configuration& settings)
@@ -65,14 +67,16 @@ void getFullInstallerConfig(installer::Configuration& config, Configuration& set
 void getInstallerConfigForOsx1015HddWorkaround(installer::Configuration& config, InstallableArtifact const& artifact,
                                                QV::PA::eProductType productType, IEasyPAL const& pal)
 {
-    if (!isOnly64BitSupportingOSX() || !artifact.osx1015HddWorkaround)
+    if (!isOnly64BitSupportingOSX() || !artifact.osx1015HddWorkaround) {
         return;
+    }
 
     auto const isContent = productType == QV::PA::eProductTypeContent;
     qCDebug(lcInstallation).nospace() << "isContent: " << isContent
                                       << " hasLocalInstallMedia: " << artifact.hasLocalInstallMedia;
-    if (!isContent || !artifact.hasLocalInstallMedia)
+    if (!isContent || !artifact.hasLocalInstallMedia) {
         return;
+    }
 
     config.contentFromInstallMedium = true;
     require(pal.getProductSpecificValues(artifact.upid, config.productSpecificValues),

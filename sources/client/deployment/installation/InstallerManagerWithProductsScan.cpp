@@ -14,8 +14,9 @@ std::unordered_map<commons::UPID, commons::VersionNumber> installedVersions(Inst
 {
     std::unordered_map<commons::UPID, commons::VersionNumber> versions;
     auto const products = scan.products();
-    for (auto const& product : products)
+    for (auto const& product : products) {
         versions.emplace(product.upid, product.version);
+    }
     return versions;
 }
 
@@ -53,14 +54,16 @@ bool InstallerManagerWithProductsScan::neverInstalledBefore() const
 
 void InstallerManagerWithProductsScan::triggerInstalledProductsScan(InstallableArtifact const& artifact)
 {
-    if (isPending(artifact))
+    if (isPending(artifact)) {
         m_scan.refresh(artifact.upid);
+    }
 }
 
 void InstallerManagerWithProductsScan::onInstalledProductsScan()
 {
-    for (auto const& artifact : takeConfirmed())
+    for (auto const& artifact : takeConfirmed()) {
         Q_EMIT succeeded(artifact, m_reinstallations.isReinstallation(artifact.upid));
+    }
 }
 
 bool InstallerManagerWithProductsScan::isPending(InstallableArtifact const& artifact) const
@@ -77,13 +80,15 @@ std::vector<InstallableArtifact> InstallerManagerWithProductsScan::takeConfirmed
     std::scoped_lock const lock(m_mutex);
     for (auto const& artifact : m_pending) {
         auto const installed = versions.find(artifact.upid);
-        if (installed == versions.end())
+        if (installed == versions.end()) {
             qCDebug(lcProductDownload).noquote() << "Cannot get product" << toQString(artifact.upid);
-        else if (installed->second == artifact.version)
+        } else if (installed->second == artifact.version) {
             confirmed.push_back(artifact);
+        }
     }
-    for (auto const& artifact : confirmed)
+    for (auto const& artifact : confirmed) {
         m_pending.erase(artifact);
+    }
     return confirmed;
 }
 

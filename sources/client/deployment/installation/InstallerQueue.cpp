@@ -84,8 +84,9 @@ InstallerQueue::~InstallerQueue()
 
 void InstallerQueue::enqueue(std::vector<InstallableArtifact> const& artifacts)
 {
-    for (auto const& artifact : artifacts)
+    for (auto const& artifact : artifacts) {
         append(artifact);
+    }
     startIfNotStarted();
 }
 
@@ -103,8 +104,9 @@ bool InstallerQueue::isRunning() const
 void InstallerQueue::append(InstallableArtifact const& artifact)
 {
     std::scoped_lock const lock(m_queueMutex);
-    if (std::ranges::find(m_queue, artifact) != m_queue.end())
+    if (std::ranges::find(m_queue, artifact) != m_queue.end()) {
         return;
+    }
 
     qCDebug(lcInstallation).noquote() << "Enqueuing installer for" << toQString(artifact);
     m_queue.push_back(artifact);
@@ -122,8 +124,9 @@ void InstallerQueue::startIfNotStarted()
 
 void InstallerQueue::processQueue()
 {
-    if (!claimQueue())
+    if (!claimQueue()) {
         return;
+    }
     qCDebug(lcInstallation) << "Processing installer queue";
 
     bool needsRestart = false;
@@ -131,13 +134,15 @@ void InstallerQueue::processQueue()
         reportStart(*artifact);
         auto const outcome = install(*artifact);
         needsRestart = needsRestart || outcome.needsRestart;
-        if (outcome.error)
+        if (outcome.error) {
             reportFailure(*artifact, *outcome.error);
-        else
+        } else {
             reportSuccess(*artifact);
+        }
     }
-    if (needsRestart)
+    if (needsRestart) {
         Q_EMIT restartRequired();
+    }
 }
 
 bool InstallerQueue::claimQueue()
@@ -186,12 +191,14 @@ InstallerQueue::Outcome InstallerQueue::install(InstallableArtifact const& artif
 InstallerQueue::Outcome InstallerQueue::evaluate(installer::InstallationResult const& result)
 {
     Outcome outcome{.needsRestart = result.restart == installer::RestartState::RestartRequired};
-    if (!logRestartState(result.restart) || !result.succeeded)
+    if (!logRestartState(result.restart) || !result.succeeded) {
         outcome.error = unknownInstallerError();
+    }
 
     if (!result.succeeded) {
-        for (auto const& line : result.messages)
+        for (auto const& line : result.messages) {
             qCCritical(lcInstallation) << "No successful installation detected" << line.c_str();
+        }
     }
     return outcome;
 }
@@ -201,8 +208,9 @@ void InstallerQueue::reportSuccess(InstallableArtifact const& artifact)
     qCDebug(lcInstallation).noquote() << "Installation successful" << toQString(artifact.upid);
     Q_EMIT succeeded(artifact, m_reinstallations.isReinstallation(artifact.upid));
 
-    if (m_configuration.deleteDownloads() && !artifact.hasLocalInstallMedia)
+    if (m_configuration.deleteDownloads() && !artifact.hasLocalInstallMedia) {
         QFile::remove(artifact.path);
+    }
 }
 
 void InstallerQueue::reportFailure(InstallableArtifact const& artifact, Error const& error)

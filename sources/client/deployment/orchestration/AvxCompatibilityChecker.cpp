@@ -23,8 +23,9 @@ bool AvxCompatibilityChecker::isAvxCompatibleImpl()
 {
     cpu_raw_data_t raw{};
     cpu_id_t processor{};
-    if (cpuid_get_raw_data(&raw) < 0 || cpu_identify(&raw, &processor) < 0)
+    if (cpuid_get_raw_data(&raw) < 0 || cpu_identify(&raw, &processor) < 0) {
         return true;
+    }
     return processor.flags[CPU_FEATURE_AVX] != 0;
 }
 

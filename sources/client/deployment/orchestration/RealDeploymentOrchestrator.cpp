@@ -103,10 +103,11 @@ void RealDeploymentOrchestrator::deploy(commons::DownloadID const& id)
     auto const type = download.type();
     Batch const batch{
         createInstallationContext(m_pal, download.upid(), type, InstallationTrigger::User, sourceOf(download))};
-    if (isFullProduct(type))
+    if (isFullProduct(type)) {
         deployByUpidsImpl(ProductDownload::FullProduct, batch, ReactionToAlreadyInstalled::Refuse);
-    else if (type == ProductDownload::Update)
+    } else if (type == ProductDownload::Update) {
         deployByUpidsImpl(ProductDownload::Update, batch, ReactionToAlreadyInstalled::Ignore);
+    }
 }
 
 void RealDeploymentOrchestrator::deployAllFromNotInstalled()
@@ -121,22 +122,25 @@ void RealDeploymentOrchestrator::deployAllFromAvailableUpdates()
 
 void RealDeploymentOrchestrator::pause(commons::UPID const& upid)
 {
-    for (auto const& id : downloadIDsImpl(upid))
+    for (auto const& id : downloadIDsImpl(upid)) {
         m_scheduler.pause(id);
+    }
 }
 
 void RealDeploymentOrchestrator::cancel(commons::UPID const& upid)
 {
-    for (auto const& id : downloadIDsImpl(upid))
+    for (auto const& id : downloadIDsImpl(upid)) {
         m_scheduler.cancel(id);
+    }
 }
 
 void RealDeploymentOrchestrator::deployAll(ProductDownload::eType type, QVector<RelevantProduct> const& products)
 {
     Batch batch;
     for (auto const& product : products) {
-        if (product.isUpdate != (type == ProductDownload::Update))
+        if (product.isUpdate != (type == ProductDownload::Update)) {
             continue;
+        }
         // The user has clicked once, however many products follow.
         auto const trigger = batch.empty() ? InstallationTrigger::User : InstallationTrigger::System;
         auto const source = sourceOf(m_downloads.updateDownload(product.upid, {}).download);
@@ -148,8 +152,9 @@ void RealDeploymentOrchestrator::deployAll(ProductDownload::eType type, QVector<
 RealDeploymentOrchestrator::Batch RealDeploymentOrchestrator::sortedByDisplayName(Batch batch) const
 {
     std::multimap<QString, Context> byName;
-    for (auto const& context : batch)
+    for (auto const& context : batch) {
         byName.emplace(displayNameOf(m_pal, context->upid), context);
+    }
     std::ranges::transform(byName, batch.begin(), [](auto const& entry) { return entry.second; });
     return batch;
 }
@@ -158,11 +163,13 @@ void RealDeploymentOrchestrator::deployByUpidsImpl(ProductDownload::eType type, 
                                                    ReactionToAlreadyInstalled reaction)
 {
     auto const products = acceptProducts(type, batch, reaction);
-    if (!products || !checkDiskSpace(*products))
+    if (!products || !checkDiskSpace(*products)) {
         return;
+    }
 
-    for (auto const& [downloads, context] : *products)
+    for (auto const& [downloads, context] : *products) {
         deployUnchecked(downloads, recordDeployment(context->upid, {type, context}));
+    }
 }
 
 /// The products that can be deployed now, or nothing when the whole batch is delayed or refused.
@@ -177,8 +184,9 @@ RealDeploymentOrchestrator::acceptProducts(ProductDownload::eType type, Batch co
                                  downloads.fullProduct.download.version(), batch.size() > 1);
 
         // A product stays listed for a while after its medium or its update has gone.
-        if (!downloads.fullProduct.found())
+        if (!downloads.fullProduct.found()) {
             continue;
+        }
         if (downloads.update.status == ProductDownloadLookup::NotFound) {
             delay(batch);
             return std::nullopt;
@@ -189,8 +197,9 @@ RealDeploymentOrchestrator::acceptProducts(ProductDownload::eType type, Batch co
             logPrevented(tr("You cannot install and reinstall in the same session. Please restart Portavo."));
             return std::nullopt;
         }
-        if (status == DeploymentStatus::Deployable)
+        if (status == DeploymentStatus::Deployable) {
             accepted.push_back({downloads, context});
+        }
     }
     return accepted;
 }
@@ -199,12 +208,14 @@ bool RealDeploymentOrchestrator::checkDiskSpace(std::vector<AcceptedProduct> con
 {
     std::vector<DiskSpaceChecker::Request> requests;
     requests.reserve(products.size());
-    for (auto const& [downloads, context] : products)
+    for (auto const& [downloads, context] : products) {
         requests.push_back({downloads.fullProduct.download.downloadId(), context});
+    }
 
     auto const result = m_diskSpaceChecker.canInstallProducts(requests);
-    if (!result.fits)
+    if (!result.fits) {
         logPrevented(result.message);
+    }
     return result.fits;
 }
 
@@ -220,16 +231,18 @@ void RealDeploymentOrchestrator::triggerDelayedDeployments()
         std::scoped_lock const lock{m_delayedDeploymentsMutex};
         return std::exchange(m_delayedDeployments, {});
     }();
-    for (auto const& batch : batches)
+    for (auto const& batch : batches) {
         deployByUpidsImpl(ProductDownload::FullProduct, batch, ReactionToAlreadyInstalled::Ignore);
+    }
 }
 
 void RealDeploymentOrchestrator::deployUnchecked(RelevantFullProductDownloads const& downloads, Context const& context)
 {
-    if (downloads.update.found() && needsDownloading(downloads.update.download))
+    if (downloads.update.found() && needsDownloading(downloads.update.download)) {
         m_scheduler.start(downloads.update.download.downloadId(), context);
-    else
+    } else {
         deployUnchecked(downloads.fullProduct.download, context);
+    }
 }
 
 void RealDeploymentOrchestrator::deployUnchecked(ProductDownload const& download, Context const& context)
@@ -239,19 +252,21 @@ void RealDeploymentOrchestrator::deployUnchecked(ProductDownload const& download
     // A product on a medium cannot be downloaded, and may have been mounted elsewhere when it failed.
     auto const lostItsFile = hasFailed && !download.hasLocalInstallMedia() && !QFileInfo::exists(last.artifact.path);
 
-    if (needsDownloading(download) || lostItsFile)
+    if (needsDownloading(download) || lostItsFile) {
         m_scheduler.start(download.downloadId(), context);
-    else if (hasFailed || last.status == ProductInstallation::Status::None)
+    } else if (hasFailed || last.status == ProductInstallation::Status::None) {
         startInstallation(toInstallableArtifact(download, context));
-    else
+    } else {
         qCDebug(lcProductDownload) << "Don't know how to deploy" << toQString(download.upid());
+    }
 }
 
 void RealDeploymentOrchestrator::triggerNextStep(ProductDownload const& download)
 {
     auto const deployment = activeDeployment(download.upid());
-    if (!deployment)
+    if (!deployment) {
         return;
+    }
 
     auto const& context = deployment->eventContext;
     auto const sendEnded = [&](tracking::installation::FailureReason reason) {
@@ -268,10 +283,11 @@ void RealDeploymentOrchestrator::triggerNextStep(ProductDownload const& download
         log(LogMessage::Severity::Error, tr("Download failed"), text);
     } else if (download.state() == ProductDownload::Complete) {
         sendEnded(std::nullopt);
-        if (waitsForProductOnMedium(download, *deployment))
+        if (waitsForProductOnMedium(download, *deployment)) {
             installProductOnMedium(download, context);
-        else
+        } else {
             startInstallation(toInstallableArtifact(download, context));
+        }
     }
 }
 
@@ -310,11 +326,13 @@ void RealDeploymentOrchestrator::triggerNextStepAfterProductInstallationChanged(
                                                                                 ProductInstallation const& after)
 {
     // A content library has an orchestrator of its own, even when a cancelled download has left an entry here.
-    if (before.status == after.status || after.kind != ProductInstallation::Kind::Installer)
+    if (before.status == after.status || after.kind != ProductInstallation::Kind::Installer) {
         return;
+    }
     auto const& artifact = after.artifact;
-    if (!activeDeployment(artifact.upid))
+    if (!activeDeployment(artifact.upid)) {
         return;
+    }
 
     if (after.status == ProductInstallation::Status::Success) {
         m_sendInstallationEnded(makeInstallationEndedEvent(*artifact.eventContext, std::nullopt));
@@ -334,16 +352,18 @@ void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact c
         startInstallation(toInstallableArtifact(update.download, artifact.eventContext));
         return;
     }
-    if (auto const type = findAndRemoveActiveDeployment(artifact.upid))
+    if (auto const type = findAndRemoveActiveDeployment(artifact.upid)) {
         logSuccess(*type, displayNameOf(m_pal, artifact.upid));
+    }
 }
 
 /// The update of an installed product is deployed just like a full product from the cloud, so it takes that place.
 RelevantFullProductDownloads RealDeploymentOrchestrator::downloadsOf(ProductDownload::eType type,
                                                                      commons::UPID const& upid) const
 {
-    if (type != ProductDownload::Update)
+    if (type != ProductDownload::Update) {
         return relevantFullProductDownloads(m_downloads, upid);
+    }
 
     ProductDownloadLookup const none{.status = ProductDownloadLookup::NoDownload};
     return {.fullProduct = m_downloads.updateDownload(upid, {}), .update = none, .onlineFullProduct = none};
@@ -352,14 +372,16 @@ RelevantFullProductDownloads RealDeploymentOrchestrator::downloadsOf(ProductDown
 std::vector<commons::DownloadID> RealDeploymentOrchestrator::downloadIDsImpl(commons::UPID const& upid) const
 {
     auto const deployment = activeDeployment(upid);
-    if (!deployment)
+    if (!deployment) {
         return {};
+    }
 
     std::vector<commons::DownloadID> ids;
     auto const downloads = downloadsOf(deployment->type, upid);
     for (auto const& lookup : {downloads.fullProduct, downloads.update, downloads.onlineFullProduct}) {
-        if (lookup.found())
+        if (lookup.found()) {
             ids.push_back(lookup.download.downloadId());
+        }
     }
     return ids;
 }
@@ -370,8 +392,9 @@ RealDeploymentOrchestrator::Context RealDeploymentOrchestrator::recordDeployment
     // Going on after a pause or a cancel is still the same attempt.
     std::scoped_lock const lock{m_activeDeploymentsMutex};
     auto& entry = m_activeDeployments[upid];
-    if (entry.type != deployment.type)
+    if (entry.type != deployment.type) {
         entry = deployment;
+    }
     return entry.eventContext;
 }
 
@@ -380,8 +403,9 @@ RealDeploymentOrchestrator::activeDeployment(commons::UPID const& upid) const
 {
     std::scoped_lock const lock{m_activeDeploymentsMutex};
     auto const entry = m_activeDeployments.find(upid);
-    if (entry == m_activeDeployments.end())
+    if (entry == m_activeDeployments.end()) {
         return std::nullopt;
+    }
     return entry->second;
 }
 
@@ -396,10 +420,11 @@ RealDeploymentOrchestrator::findAndRemoveActiveDeployment(commons::UPID const& u
 void RealDeploymentOrchestrator::logSuccess(ProductDownload::eType type, QString const& productName)
 {
     constexpr auto severity = LogMessage::Severity::Information;
-    if (type == ProductDownload::Update)
+    if (type == ProductDownload::Update) {
         log(severity, tr("Update successful"), tr("%1 was successfully updated").arg(productName));
-    else
+    } else {
         log(severity, tr("Install successful"), tr("%1 was successfully installed").arg(productName));
+    }
 }
 
 void RealDeploymentOrchestrator::logPrevented(QString const& text)

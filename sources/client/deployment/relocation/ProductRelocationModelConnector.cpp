@@ -19,8 +19,9 @@ ProductRelocationModelConnector::ProductRelocationModelConnector(ProductRelocati
 {
     auto const rescan = [&scan] { scan.refresh(); };
     auto const rescanAfterBatch = [&scan](BatchRelocationState state) {
-        if (state == BatchRelocationState::Success || state == BatchRelocationState::PartialSuccess)
+        if (state == BatchRelocationState::Success || state == BatchRelocationState::PartialSuccess) {
             scan.refresh();
+        }
     };
 
     connect(&model, &ProductRelocationModel::failed, this, &ProductRelocationModelConnector::logProductRelocationError);

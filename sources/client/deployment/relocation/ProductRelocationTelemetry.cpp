@@ -50,8 +50,9 @@ void ProductRelocationTelemetry::onFailed(Error const& error, QString const& pro
 
 void ProductRelocationTelemetry::onBatchStateChanged(BatchRelocationState state, uint failedCount, uint succeededCount)
 {
-    if (auto const outcome = toOutcome(state))
+    if (auto const outcome = toOutcome(state)) {
         m_batchLogger.log(*outcome, failedCount, succeededCount);
+    }
 }
 
 } // namespace qv::cloud::client

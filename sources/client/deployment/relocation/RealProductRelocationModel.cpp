@@ -27,8 +27,9 @@ bool isValidDirectory(QUrl const& url)
 
 BatchRelocationState outcomeOfBatch(uint failures, uint successes)
 {
-    if (failures == 0)
+    if (failures == 0) {
         return BatchRelocationState::Success;
+    }
     return successes > 0 ? BatchRelocationState::PartialSuccess : BatchRelocationState::Failure;
 }
 
@@ -70,8 +71,9 @@ void RealProductRelocationModel::relocateProduct(commons::UPID const& upid, QUrl
         Location{installDirVst64, QV::PA::eTargetVST64, "VST64", "VST64"},
     };
     for (auto const& location : locations) {
-        if (location.folder.isEmpty())
+        if (location.folder.isEmpty()) {
             continue;
+        }
         if (auto const error = relocate(upid, location)) {
             Q_EMIT failed(*error, *name);
             return;
@@ -112,8 +114,9 @@ void RealProductRelocationModel::batchRelocateContentProducts(QUrl const& baseDi
     auto const subFolders = QDir(basePath).entryList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     uint failures = 0;
     uint successes = 0;
-    for (auto const& upid : brokenContentProducts())
+    for (auto const& upid : brokenContentProducts()) {
         ++(relocateIntoSubFolder(upid, basePath, subFolders) ? successes : failures);
+    }
     Q_EMIT batchRelocationStateChanged(outcomeOfBatch(failures, successes), failures, successes);
 }
 
@@ -145,8 +148,9 @@ bool RealProductRelocationModel::relocateIntoSubFolder(commons::UPID const& upid
 
 bool RealProductRelocationModel::isValidContentLocation(commons::UPID const& upid, QUrl const& folder) const
 {
-    if (!isLocalFile(folder))
+    if (!isLocalFile(folder)) {
         return false;
+    }
 
     auto const name = productName(upid);
     if (!name) {
@@ -187,8 +191,9 @@ bool RealProductRelocationModel::isValidContentBaseLocation(QUrl const& folder) 
 bool RealProductRelocationModel::isValidBinaryLocation(commons::UPID const& upid, QUrl const& folder,
                                                        QV::PA::eTarget target) const
 {
-    if (!isLocalFile(folder))
+    if (!isLocalFile(folder)) {
         return false;
+    }
 
     if (target == QV::PA::eTargetStandalone) {
         auto type = QV::PA::eProductTypeUnknown;
@@ -197,8 +202,9 @@ bool RealProductRelocationModel::isValidBinaryLocation(commons::UPID const& upid
             return false;
         }
         // A plug-in has an installation folder, but no application in it.
-        if (type == QV::PA::eProductTypePlugin)
+        if (type == QV::PA::eProductTypePlugin) {
             return isValidDirectory(folder);
+        }
     }
 
     std::string binaryName;
@@ -214,8 +220,9 @@ void RealProductRelocationModel::updateBrokenContentProducts(InstalledProductsLi
 {
     QVector<commons::UPID> broken;
     for (auto const& product : products) {
-        if (product.contentDir.isBroken())
+        if (product.contentDir.isBroken()) {
             broken.append(product.upid);
+        }
     }
     Q_EMIT numberOfRelocatableProductsChanged(static_cast<uint>(broken.size()));
 
@@ -247,8 +254,9 @@ bool RealProductRelocationModel::setInstallDir(QString const& path, commons::UPI
 std::optional<QString> RealProductRelocationModel::productName(commons::UPID const& upid) const
 {
     std::string name;
-    if (m_pal.getProductName(upid, name) != QV::PA::ERROR_NO_ERROR)
+    if (m_pal.getProductName(upid, name) != QV::PA::ERROR_NO_ERROR) {
         return std::nullopt;
+    }
     return QString::fromStdString(name);
 }
 

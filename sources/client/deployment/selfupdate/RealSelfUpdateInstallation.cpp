@@ -32,8 +32,9 @@ RealSelfUpdateInstallation::RealSelfUpdateInstallation(StartDetached startDetach
 
 void RealSelfUpdateInstallation::start(QString const& installerPath, QString const& version)
 {
-    if (m_status == Status::Installing)
+    if (m_status == Status::Installing) {
         return;
+    }
 
     try {
         m_installerSize = sizeOnDiskInBytes(toBoostFilesystemPath(installerPath));
@@ -48,8 +49,9 @@ void RealSelfUpdateInstallation::start(QString const& installerPath, QString con
 
 void RealSelfUpdateInstallation::restart()
 {
-    if (setStatus(Status::Installing))
+    if (setStatus(Status::Installing)) {
         handOver();
+    }
 }
 
 SelfUpdateInstallation::Status RealSelfUpdateInstallation::status() const
@@ -87,8 +89,9 @@ void RealSelfUpdateInstallation::copyHelperTool() const
     boost::filesystem::remove_all(destination, removal);
 
     qCDebug(lcSelfUpdate) << "Self update: copying SUHT" << m_helperToolSourcePath << m_helperToolDestinationPath;
-    if (removal || !platform::copyDirectory(toBoostFilesystemPath(m_helperToolSourcePath), destination))
+    if (removal || !platform::copyDirectory(toBoostFilesystemPath(m_helperToolSourcePath), destination)) {
         throw std::runtime_error("Could not copy the self-update helper tool");
+    }
 }
 
 void RealSelfUpdateInstallation::checkForSufficientDiskSpace() const
@@ -111,14 +114,16 @@ void RealSelfUpdateInstallation::startSelfUpdate() const
     std::ranges::transform(arguments, std::back_inserter(logged), QString::fromStdString);
     qCDebug(lcSelfUpdate) << "Self update: starting SUHT" << logged;
 
-    if (!m_startDetached(platform::systemPath(openTool), arguments))
+    if (!m_startDetached(platform::systemPath(openTool), arguments)) {
         throw std::runtime_error("Could not start the self-update helper tool");
+    }
 }
 
 bool RealSelfUpdateInstallation::setStatus(Status status)
 {
-    if (m_status.exchange(status) == status)
+    if (m_status.exchange(status) == status) {
         return false;
+    }
     Q_EMIT statusChanged(status);
     return true;
 }

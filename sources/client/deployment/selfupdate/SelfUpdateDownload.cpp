@@ -69,8 +69,9 @@ QString SelfUpdateDownload::errorMessage() const
 void SelfUpdateDownload::start()
 {
     qDebug() << "Starting selfupdate download";
-    if (m_status.exchange(Status::Downloading) == Status::Downloading)
+    if (m_status.exchange(Status::Downloading) == Status::Downloading) {
         return;
+    }
 
     m_logger.log(DownloadEventLogger::State::Enqueued, {});
     m_logger.log(DownloadEventLogger::State::Started, {});
@@ -89,8 +90,9 @@ void SelfUpdateDownload::pauseForQuit()
 {
     std::scoped_lock const lock{m_downloadMutex};
     m_quitting = true;
-    if (m_download)
+    if (m_download) {
         m_download->pause();
+    }
 }
 
 Download& SelfUpdateDownload::makeDownloadHandle(commons::DownloadID const& id)
@@ -100,21 +102,24 @@ Download& SelfUpdateDownload::makeDownloadHandle(commons::DownloadID const& id)
 
     std::scoped_lock const lock{m_downloadMutex};
     m_download = std::move(download);
-    if (m_quitting)
+    if (m_quitting) {
         m_download->pause();
+    }
     return *m_download;
 }
 
 void SelfUpdateDownload::onProgressChanged(commons::DownloadID const& id, quint64 doneBytes, quint64 totalBytes)
 {
-    if (id == m_productDownloadInfo.downloadId)
+    if (id == m_productDownloadInfo.downloadId) {
         setProgress(progressFraction(doneBytes, totalBytes));
+    }
 }
 
 void SelfUpdateDownload::onError(commons::DownloadID const& id, Error const& error)
 {
-    if (id != m_productDownloadInfo.downloadId)
+    if (id != m_productDownloadInfo.downloadId) {
         return;
+    }
 
     qDebug() << "An error occured during selfupdate download: " << error.detail;
     m_errorMessage.set(error.userMessage);
@@ -127,8 +132,9 @@ void SelfUpdateDownload::onError(commons::DownloadID const& id, Error const& err
 
 void SelfUpdateDownload::onSuccess(commons::DownloadID const& id, QString const& path)
 {
-    if (id != m_productDownloadInfo.downloadId)
+    if (id != m_productDownloadInfo.downloadId) {
         return;
+    }
 
     qDebug() << "Successfully downloaded the selfupdate artifactPath: " << path;
     setProgress(1);
@@ -140,14 +146,16 @@ void SelfUpdateDownload::onSuccess(commons::DownloadID const& id, QString const&
 
 void SelfUpdateDownload::onNetworkProblem(commons::DownloadID const& id)
 {
-    if (id == m_productDownloadInfo.downloadId)
+    if (id == m_productDownloadInfo.downloadId) {
         qDebug() << "Network problem during selfupdate download";
+    }
 }
 
 void SelfUpdateDownload::setProgress(float progress)
 {
-    if (m_progress.exchange(progress) != progress)
+    if (m_progress.exchange(progress) != progress) {
         Q_EMIT progressChanged(progress);
+    }
 }
 
 } // namespace qv::cloud::client

@@ -9,8 +9,9 @@ namespace qv::cloud::client {
 
 QString toQString(std::vector<ShortVolume> const& volumes)
 {
-    if (volumes.empty())
+    if (volumes.empty()) {
         throw std::invalid_argument("There is no volume with insufficient space?");
+    }
 
     QStringList sentences;
     for (auto const& volume : volumes) {

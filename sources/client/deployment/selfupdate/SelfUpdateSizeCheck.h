@@ -108,14 +108,16 @@ private:
     static void addIfInsufficientSpace(StorageInfo const& storage, std::uint64_t required, Volumes& volumes)
     {
         auto const available = std::max<std::int64_t>(storage.bytesAvailable(), 0);
-        if (static_cast<std::uint64_t>(available) < required)
+        if (static_cast<std::uint64_t>(available) < required) {
             volumes.push_back({storage.displayName(), required, available});
+        }
     }
 
     static std::uint64_t nonZero(std::uint64_t size, char const* complaint)
     {
-        if (size == 0)
+        if (size == 0) {
             throw std::invalid_argument(complaint);
+        }
         return size;
     }
 
@@ -127,15 +129,17 @@ private:
     static StorageInfo volumeOf(QDir const& folder)
     {
         StorageInfo storage(folder);
-        if (!storage.isValid())
+        if (!storage.isValid()) {
             throw std::runtime_error("StorageInfo invalid");
+        }
         return storage;
     }
 
     static void throwIfAny(Volumes const& volumes)
     {
-        if (!volumes.empty())
+        if (!volumes.empty()) {
             throw insufficient_disk_space_error{toQString(volumes)};
+        }
     }
 };
 

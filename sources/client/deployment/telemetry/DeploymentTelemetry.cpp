@@ -19,8 +19,9 @@ std::string productNameOf(IEasyPAL const& pal, commons::UPID const& upid)
 std::optional<ProductType> trackedProductType(IEasyPAL const& pal, commons::UPID const& upid)
 {
     auto type = QV::PA::eProductTypeUnknown;
-    if (pal.getProductType(upid, type) != QV::PA::ERROR_NO_ERROR)
+    if (pal.getProductType(upid, type) != QV::PA::ERROR_NO_ERROR) {
         return std::nullopt;
+    }
 
     switch (type) {
     case QV::PA::eProductTypeApplication:

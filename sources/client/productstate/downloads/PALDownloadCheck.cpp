@@ -85,8 +85,9 @@ std::optional<ProductDownload> readMetadata(HUpdateInfo const& record, ProductDo
 
     auto error = ERROR_NO_ERROR;
     auto const read = [&](auto getter, auto& value) {
-        if (error == ERROR_NO_ERROR)
+        if (error == ERROR_NO_ERROR) {
             error = (record.*getter)(value);
+        }
     };
     read(&HUpdateInfo::getUPID, upid);
     read(&HUpdateInfo::getID, id);
@@ -128,8 +129,9 @@ std::optional<ProductDownload> readMetadata(HUpdateInfo const& record, ProductDo
 std::optional<ProductDownload> readDownload(HUpdateInfo const& record, ProductDownload::eType type)
 {
     auto download = readMetadata(record, type);
-    if (!download)
+    if (!download) {
         return std::nullopt;
+    }
 
     qCDebug(lcDownloadCheck) << "  Deployable product" << toQString(*download);
     return readFiles(record, *download) ? download : std::nullopt;
@@ -160,8 +162,9 @@ void PALDownloadCheck::setProductsWithVersion(std::vector<QV::PA::ProductWithVer
 
 void PALDownloadCheck::refresh()
 {
-    if (!m_enabled || m_refreshing.exchange(true))
+    if (!m_enabled || m_refreshing.exchange(true)) {
         return;
+    }
 
     Q_EMIT refreshingChanged(true);
     m_status = Status::None;
@@ -170,24 +173,28 @@ void PALDownloadCheck::refresh()
 
 void PALDownloadCheck::productMetadataBulkRetrievalFinished(sdk::ArtifactType artifactType, std::string const& json)
 {
-    if (artifactType != toArtifactType(m_type))
+    if (artifactType != toArtifactType(m_type)) {
         return;
+    }
 
     // After a bad reply the library still holds what earlier ones told it, so the run goes on.
     bool const parsed = m_pal.parseAndAddDownloadMetadata(json) == ERROR_NO_ERROR;
-    if (!parsed)
+    if (!parsed) {
         qCDebug(lcDownloadCheck) << "Could not parse JSON:" << QString::fromStdString(json);
+    }
 
     auto const findings = retrieveDownloads();
-    if (!findings.downloads.isEmpty())
+    if (!findings.downloads.isEmpty()) {
         Q_EMIT availableDownloads(findings.downloads, m_type);
+    }
     finish(parsed && !findings.hasError ? Status::Success : Status::Failure);
 }
 
 void PALDownloadCheck::productMetadataBulkRetrievalFailed(sdk::ArtifactType artifactType)
 {
-    if (artifactType == toArtifactType(m_type))
+    if (artifactType == toArtifactType(m_type)) {
         finish(Status::Failure);
+    }
 }
 
 PALDownloadCheck::Findings PALDownloadCheck::retrieveDownloads() const
@@ -196,8 +203,9 @@ PALDownloadCheck::Findings PALDownloadCheck::retrieveDownloads() const
     std::vector<HUpdateInfo> records;
     auto const error = products.empty() ? m_pal.getAvailableDownloads(toLibraryType(m_type), records)
                                         : m_pal.getAvailableDownloads(toLibraryType(m_type), products, records);
-    if (error != ERROR_NO_ERROR)
+    if (error != ERROR_NO_ERROR) {
         return {{}, true};
+    }
 
     keepOwned(records, m_ownedProducts.ownedActualProducts());
     qCDebug(lcDownloadCheck).noquote() << "Received" << records.size() << "deployable" << toQString(m_type) + u's';
@@ -226,8 +234,9 @@ void PALDownloadCheck::finish(Status status)
 {
     qCDebug(lcDownloadCheck) << "PALDownloadCheck finished" << static_cast<int>(m_type)
                              << (status == Status::Failure ? "failure" : "success");
-    if (m_refreshing.exchange(false))
+    if (m_refreshing.exchange(false)) {
         Q_EMIT refreshingChanged(false);
+    }
     m_status = status;
     Q_EMIT finished(status);
 }

@@ -10,8 +10,9 @@ namespace {
 ProductDownloadLookup lookUp(std::unordered_map<UPID, ProductDownload> const& downloads, UPID const& upid)
 {
     auto const entry = downloads.find(upid);
-    if (entry == downloads.end())
+    if (entry == downloads.end()) {
         return {};
+    }
     return {ProductDownloadLookup::Found, entry->second};
 }
 
@@ -22,35 +23,40 @@ void ProductDownloadsModel::modify(DownloadID const& id, Change change)
 {
     QWriteLocker lock(&m_lock);
     auto download = find(id);
-    if (!download)
+    if (!download) {
         return;
+    }
 
     bool const announce = change(*download);
     store(*download);
     lock.unlock();
 
-    if (announce)
+    if (announce) {
         Q_EMIT downloadStateChanged(*download);
+    }
 }
 
 void ProductDownloadsModel::add(ProductDownloadBatch const& downloads, ProductDownload::eType type)
 {
     bool const areUpdates = type == ProductDownload::Update;
-    if (!areUpdates && type != ProductDownload::FullProduct && type != ProductDownload::Player)
+    if (!areUpdates && type != ProductDownload::FullProduct && type != ProductDownload::Player) {
         return;
+    }
 
     bool changed = false;
     QWriteLocker lock(&m_lock);
     for (auto entry = downloads.begin(); entry != downloads.end(); ++entry) {
-        if (areUpdates)
+        if (areUpdates) {
             changed |= mergeUpdate(entry.key(), entry.value());
-        else if (entry.value())
+        } else if (entry.value()) {
             changed |= mergeFullProduct(*entry.value());
+        }
     }
     lock.unlock();
 
-    if (changed)
+    if (changed) {
         Q_EMIT productDownloadsChanged();
+    }
 }
 
 void ProductDownloadsModel::updateDownloadProgress(DownloadID const& id, int64_t remainingSeconds,
@@ -61,8 +67,9 @@ void ProductDownloadsModel::updateDownloadProgress(DownloadID const& id, int64_t
         download.setProgress(progress);
         download.setRemainingSeconds(remainingSeconds);
         download.setRemainingBytes(remainingBytes);
-        if (advanced)
+        if (advanced) {
             download.setState(ProductDownload::Active);
+        }
         return advanced;
     });
 }
@@ -113,8 +120,9 @@ void ProductDownloadsModel::removeInstallMedia(QString const& path)
     }
     lock.unlock();
 
-    if (changed)
+    if (changed) {
         Q_EMIT productDownloadsChanged();
+    }
 }
 
 ProductDownload ProductDownloadsModel::getProductDownloadByID(DownloadID const& id) const
@@ -128,10 +136,12 @@ ProductDownloadLookup ProductDownloadsModel::updateDownload(UPID const& upid,
 {
     QReadLocker const lock(&m_lock);
     auto const slot = m_updates.find({upid, baseVersion});
-    if (slot == m_updates.end())
+    if (slot == m_updates.end()) {
         return {};
-    if (!slot.value())
+    }
+    if (!slot.value()) {
         return {ProductDownloadLookup::NoDownload};
+    }
     return {ProductDownloadLookup::Found, *slot.value()};
 }
 
@@ -152,16 +162,19 @@ QVector<UPID> ProductDownloadsModel::downloadsOfType(ProductDownload::eType type
     QVector<UPID> upids;
     QReadLocker const lock(&m_lock);
     if (type == ProductDownload::FullProduct) {
-        for (auto const& [upid, download] : m_fullProducts)
+        for (auto const& [upid, download] : m_fullProducts) {
             upids.append(upid);
+        }
         for (auto const& [upid, download] : m_fullProductsOnMedia) {
-            if (!m_fullProducts.contains(upid))
+            if (!m_fullProducts.contains(upid)) {
                 upids.append(upid);
+            }
         }
     } else if (type == ProductDownload::Update) {
         for (auto const& download : m_updates) {
-            if (download && download->baseVersion() == commons::VersionNumber{})
+            if (download && download->baseVersion() == commons::VersionNumber{}) {
                 upids.append(download->upid());
+            }
         }
     }
     return upids;
@@ -170,12 +183,14 @@ QVector<UPID> ProductDownloadsModel::downloadsOfType(ProductDownload::eType type
 void ProductDownloadsModel::setDownloadState(DownloadID const& id, ProductDownload::eState state, Error const& error)
 {
     modify(id, [&](ProductDownload& download) {
-        if (download.state() == state)
+        if (download.state() == state) {
             return false;
+        }
         download.setState(state);
         download.setFailureReason(error.userMessage);
-        if (state == ProductDownload::Complete)
+        if (state == ProductDownload::Complete) {
             download.setProgress(0);
+        }
         return true;
     });
 }
@@ -195,8 +210,9 @@ bool ProductDownloadsModel::mergeUpdate(ProductDownloadKey const& key, std::opti
         // Even a new slot that stays empty is news: a deployment may be waiting to hear that there is no update.
         slot = m_updates.insert(key, std::nullopt);
     } else if (auto const& stored = slot.value()) {
-        if (download && download->downloadId() == stored->downloadId())
+        if (download && download->downloadId() == stored->downloadId()) {
             return false;
+        }
         forgetUpdateKey(stored->downloadId(), slot.key());
     } else if (!download) {
         return false;
@@ -214,8 +230,9 @@ bool ProductDownloadsModel::mergeFullProduct(ProductDownload const& download)
 {
     auto& downloads = download.hasLocalInstallMedia() ? m_fullProductsOnMedia : m_fullProducts;
     auto const [slot, isNew] = downloads.try_emplace(download.upid(), download);
-    if (!isNew && slot->second.downloadId() == download.downloadId())
+    if (!isNew && slot->second.downloadId() == download.downloadId()) {
         return false;
+    }
 
     slot->second = download;
     m_upidByDownloadId[download.downloadId()] = download.upid();
@@ -226,23 +243,27 @@ void ProductDownloadsModel::forgetUpdateKey(DownloadID const& id, ProductDownloa
 {
     auto& keys = m_updateKeysByDownloadId[id];
     std::erase(keys, key);
-    if (keys.empty())
+    if (keys.empty()) {
         m_updateKeysByDownloadId.erase(id);
+    }
 }
 
 std::optional<ProductDownload> ProductDownloadsModel::find(DownloadID const& id) const
 {
     auto const product = m_upidByDownloadId.find(id);
-    if (product == m_upidByDownloadId.end())
+    if (product == m_upidByDownloadId.end()) {
         return std::nullopt;
+    }
 
-    if (auto const keys = m_updateKeysByDownloadId.find(id); keys != m_updateKeysByDownloadId.end())
+    if (auto const keys = m_updateKeysByDownloadId.find(id); keys != m_updateKeysByDownloadId.end()) {
         return m_updates.value(keys->second.front());
+    }
 
     for (auto const* downloads : {&m_fullProductsOnMedia, &m_fullProducts}) {
         auto const lookup = lookUp(*downloads, product->second);
-        if (lookup.found() && lookup.download.downloadId() == id)
+        if (lookup.found() && lookup.download.downloadId() == id) {
             return lookup.download;
+        }
     }
     return std::nullopt;
 }

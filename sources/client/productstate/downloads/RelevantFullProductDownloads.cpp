@@ -9,8 +9,9 @@ RelevantFullProductDownloads relevantFullProductDownloads(ProductDownloadsModel 
     auto const online = model.fullProductDownload(upid);
     bool const started = online.found() && online.download.state() != ProductDownload::Idle;
     if (!started) {
-        if (auto const medium = model.fullProductOnMedium(upid); medium.found())
+        if (auto const medium = model.fullProductOnMedium(upid); medium.found()) {
             return {medium, model.updateDownload(upid, medium.download.version()), online};
+        }
     }
 
     ProductDownloadLookup const none{ProductDownloadLookup::NoDownload};

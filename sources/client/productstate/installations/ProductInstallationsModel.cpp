@@ -11,8 +11,9 @@ void ProductInstallationsModel::modify(commons::UPID upid, Change change)
     auto& stored = m_installations[upid];
     auto after = stored;
     change(after);
-    if (after == stored)
+    if (after == stored) {
         return;
+    }
 
     auto const before = std::exchange(stored, after);
     lock.unlock();

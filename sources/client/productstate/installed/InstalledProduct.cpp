@@ -35,11 +35,13 @@ QString missingComponentsFailureReason(InstalledProduct const& product)
 {
     QStringList missing;
     for (auto const& [location, name] : components) {
-        if ((product.*location).isBroken())
+        if ((product.*location).isBroken()) {
             missing.append(QCoreApplication::translate("InstalledProduct", name));
+        }
     }
-    if (missing.size() > 1)
+    if (missing.size() > 1) {
         missing.last().prepend(QCoreApplication::translate("InstalledProduct", "nor the "));
+    }
 
     return QCoreApplication::translate(
                "InstalledProduct",

@@ -16,8 +16,9 @@ namespace {
 
 InstallLocation toInstallLocation(std::string const& colonPath)
 {
-    if (colonPath.empty())
+    if (colonPath.empty()) {
         return {};
+    }
 
     auto const path = QDir::cleanPath(QString::fromStdString(QV::GP::FileName(colonPath).getPosixPath()));
     return {QUrl::fromLocalFile(path),
@@ -38,8 +39,9 @@ InstallLocation applicationLocation(IEasyPAL const& pal, UPID const& upid)
     VersionNumber version;
     if (location.state == InstallLocation::State::Valid
         && pal.getInstalledVersion(upid, QV::PA::eTargetStandalone, version) == ERROR_NO_ERROR
-        && version == VersionNumber{})
+        && version == VersionNumber{}) {
         location.state = InstallLocation::State::Broken;
+    }
     return location;
 }
 
@@ -54,17 +56,20 @@ InstallLocation contentLocation(IEasyPAL const& pal, UPID const& upid)
 bool isToBeFilteredOut(IEasyPAL const& pal, UPID const& upid)
 {
     bool isBundle = false;
-    if (pal.isBundle(upid, isBundle) != ERROR_NO_ERROR)
+    if (pal.isBundle(upid, isBundle) != ERROR_NO_ERROR) {
         return false;
-    if (isBundle)
+    }
+    if (isBundle) {
         return true;
+    }
 
     std::string vendor;
     std::string company;
     pal.getVendor(upid, vendor);
     pal.getCompany(upid, company);
-    if (!pal.isOemProduct(vendor, company))
+    if (!pal.isOemProduct(vendor, company)) {
         return false;
+    }
 
     auto type = QV::PA::eProductTypeUnknown;
     return pal.getProductType(upid, type) != ERROR_NO_ERROR || type == QV::PA::eProductTypePlugin;
@@ -80,12 +85,13 @@ InstalledProductsScanProduct readInstalledProduct(IEasyPAL const& pal, UPID cons
     pal.getInstalledVersion(upid, QV::PA::eTargetHighestVersion, version);
 
     InstalledProductsScanProduct product{upid, QString::fromStdString(name), version};
-    if (type == QV::PA::eProductTypeApplication || type == QV::PA::eProductTypeUtility)
+    if (type == QV::PA::eProductTypeApplication || type == QV::PA::eProductTypeUtility) {
         product.installDir = applicationLocation(pal, upid);
-    else if (type == QV::PA::eProductTypePlugin)
+    } else if (type == QV::PA::eProductTypePlugin) {
         product.installDir = standaloneLocation(pal, upid);
-    else
+    } else {
         product.contentDir = contentLocation(pal, upid);
+    }
     return product;
 }
 

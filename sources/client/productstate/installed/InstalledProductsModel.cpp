@@ -12,8 +12,9 @@ std::optional<InstalledProduct> InstalledProductsModel::productWithUpid(commons:
 {
     QReadLocker const lock(&m_lock);
     auto const position = m_index.find(upid);
-    if (position == m_index.end())
+    if (position == m_index.end()) {
         return std::nullopt;
+    }
     return m_products.at(*position);
 }
 
@@ -22,8 +23,9 @@ void InstalledProductsModel::update(QVector<InstalledProductsScanProduct> const&
     InstalledProductsList products;
     QHash<commons::UPID, int> index;
     for (auto const& row : rows) {
-        if (row.name.isEmpty())
+        if (row.name.isEmpty()) {
             continue;
+        }
         index.insert(row.upid, products.size());
         products.append(row);
     }

@@ -19,8 +19,9 @@ InstalledProductsScanConnector::InstalledProductsScanConnector(InstalledProducts
 
 void InstalledProductsScanConnector::onProductScanFinished(InstalledProductsScan::Status status)
 {
-    if (status == InstalledProductsScan::Status::Succeeded)
+    if (status == InstalledProductsScan::Status::Succeeded) {
         m_model.update(m_scan.products());
+    }
 }
 
 } // namespace qv::cloud::client

@@ -39,8 +39,9 @@ void PALInstalledProductsScan::refresh()
 
 void PALInstalledProductsScan::refresh(commons::UPID const& upid)
 {
-    if (claim(RefreshState::ScanningProducts))
+    if (claim(RefreshState::ScanningProducts)) {
         run([this, upid] { continueAfterProductScan(m_scans.doProductScan(upid)); });
+    }
 }
 
 bool PALInstalledProductsScan::refreshing() const
@@ -107,8 +108,9 @@ void PALInstalledProductsScan::continueAfterProductScan(QV::PA::eError result)
 
     m_state = RefreshState::RetrievingProducts;
     retrieveProducts();
-    if (takePendingRefresh())
+    if (takePendingRefresh()) {
         refresh();
+    }
 }
 
 void PALInstalledProductsScan::retrieveProducts()
@@ -123,10 +125,11 @@ void PALInstalledProductsScan::retrieveProducts()
 
     QVector<InstalledProductsScanProduct> rows;
     for (auto const& upid : upids) {
-        if (isToBeFilteredOut(m_pal, upid))
+        if (isToBeFilteredOut(m_pal, upid)) {
             qCDebug(lcInstalledProducts) << "Filtering out" << upid;
-        else
+        } else {
             rows.append(readInstalledProduct(m_pal, upid));
+        }
     }
 
     QWriteLocker lock(&m_lock);
@@ -135,8 +138,9 @@ void PALInstalledProductsScan::retrieveProducts()
 
     qCDebug(lcInstalledProducts) << "Received" << rows.size() << "installed products";
     finish(RefreshState::Done, Status::Succeeded);
-    for (auto const& row : std::as_const(rows))
+    for (auto const& row : std::as_const(rows)) {
         qCDebug(lcInstalledProducts) << "  Installed product" << row.upid << row.name << row.version;
+    }
 }
 
 void PALInstalledProductsScan::handleError(QV::PA::eError error)
@@ -153,8 +157,9 @@ void PALInstalledProductsScan::finish(RefreshState stage, Status status)
 
     Q_EMIT finished(status);
     Q_EMIT refreshingChanged(false);
-    if (isNewStatus)
+    if (isNewStatus) {
         Q_EMIT statusChanged(status);
+    }
 }
 
 } // namespace qv::cloud::client

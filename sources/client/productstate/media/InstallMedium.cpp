@@ -34,8 +34,9 @@ std::optional<QString> resolveOnVolume(QString const& volumePath, boost::filesys
     auto const climbsOut = !relative.empty() && *relative.begin() == "..";
     // The system would read such a path only up to the NUL, which is not what has been checked.
     auto const holdsNul = path.native().find('\0') != std::string::npos;
-    if (relative.is_absolute() || climbsOut || holdsNul)
+    if (relative.is_absolute() || climbsOut || holdsNul) {
         return std::nullopt;
+    }
     return toQString(toBoostFilesystemPath(volumePath) / relative.native());
 }
 
@@ -44,8 +45,9 @@ std::optional<QString> resolveOnVolume(QString const& volumePath, boost::filesys
 std::optional<InstallMedium> InstallMedium::recognise(MediaDescriptorInfo const& info, IEasyPAL const& pal)
 {
     auto name = productName(pal, info.descriptor.bundleUpid);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         return std::nullopt;
+    }
     return InstallMedium(info, pal, std::move(name));
 }
 
@@ -67,13 +69,15 @@ ProductDownloadBatch InstallMedium::downloads(QSet<commons::UPID> const& install
     auto const onlyContent = offersOnlyContent();
     ProductDownloadBatch batch;
     for (auto const& artifact : m_info.descriptor.artifacts) {
-        if (installed.contains(artifact.upid) || (onlyContent && !isContent(m_pal, artifact.upid)))
+        if (installed.contains(artifact.upid) || (onlyContent && !isContent(m_pal, artifact.upid))) {
             continue;
+        }
 
-        if (auto const file = resolveOnVolume(m_info.volumePath, artifact.path))
+        if (auto const file = resolveOnVolume(m_info.volumePath, artifact.path)) {
             batch.insert({artifact.upid, {}}, toDownload(artifact, *file));
-        else
+        } else {
             qCWarning(lcVolumeMonitor) << "Skipping an artifact outside the medium:" << toQString(artifact.path);
+        }
     }
     return batch;
 }

@@ -25,17 +25,21 @@ constexpr std::uint8_t newestFormatVersion = 1;
 /// Checks the header and returns the offset of the payload.
 std::size_t readHeader(std::vector<std::uint8_t> const& bytes)
 {
-    if (bytes.size() < minimumHeaderLength)
+    if (bytes.size() < minimumHeaderLength) {
         throw std::invalid_argument("Missing or incomplete header.");
-    if (bytes[formatVersionOffset] > newestFormatVersion)
+    }
+    if (bytes[formatVersionOffset] > newestFormatVersion) {
         throw std::invalid_argument("Unsupported version.");
-    if (!std::equal(kMagicNumber.begin(), kMagicNumber.end(), bytes.begin()))
+    }
+    if (!std::equal(kMagicNumber.begin(), kMagicNumber.end(), bytes.begin())) {
         throw std::invalid_argument("Magic number does not match.");
+    }
 
     std::uint64_t const payloadLength = boost::endian::load_little_u32(&bytes[payloadLengthOffset]);
     std::uint64_t const headerLength = boost::endian::load_little_u16(&bytes[headerLengthOffset]);
-    if (bytes.size() < headerLength + payloadLength)
+    if (bytes.size() < headerLength + payloadLength) {
         throw std::invalid_argument("Header and data lengths do not match");
+    }
     return headerLength;
 }
 
@@ -44,8 +48,9 @@ Medium readPayload(std::vector<std::uint8_t> const& bytes, std::size_t offset)
     // Partial, because a newer medium may name artifact types that we do not know, and those read as missing.
     Medium medium;
     auto const length = bytes.size() - offset;
-    if (!std::in_range<int>(length) || !medium.ParsePartialFromArray(bytes.data() + offset, static_cast<int>(length)))
+    if (!std::in_range<int>(length) || !medium.ParsePartialFromArray(bytes.data() + offset, static_cast<int>(length))) {
         throw std::invalid_argument("Could not deserialize protobuf data.");
+    }
     return medium;
 }
 
@@ -63,11 +68,13 @@ commons::UPID bundleUpidOf(Medium const& medium)
 std::vector<std::uint8_t> readFile(boost::filesystem::path const& path)
 {
     auto const status = boost::filesystem::status(path);
-    if (!exists(status))
+    if (!exists(status)) {
         throw std::invalid_argument("File does not exist.");
+    }
     // A pipe or a device of that name would never let us go.
-    if (!is_regular_file(status))
+    if (!is_regular_file(status)) {
         return {};
+    }
 
     std::ifstream file(path.native(), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

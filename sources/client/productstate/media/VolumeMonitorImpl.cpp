@@ -46,8 +46,9 @@ VolumeMonitorImpl::~VolumeMonitorImpl() = default;
 
 void VolumeMonitorImpl::start()
 {
-    if (m_watcher)
+    if (m_watcher) {
         return;
+    }
 
     try {
         m_watcher = std::make_unique<platform::VolumeWatcher>(platform::VolumeWatcher::Handlers{
@@ -64,16 +65,18 @@ void VolumeMonitorImpl::start()
 void VolumeMonitorImpl::checkAllVolumes()
 {
     auto const volumes = getAllVolumePaths();
-    for (auto const& path : volumes)
+    for (auto const& path : volumes) {
         handleVolumeMount(path);
+    }
 
     // Media that went while nothing watched the volumes.
     auto const known = [this] {
         std::scoped_lock const lock(m_mutex);
         return m_media;
     }();
-    for (auto const& [path, info] : known)
+    for (auto const& [path, info] : known) {
         forgetIfGone(path);
+    }
 }
 
 void VolumeMonitorImpl::reset()
@@ -91,16 +94,18 @@ unsigned VolumeMonitorImpl::count() const
 QVector<QString> VolumeMonitorImpl::getAllVolumePaths() const
 {
     QVector<QString> paths;
-    for (auto const& volume : platform::mountedVolumes())
+    for (auto const& volume : platform::mountedVolumes()) {
         paths.append(toQString(volume.mountPoint));
+    }
     return paths;
 }
 
 void VolumeMonitorImpl::setIsVolumeLocked(QString const& path, bool locked)
 {
     std::scoped_lock const lock(m_mutex);
-    if (auto const medium = m_media.find(path); medium != m_media.end())
+    if (auto const medium = m_media.find(path); medium != m_media.end()) {
         medium->second.isLocked = locked;
+    }
 }
 
 bool VolumeMonitorImpl::isVolumeLocked(QString const& path) const
@@ -132,8 +137,9 @@ void VolumeMonitorImpl::handleVolumeMount(QString const& path)
 void VolumeMonitorImpl::remember(MediaDescriptorInfo const& info)
 {
     std::scoped_lock const lock(m_mutex);
-    if (!m_media.emplace(info.volumePath, info).second)
+    if (!m_media.emplace(info.volumePath, info).second) {
         return;
+    }
 
     qCDebug(lcVolumeMonitor).noquote() << "Volume" << info.volumePath << "connected.";
     qCDebug(lcVolumeMonitor) << toString(info.descriptor).c_str();
@@ -144,8 +150,9 @@ void VolumeMonitorImpl::handleVolumeUnmount(QString const& path)
 {
     std::scoped_lock const lock(m_mutex);
     auto const medium = m_media.extract(path);
-    if (!medium)
+    if (!medium) {
         return;
+    }
 
     post(&VolumeMonitorImpl::mediaRemoved, medium.mapped());
     qCDebug(lcVolumeMonitor).noquote() << "Volume" << path << "disconnected.";
@@ -171,8 +178,9 @@ void VolumeMonitorImpl::handleVolumeUnmountLocked(QString const& path)
 
 void VolumeMonitorImpl::forgetIfGone(QString const& path)
 {
-    if (!hasDescriptor(path))
+    if (!hasDescriptor(path)) {
         handleVolumeUnmount(path);
+    }
 }
 
 void VolumeMonitorImpl::post(Report report, MediaDescriptorInfo const& info)

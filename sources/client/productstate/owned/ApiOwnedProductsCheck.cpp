@@ -22,8 +22,9 @@ void ApiOwnedProductsCheck::setEnabled(bool enabled)
 
 void ApiOwnedProductsCheck::refresh()
 {
-    if (!m_enabled || m_refreshing.exchange(true))
+    if (!m_enabled || m_refreshing.exchange(true)) {
         return;
+    }
 
     Q_EMIT refreshingChanged(true);
     qCDebug(lcOwnedProductsCheck) << "Starting request for owned products";

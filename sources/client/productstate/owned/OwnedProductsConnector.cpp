@@ -10,8 +10,9 @@ OwnedProductsConnector::OwnedProductsConnector(OwnedProductsModel& model, Checks
     : m_model(model)
     , m_checks(std::move(checks))
 {
-    for (OwnedProductsCheck const& check : m_checks)
+    for (OwnedProductsCheck const& check : m_checks) {
         connect(&check, &OwnedProductsCheck::finished, this, &OwnedProductsConnector::syncOwnedProducts);
+    }
     connect(&scan, &InstalledProductsScan::finished, this, &OwnedProductsConnector::syncOwnedProducts);
 }
 

@@ -15,8 +15,9 @@ void OwnedProductsModel::setOwnedActualProducts(QSet<commons::UPID> const& produ
     qCDebug(lcOwnedProductsCheck) << "Set owned products" << products.size();
     {
         std::scoped_lock const lock(m_productsMutex);
-        if (m_products == products)
+        if (m_products == products) {
             return;
+        }
         m_products = products;
     }
     qCDebug(lcOwnedProductsCheck) << "  changed";
@@ -33,8 +34,9 @@ void OwnedProductsModel::setOwnedBundles(QVector<commons::UPID> const& bundles)
 {
     {
         std::scoped_lock const lock(m_bundlesMutex);
-        if (m_bundles == bundles)
+        if (m_bundles == bundles) {
             return;
+        }
         m_bundles = bundles;
     }
     Q_EMIT ownedBundlesChanged(bundles);

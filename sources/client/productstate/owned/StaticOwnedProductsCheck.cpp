@@ -13,8 +13,9 @@ QSet<commons::UPID> StaticOwnedProductsCheck::ownedProducts() const
 
 void StaticOwnedProductsCheck::setOwnedProducts(QSet<commons::UPID> const& products)
 {
-    for (auto const& upid : products)
+    for (auto const& upid : products) {
         qCDebug(lcOwnedProductsCheck) << "Static owned product" << toQString(upid);
+    }
 
     {
         std::scoped_lock const lock(m_mutex);

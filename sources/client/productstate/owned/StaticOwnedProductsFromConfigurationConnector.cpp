@@ -24,8 +24,9 @@ void StaticOwnedProductsFromConfigurationConnector::extractUpids(QString const& 
     QSet<commons::UPID> upids;
     auto const words = text.split(whiteSpace);
     for (auto const& word : words) {
-        if (upidPattern.match(word).hasMatch())
+        if (upidPattern.match(word).hasMatch()) {
             upids.insert(commons::toUPID(word.toStdString()));
+        }
     }
     m_check.setOwnedProducts(upids);
 }

@@ -17,8 +17,9 @@ ProductInfoDownloadConnector::ProductInfoDownloadConnector(ProductInfoDownload& 
 
 void ProductInfoDownloadConnector::startInstalledProductsScan(ProductInfoDownload::DownloadStatus status)
 {
-    if (status == ProductInfoDownload::DownloadStatus::Updated)
+    if (status == ProductInfoDownload::DownloadStatus::Updated) {
         m_scan.refresh();
+    }
 }
 
 } // namespace qv::cloud::client

@@ -83,8 +83,9 @@ RealProductInfoDownload::~RealProductInfoDownload()
 void RealProductInfoDownload::startTimer()
 {
     // A second cycle would rewrite and delete the temporary files while the helper copies them.
-    if (std::exchange(m_cycleRunning, true))
+    if (std::exchange(m_cycleRunning, true)) {
         return;
+    }
 
     if (m_fileSystem.exists(m_sharedDirectory)) {
         initiateApiRequest();
@@ -118,8 +119,9 @@ void RealProductInfoDownload::initiateApiRequest()
 void RealProductInfoDownload::processResult(HalvexApi::DownloadResult const& result)
 {
     // The product database would prefer such a copy to the shared file.
-    if (!m_legacyUserFilePath.isEmpty())
+    if (!m_legacyUserFilePath.isEmpty()) {
         m_fileSystem.remove(m_legacyUserFilePath);
+    }
 
     switch (result.status) {
     case HalvexApi::DownloadResult::Status::NotModified:
@@ -199,8 +201,9 @@ void RealProductInfoDownload::askHelper(HelperRequest const& request, ReplySigna
 {
     auto const onReply = [target = m_replyTarget, reply](bool success) {
         std::scoped_lock const lock(target->mutex);
-        if (target->download)
+        if (target->download) {
             Q_EMIT std::invoke(reply, target->download, success);
+        }
     };
     try {
         request(helper::Client::instance(), onReply);

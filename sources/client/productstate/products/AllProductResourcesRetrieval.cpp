@@ -32,8 +32,9 @@ ProductResource toProductResource(commons::UPID const& upid, std::vector<sdk::Pr
     ProductResource resource{.upid = upid};
     for (auto const& value : values) {
         auto const known = std::ranges::find(resourceFields, value.key, &ResourceField::key);
-        if (known != resourceFields.end())
+        if (known != resourceFields.end()) {
             resource.*known->field = QString::fromStdString(known->prefix + value.value);
+        }
     }
     return resource;
 }
@@ -51,8 +52,9 @@ AllProductResourcesRetrieval::AllProductResourcesRetrieval(HalvexApi& api)
 
 void AllProductResourcesRetrieval::start()
 {
-    if (m_refreshing.exchange(true))
+    if (m_refreshing.exchange(true)) {
         return;
+    }
 
     Q_EMIT refreshingChanged(true);
     m_api.implementation().startAllProductResourcesRetrieval();
@@ -67,8 +69,9 @@ void AllProductResourcesRetrieval::onAllProductResourcesRetrievalResult(sdk::Pro
 {
     QVector<ProductResource> products;
     products.reserve(static_cast<int>(resources.size()));
-    for (auto const& [upid, values] : resources)
+    for (auto const& [upid, values] : resources) {
         products.append(toProductResource(upid, values));
+    }
     finish(products);
 }
 

@@ -18,15 +18,17 @@ ProductResourcesRetrievalConnector::ProductResourcesRetrievalConnector(ProductRe
 
 void ProductResourcesRetrievalConnector::onAuthenticationStateChanged(LogInModel::AuthenticationState state)
 {
-    if (state == LogInModel::AuthenticationState::authenticated)
+    if (state == LogInModel::AuthenticationState::authenticated) {
         m_retrieval.start();
+    }
 }
 
 void ProductResourcesRetrievalConnector::onProductInfoDownloadStatusChanged(ProductInfoDownload::DownloadStatus status)
 {
     if (status == ProductInfoDownload::DownloadStatus::Updated
-        && m_logIn.authenticationState() == LogInModel::AuthenticationState::authenticated)
+        && m_logIn.authenticationState() == LogInModel::AuthenticationState::authenticated) {
         m_retrieval.start();
+    }
 }
 
 } // namespace qv::cloud::client

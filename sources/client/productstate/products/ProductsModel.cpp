@@ -7,10 +7,11 @@ namespace qv::cloud::client {
 
 void updateProductDataFromProductHints(Product& product, IEasyPAL& pal, commons::UPID const& upid)
 {
-    if (ProductInfo info; pal.getProductInfo(upid, info) == QV::PA::ERROR_NO_ERROR)
+    if (ProductInfo info; pal.getProductInfo(upid, info) == QV::PA::ERROR_NO_ERROR) {
         product.setInfo(info);
-    else
+    } else {
         qCWarning(lcProductsModel) << "Failed to getProductInfo from PAL";
+    }
 }
 
 ProductsModel::ProductsModel(IEasyPAL& pal)
@@ -31,8 +32,9 @@ bool ProductsModel::edit(commons::UPID const& upid, Change change)
     auto const isNew = stored == m_products.cend();
     auto product = isNew ? Product(upid) : *stored;
     change(product);
-    if (!isNew && product == *stored)
+    if (!isNew && product == *stored) {
         return false;
+    }
 
     m_products.insert(upid, product);
     return true;
@@ -43,11 +45,13 @@ void ProductsModel::update(QVector<commons::UPID> const& upids)
     auto changed = false;
     {
         QWriteLocker const lock(&m_lock);
-        for (auto const& upid : upids)
+        for (auto const& upid : upids) {
             changed |= edit(upid, [&](Product& product) { updateProductDataFromProductHints(product, m_pal, upid); });
+        }
     }
-    if (changed)
+    if (changed) {
         Q_EMIT productsChanged(products());
+    }
 }
 
 void ProductsModel::updateResources(QVector<ProductResource> const& resources)
@@ -57,11 +61,13 @@ void ProductsModel::updateResources(QVector<ProductResource> const& resources)
     auto changed = false;
     {
         QWriteLocker const lock(&m_lock);
-        for (auto const& resource : resources)
+        for (auto const& resource : resources) {
             changed |= edit(resource.upid, [&](Product& product) { product.setResources(resource); });
+        }
     }
-    if (changed)
+    if (changed) {
         Q_EMIT resourcesChanged(products());
+    }
 }
 
 } // namespace qv::cloud::client

@@ -51,8 +51,9 @@ template <typename Record>
 {
     QVector<commons::UPID> upids;
     upids.reserve(records.size());
-    for (auto const& record : records)
+    for (auto const& record : records) {
         upids.append(record.upid);
+    }
     return upids;
 }
 

@@ -33,8 +33,9 @@ void AvailableDownloadsConnector::init()
             &Self::onOwnedActualProductsChanged);
     connect(&m_services.downloads, &ProductDownloadsModel::productDownloadsChanged, this,
             &Self::retrieveUpdatesForProductsOnMedia);
-    for (auto* const check : downloadChecks())
+    for (auto* const check : downloadChecks()) {
         connectPalDownloadCheck(*check);
+    }
     connect(&m_services.volumeMonitor, &IVolumeMonitor::mediaConnected, this,
             [this](MediaDescriptorInfo const& info) { addInstallMediaProducts(info); });
     connect(&m_services.volumeMonitor, &IVolumeMonitor::mediaRemoved, this, &Self::removeInstallMediaProducts);
@@ -54,32 +55,37 @@ void AvailableDownloadsConnector::connectPalDownloadCheck(PALDownloadCheck& chec
 void AvailableDownloadsConnector::onAuthenticationStateChanged(LogInModel::AuthenticationState state)
 {
     updateReadiness();
-    if (state != LogInModel::AuthenticationState::authenticated)
+    if (state != LogInModel::AuthenticationState::authenticated) {
         forgetAccount();
-    else if (m_services.scan.status() == InstalledProductsScan::Status::Succeeded)
+    } else if (m_services.scan.status() == InstalledProductsScan::Status::Succeeded) {
         refreshAccount();
-    else
+    } else {
         m_refreshPending = true;
+    }
 }
 
 void AvailableDownloadsConnector::onInstalledProductScanFinish(InstalledProductsScan::Status status)
 {
-    if (status != InstalledProductsScan::Status::Succeeded)
+    if (status != InstalledProductsScan::Status::Succeeded) {
         return;
+    }
 
     updateReadiness();
-    if (std::exchange(m_refreshPending, false) || m_services.globalRefresh.running())
+    if (std::exchange(m_refreshPending, false) || m_services.globalRefresh.running()) {
         refreshAccount();
+    }
 
-    for (auto const& [path, info] : std::exchange(m_unrecognisedMedia, {}))
+    for (auto const& [path, info] : std::exchange(m_unrecognisedMedia, {})) {
         addInstallMediaProducts(info);
+    }
 }
 
 void AvailableDownloadsConnector::onProductInfoDownloadStatusChanged(ProductInfoDownload::DownloadStatus status)
 {
     // Owned products that the library did not know have been dropped. The scan that follows may teach it those.
-    if (status == ProductInfoDownload::DownloadStatus::Updated && isSignedIn())
+    if (status == ProductInfoDownload::DownloadStatus::Updated && isSignedIn()) {
         m_refreshPending = true;
+    }
 }
 
 void AvailableDownloadsConnector::onOwnedActualProductsChanged()
@@ -90,12 +96,14 @@ void AvailableDownloadsConnector::onOwnedActualProductsChanged()
 
 void AvailableDownloadsConnector::onOwnedProductsCheckRefreshingChanged(bool refreshing)
 {
-    if (refreshing)
+    if (refreshing) {
         return;
+    }
 
     // Otherwise only a change of the owned products would make up for a failed request, and no refresh could.
-    if (m_services.fullProductsCheck.status() == PALDownloadCheck::Status::Failure)
+    if (m_services.fullProductsCheck.status() == PALDownloadCheck::Status::Failure) {
         onOwnedActualProductsChanged();
+    }
     Q_EMIT startVolumeMonitor();
 }
 
@@ -109,8 +117,9 @@ void AvailableDownloadsConnector::updateDownloadsModel(ProductDownloadBatch down
         }
         // The record's own title names the installer rather than the product.
         if (std::string name;
-            download && m_services.pal.getProductName(download->upid(), name) == QV::PA::ERROR_NO_ERROR)
+            download && m_services.pal.getProductName(download->upid(), name) == QV::PA::ERROR_NO_ERROR) {
             download->setName(QString::fromStdString(name));
+        }
         ++entry;
     }
     m_services.downloads.add(downloads, type);
@@ -123,23 +132,27 @@ void AvailableDownloadsConnector::addInstallMediaProducts(MediaDescriptorInfo co
         m_unrecognisedMedia.insert_or_assign(info.volumePath, info);
         return;
     }
-    if (detection == LogMediaDetection::Log)
+    if (detection == LogMediaDetection::Log) {
         m_services.log.log(medium->detectionMessage());
+    }
 
     auto const downloads = medium->downloads(installedUpids());
     m_services.downloads.add(downloads, ProductDownload::FullProduct);
     // The model keeps a download that it holds already, in whatever state that was.
-    for (auto const& download : downloads)
+    for (auto const& download : downloads) {
         m_services.downloads.setDownloadState(download->downloadId(), ProductDownload::Complete);
+    }
 }
 
 void AvailableDownloadsConnector::removeInstallMediaProducts(MediaDescriptorInfo const& info)
 {
-    if (m_unrecognisedMedia.erase(info.volumePath) != 0)
+    if (m_unrecognisedMedia.erase(info.volumePath) != 0) {
         return;
+    }
 
-    if (auto const medium = InstallMedium::recognise(info, m_services.pal))
+    if (auto const medium = InstallMedium::recognise(info, m_services.pal)) {
         m_services.log.log(medium->removalMessage());
+    }
     // Also when the library has forgotten the bundle since the medium came.
     m_services.downloads.removeInstallMedia(info.volumePath);
 }
@@ -150,8 +163,9 @@ void AvailableDownloadsConnector::retrieveUpdatesForProductsOnMedia()
     std::vector<QV::PA::ProductWithVersion> products;
     for (auto const& upid : m_services.downloads.downloadsOfType(ProductDownload::FullProduct)) {
         auto const onMedium = m_services.downloads.fullProductOnMedium(upid);
-        if (onMedium.found() && !installed.contains(upid))
+        if (onMedium.found() && !installed.contains(upid)) {
             products.push_back({upid, onMedium.download.version()});
+        }
     }
     m_services.mediumUpdatesCheck.setProductsWithVersion(std::move(products));
     m_services.mediumUpdatesCheck.refresh();
@@ -160,8 +174,9 @@ void AvailableDownloadsConnector::retrieveUpdatesForProductsOnMedia()
 void AvailableDownloadsConnector::updateReadiness()
 {
     auto const ready = isSignedIn() && m_services.scan.status() == InstalledProductsScan::Status::Succeeded;
-    for (auto* const check : downloadChecks())
+    for (auto* const check : downloadChecks()) {
         check->setEnabled(ready);
+    }
     m_services.ownedProductsCheck.setEnabled(ready);
 }
 
@@ -196,8 +211,9 @@ QSet<commons::UPID> AvailableDownloadsConnector::installedUpids() const
     auto const products = m_services.scan.products();
     QSet<commons::UPID> upids;
     upids.reserve(products.size());
-    for (auto const& product : products)
+    for (auto const& product : products) {
         upids.insert(product.upid);
+    }
     return upids;
 }
 

@@ -25,8 +25,9 @@ GlobalRefresh::GlobalRefresh(InstalledProductsScan& scan, PALDownloadCheck& inst
 {
     auto const update = &GlobalRefresh::updateRunningState;
     connect(&m_scan, &InstalledProductsScan::refreshingChanged, this, update);
-    for (auto const* const check : m_downloadChecks)
+    for (auto const* const check : m_downloadChecks) {
         connect(check, &PALDownloadCheck::refreshingChanged, this, update);
+    }
     connect(&m_ownedProductsCheck, &OwnedProductsCheck::refreshingChanged, this, update);
     connect(&m_resourcesRetrieval, &ProductResourcesRetrieval::refreshingChanged, this, update);
 
@@ -66,32 +67,38 @@ QDateTime GlobalRefresh::lastRefresh() const
 
 void GlobalRefresh::start()
 {
-    if (!m_allowed || m_running.exchange(true))
+    if (!m_allowed || m_running.exchange(true)) {
         return;
+    }
 
     m_allowed = false;
     Q_EMIT allowedChanged(false);
     Q_EMIT runningChanged(true);
 
-    if (!m_scan.refreshing())
+    if (!m_scan.refreshing()) {
         m_scan.refresh();
+    }
     // Both update checks evaluate the reply to this one request.
-    if (!m_mediumUpdatesCheck.refreshing())
+    if (!m_mediumUpdatesCheck.refreshing()) {
         m_mediumUpdatesCheck.refresh();
-    if (!m_resourcesRetrieval.refreshing())
+    }
+    if (!m_resourcesRetrieval.refreshing()) {
         m_resourcesRetrieval.start();
+    }
     m_relevantProducts.reset();
 }
 
 void GlobalRefresh::updateRunningState()
 {
-    if (!m_running)
+    if (!m_running) {
         return;
+    }
 
-    if (isAnythingRefreshing())
+    if (isAnythingRefreshing()) {
         Q_EMIT stopAreWeReallyDoneTimer({});
-    else
+    } else {
         Q_EMIT startAreWeReallyDoneTimer({});
+    }
 }
 
 bool GlobalRefresh::isAnythingRefreshing() const
@@ -102,8 +109,9 @@ bool GlobalRefresh::isAnythingRefreshing() const
 
 void GlobalRefresh::onAreWeReallyDoneTimer()
 {
-    if (!m_running.exchange(false))
+    if (!m_running.exchange(false)) {
         return;
+    }
 
     Q_EMIT runningChanged(false);
     setLastRefresh(QDateTime::currentDateTime());
@@ -114,16 +122,18 @@ void GlobalRefresh::setLastRefresh(QDateTime const& time)
 {
     {
         std::scoped_lock const lock(m_lastRefreshMutex);
-        if (std::exchange(m_lastRefresh, time) == time)
+        if (std::exchange(m_lastRefresh, time) == time) {
             return;
+        }
     }
     Q_EMIT lastRefreshChanged(time);
 }
 
 void GlobalRefresh::onFloodProtectionTimer()
 {
-    if (!m_allowed.exchange(true))
+    if (!m_allowed.exchange(true)) {
         Q_EMIT allowedChanged(true);
+    }
 }
 
 } // namespace qv::cloud::client

@@ -38,8 +38,9 @@ void RealRelevantProductsModel::updateProductsForNotInstalled()
 {
     auto const upids = m_downloads.downloadsOfType(ProductDownload::FullProduct);
     for (auto const& upid : upids) {
-        if (!m_installedProducts.productWithUpid(upid))
+        if (!m_installedProducts.productWithUpid(upid)) {
             m_notInstalled.addIfNotThere({.upid = upid, .isUpdate = false, .isIntact = true});
+        }
     }
 }
 
@@ -58,11 +59,13 @@ void RealRelevantProductsModel::availableUpdatesUpdateProductsThatGotFixed()
 {
     auto const listed = m_availableUpdates.products();
     for (auto const& product : listed) {
-        if (product.isIntact)
+        if (product.isIntact) {
             continue;
+        }
         auto const installed = m_installedProducts.productWithUpid(product.upid);
-        if (!installed || installed->hasBrokenLocation())
+        if (!installed || installed->hasBrokenLocation()) {
             continue;
+        }
 
         // A product that we reinstalled keeps the row that shows how that went.
         bool const fixedElsewhere = m_installations.get(product.upid).status == ProductInstallation::Status::None;

@@ -30,8 +30,9 @@ QVector<RelevantProduct> RelevantProductsContainer::products() const
 int RelevantProductsContainer::findOrAppend(RelevantProduct const& product)
 {
     auto const [position, isNew] = m_positions.try_emplace(product.upid, m_products.size());
-    if (isNew)
+    if (isNew) {
         m_products.append(product);
+    }
     return position->second;
 }
 

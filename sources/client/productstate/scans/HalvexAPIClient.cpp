@@ -17,8 +17,9 @@ std::set<commons::UPID> HalvexAPIClient::retrieveOwnedProducts(sdk::Session& ses
     try {
         sdk::Client const client(configuration.appToken, configuration.clientConfiguration);
         std::set<commons::UPID> upids;
-        for (auto const& product : client.retrieveOwnedProducts(session).get())
+        for (auto const& product : client.retrieveOwnedProducts(session).get()) {
             upids.insert(product.upid);
+        }
         return upids;
     } catch (std::exception const& exception) {
         m_logger.logWarning(std::string("Retrieving the owned products failed: ") + exception.what());

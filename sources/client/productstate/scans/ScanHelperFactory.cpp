@@ -12,8 +12,9 @@ public:
 
     void onPAOperationMsg(QV::PA::tMessageInfo const& info, QV::PA::eError error, QV::PA::OperationData const&) override
     {
-        if (info.event != QV::PA::eEventFinished || info.operation != operation)
+        if (info.event != QV::PA::eEventFinished || info.operation != operation) {
             return;
+        }
 
         // Whoever waits destroys this client as soon as there is a value, which may be before `set_value` returns.
         auto promise = std::move(m_promise);

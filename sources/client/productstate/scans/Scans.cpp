@@ -65,8 +65,9 @@ OwnedProductsScanResult Scans::doOwnedProductsScan(sdk::Session& session) const
     }
 
     m_logger.logInfo("The user owns the following products:");
-    for (auto const& upid : result.products)
+    for (auto const& upid : result.products) {
         m_logger.logInfo("  " + toString(upid));
+    }
     return result;
 }
 

@@ -30,8 +30,9 @@ QModelIndex findProductIndex(QAbstractItemModel const& list, std::string const& 
 {
     auto const wanted = QString::fromStdString(name);
     for (int row = 0; row < list.rowCount(); ++row) {
-        if (auto const index = list.index(row, 0); index.data().toString() == wanted)
+        if (auto const index = list.index(row, 0); index.data().toString() == wanted) {
             return index;
+        }
     }
     return {};
 }
@@ -39,8 +40,9 @@ QModelIndex findProductIndex(QAbstractItemModel const& list, std::string const& 
 QVariant getProductData(DownloadListModel const& list, std::string const& name, int role)
 {
     auto const index = findProductIndex(list, name);
-    if (!index.isValid())
+    if (!index.isValid()) {
         throw std::runtime_error("Couldn't find product: " + name);
+    }
     return index.data(role);
 }
 

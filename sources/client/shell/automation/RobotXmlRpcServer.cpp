@@ -47,12 +47,14 @@ void RobotXmlRpcServer::listen()
 void RobotXmlRpcServer::bindQmlObjects(QQuickView const& view)
 {
     QObject* const root = view.rootObject();
-    if (!root)
+    if (!root) {
         return;
+    }
 
     for (auto* const object : QObjectList{root} + root->findChildren<QObject*>()) {
-        if (!object->objectName().isEmpty())
+        if (!object->objectName().isEmpty()) {
             m_server.bind(object->objectName(), object);
+        }
     }
 }
 

@@ -18,18 +18,21 @@ RotatingLogFile* g_file = nullptr;
 void logToFile(QtMsgType type, QString const& line)
 {
     std::scoped_lock const lock(g_fileMutex);
-    if (!g_file)
+    if (!g_file) {
         return;
+    }
     g_file->append(line.toUtf8());
-    if (type == QtFatalMsg)
+    if (type == QtFatalMsg) {
         g_file->flush();
+    }
 }
 
 void handleMessage(QtMsgType type, QMessageLogContext const& context, QString const& message)
 {
     logToFile(type, qFormatLogMessage(type, context, message));
-    if (auto const previous = g_previousHandler.load())
+    if (auto const previous = g_previousHandler.load()) {
         previous(type, context, message);
+    }
 }
 
 void directMessagesTo(RotatingLogFile* file)
@@ -54,16 +57,18 @@ void setLogMessagePattern()
 
 FileLogger::FileLogger()
 {
-    if (qEnvironmentVariableIsSet("QV_CLIENT_DISABLE_FILE_LOGGING"))
+    if (qEnvironmentVariableIsSet("QV_CLIENT_DISABLE_FILE_LOGGING")) {
         return;
+    }
     directMessagesTo(&m_file.emplace(logFolder(), QStringLiteral("Portavo"), fileSizeLimit));
     g_previousHandler = qInstallMessageHandler(handleMessage);
 }
 
 FileLogger::~FileLogger()
 {
-    if (!m_file)
+    if (!m_file) {
         return;
+    }
     qInstallMessageHandler(g_previousHandler);
     directMessagesTo(nullptr);
 }

@@ -30,10 +30,12 @@ void RotatingLogFile::flush()
     auto const lines = std::exchange(m_queue, {});
     queueLock.unlock();
 
-    for (auto const& line : lines)
+    for (auto const& line : lines) {
         write(line);
-    if (m_file.isOpen())
+    }
+    if (m_file.isOpen()) {
         m_file.flush();
+    }
 }
 
 void RotatingLogFile::drainUntil(std::stop_token const& stop)
@@ -42,19 +44,22 @@ void RotatingLogFile::drainUntil(std::stop_token const& stop)
         std::unique_lock lock(m_queueMutex);
         return m_queued.wait(lock, stop, [this] { return !m_queue.empty(); });
     };
-    while (awaitLines())
+    while (awaitLines()) {
         flush();
+    }
 }
 
 void RotatingLogFile::write(QByteArray const& line)
 {
     // Writing to a closed file makes Qt log a warning, which would come straight back here.
-    if (!m_file.isOpen())
+    if (!m_file.isOpen()) {
         return;
+    }
 
     m_file.write(line + '\n');
-    if (m_file.pos() < m_sizeLimit)
+    if (m_file.pos() < m_sizeLimit) {
         return;
+    }
 
     m_file.close();
     QFile::remove(m_previousPath);

@@ -31,8 +31,9 @@ void describeApplication()
 
 void removeLegacySettings()
 {
-    if (auto const folder = defaultUserProductInfoDirectory(); !folder.isEmpty())
+    if (auto const folder = defaultUserProductInfoDirectory(); !folder.isEmpty()) {
         QFile::remove(folder + QStringLiteral("Portavo.xml"));
+    }
 }
 
 int runPrimaryInstance(SingleInstanceGuard const& guard)
@@ -72,8 +73,9 @@ int main(int argc, char** argv)
     checkCommandLine(QCoreApplication::arguments());
 
     SingleInstanceGuard const guard;
-    if (guard.isPrimary())
+    if (guard.isPrimary()) {
         return runPrimaryInstance(guard);
+    }
 
     guard.sendToPrimary(QCoreApplication::arguments());
     return EXIT_SUCCESS;

@@ -17,8 +17,9 @@ void SelfUpdateServices::initSelfUpdate()
                      [this] { startCheckIfAllowed(); });
     QObject::connect(&core.helperCheck, &HelperToolInstallCheck::helperToolInstallStatusChanged, &check,
                      [this](HelperToolInstallStatus status) {
-                         if (status == HelperToolInstallStatus::Current)
+                         if (status == HelperToolInstallStatus::Current) {
                              startCheckIfAllowed();
+                         }
                      });
 
     QObject::connect(&check, &SelfUpdateCheck::updateFound, &sizeCheck,
@@ -35,8 +36,9 @@ QObjectList SelfUpdateServices::workerObjects()
 
 void SelfUpdateServices::startCheckIfAllowed()
 {
-    if (core.configuration.hideWelcomeScreen() && core.locationCheck.status() == ApplicationLocationStatus::Writable)
+    if (core.configuration.hideWelcomeScreen() && core.locationCheck.status() == ApplicationLocationStatus::Writable) {
         core.selfUpdateCheck.start();
+    }
 }
 
 void SelfUpdateServices::checkSize(ProductDownloadInfo const& update)

@@ -18,8 +18,9 @@ QStringList restore(QStringList const& given)
 {
     ApplicationSettings settings;
     auto const saved = settings.value(settingsKey).toStringList();
-    if (saved.isEmpty())
+    if (saved.isEmpty()) {
         return given;
+    }
     settings.remove(settingsKey);
     return given.size() > 1 ? given : saved;
 }

@@ -25,8 +25,9 @@ bool installHelper()
 
 void RealHelperToolInstallCheck::retryInstallation()
 {
-    if (std::exchange(m_running, true))
+    if (std::exchange(m_running, true)) {
         return;
+    }
     setStatus(HelperToolInstallStatus::Checking);
     askVersion(false);
 }
@@ -35,9 +36,10 @@ void RealHelperToolInstallCheck::askVersion(bool justInstalled)
 {
     // The answer comes on the main thread, which is also the one that destroys us.
     auto const onVersion = [self = QPointer(this), justInstalled](commons::VersionNumber version) {
-        if (self)
+        if (self) {
             QMetaObject::invokeMethod(
                 self, [=] { self->evaluate(version, justInstalled); }, Qt::QueuedConnection);
+        }
     };
     try {
         helper::Client::instance().serviceVersion(onVersion);
@@ -61,8 +63,9 @@ void RealHelperToolInstallCheck::evaluate(commons::VersionNumber const& version,
 
 void RealHelperToolInstallCheck::setStatus(HelperToolInstallStatus status)
 {
-    if (m_status.exchange(status) != status)
+    if (m_status.exchange(status) != status) {
         Q_EMIT helperToolInstallStatusChanged(status);
+    }
 }
 
 } // namespace qv::cloud::client

@@ -27,21 +27,24 @@ SingleInstanceGuard::SingleInstanceGuard()
     // as well, and keeps it at any age.
     m_lock.setStaleLockTime(timeoutMs);
     m_primary = m_lock.tryLock() || m_lock.error() != QLockFile::LockFailedError;
-    if (!m_primary)
+    if (!m_primary) {
         return;
+    }
 
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptSecondInstances);
     QLocalServer::removeServer(socketName());
-    if (!m_server.listen(socketName()))
+    if (!m_server.listen(socketName())) {
         qWarning() << "Could not listen for other instances:" << m_server.errorString();
+    }
 }
 
 bool SingleInstanceGuard::sendToPrimary(QStringList const& arguments) const
 {
     QLocalSocket socket;
     socket.connectToServer(socketName());
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(timeoutMs)) {
         return false;
+    }
     QDataStream stream(&socket);
     stream << arguments;
     return socket.waitForBytesWritten(timeoutMs);
@@ -56,8 +59,9 @@ void SingleInstanceGuard::acceptSecondInstances()
             QStringList arguments;
             stream.startTransaction();
             stream >> arguments;
-            if (stream.commitTransaction())
+            if (stream.commitTransaction()) {
                 Q_EMIT secondInstanceStarted(arguments);
+            }
         });
     }
 }

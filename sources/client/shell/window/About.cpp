@@ -26,12 +26,14 @@ QString team()
 {
     loadTexts();
     QFile file(QStringLiteral(":/txt/team.txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
 
     auto names = QString::fromUtf8(file.readAll()).split(',');
-    for (auto& name : names)
+    for (auto& name : names) {
         name = name.trimmed();
+    }
     std::shuffle(names.begin(), names.end(), *QRandomGenerator::global());
     return names.join(QStringLiteral(", "));
 }

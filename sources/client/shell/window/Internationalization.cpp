@@ -19,8 +19,10 @@ void Internationalization::changeLanguage(QString const& language)
 
     // A translator uninstalls itself when it is destroyed.
     m_translator = std::make_unique<QTranslator>();
-    if (m_translator->load("Orvane_" + language, QCoreApplication::applicationDirPath() + "/../Resources/translations"))
+    if (m_translator->load("Orvane_" + language,
+                           QCoreApplication::applicationDirPath() + "/../Resources/translations")) {
         QCoreApplication::installTranslator(m_translator.get());
+    }
     Q_EMIT retranslateUI();
 }
 

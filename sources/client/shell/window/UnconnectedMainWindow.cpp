@@ -38,8 +38,9 @@ void UnconnectedMainWindow::setupQml()
     rootContext()->setContextProperty(QStringLiteral("backend"), &m_backend);
     rootContext()->setContextProperty(QStringLiteral("window"), this);
     loadScene(*this);
-    if (status() == Error)
+    if (status() == Error) {
         throw std::runtime_error("The window's scene did not load");
+    }
 }
 
 } // namespace qv::cloud::client

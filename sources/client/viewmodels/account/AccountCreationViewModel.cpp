@@ -85,8 +85,9 @@ bool AccountCreationViewModel::verifyLastName()
 bool AccountCreationViewModel::verifyField(bool missing, ErrorSetter setFieldError, QString const& request)
 {
     (this->*setFieldError)(missing ? request : QString{});
-    if (missing)
+    if (missing) {
         setHasFieldErrors(true);
+    }
     return missing;
 }
 

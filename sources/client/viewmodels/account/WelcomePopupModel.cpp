@@ -11,13 +11,15 @@ WelcomePopupModel::WelcomePopupModel(IVolumeMonitor& volumeMonitor)
 
 void WelcomePopupModel::onAccountCreationResult(HalvexApi::Result const& result)
 {
-    if (result.status == HalvexApi::Result::Status::Failure)
+    if (result.status == HalvexApi::Result::Status::Failure) {
         return;
+    }
 
     // The monitor may not be following the volumes yet.
     m_volumeMonitor.checkAllVolumes();
-    if (m_volumeMonitor.count() == 0)
+    if (m_volumeMonitor.count() == 0) {
         Q_EMIT showWelcomePopup();
+    }
 }
 
 } // namespace qv::cloud::client

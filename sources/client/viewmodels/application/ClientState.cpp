@@ -21,8 +21,9 @@ void ClientState::setLastGlobalRefreshTime(QDateTime const& time)
 
 void ClientState::startGlobalRefresh()
 {
-    if (m_globalRefreshEnabled && !m_globalRefreshRunning)
+    if (m_globalRefreshEnabled && !m_globalRefreshRunning) {
         Q_EMIT globalRefreshTriggered();
+    }
 }
 
 } // namespace qv::cloud::client

@@ -27,8 +27,9 @@ void ChangelogConnector::startChangelogRetrieval(QString const& upid, QString co
 
     Request const request{*product, commons::toVersionNumber(fromVersion.toStdString()),
                           commons::toVersionNumber(toVersion.toStdString())};
-    if (!makePending(request))
+    if (!makePending(request)) {
         return;
+    }
 
     m_viewModel.setState(ChangelogViewModel::RetrievingState);
     m_api.implementation().startChangelogRetrieval(request.upid, request.fromVersion, request.toVersion);
@@ -37,22 +38,25 @@ void ChangelogConnector::startChangelogRetrieval(QString const& upid, QString co
 void ChangelogConnector::setSuccessInViewModel(commons::UPID const& upid, commons::VersionNumber const& fromVersion,
                                                commons::VersionNumber const& toVersion, QString const& changelog)
 {
-    if (takePending({upid, fromVersion, toVersion}))
+    if (takePending({upid, fromVersion, toVersion})) {
         show(changelog, ChangelogViewModel::RetrievedState);
+    }
 }
 
 void ChangelogConnector::setErrorInViewModel(commons::UPID const& upid, commons::VersionNumber const& fromVersion,
                                              commons::VersionNumber const& toVersion)
 {
-    if (takePending({upid, fromVersion, toVersion}))
+    if (takePending({upid, fromVersion, toVersion})) {
         show({}, ChangelogViewModel::FailedState);
+    }
 }
 
 bool ChangelogConnector::makePending(Request const& request)
 {
     std::scoped_lock const lock{m_mutex};
-    if (m_pending == request)
+    if (m_pending == request) {
         return false;
+    }
 
     m_pending = request;
     return true;
@@ -61,8 +65,9 @@ bool ChangelogConnector::makePending(Request const& request)
 bool ChangelogConnector::takePending(Request const& request)
 {
     std::scoped_lock const lock{m_mutex};
-    if (m_pending != request)
+    if (m_pending != request) {
         return false;
+    }
 
     m_pending = {};
     return true;

@@ -22,8 +22,9 @@ void ContentInstallationViewModel::validatePathForUpid(QString const& upid, QUrl
 
 void ContentInstallationViewModel::addLibraryByUpid(QString const& upid, QUrl const& path, bool isAddLibrary)
 {
-    if (auto const product = parseUpid(upid))
+    if (auto const product = parseUpid(upid)) {
         Q_EMIT installLibraryByUpid(*product, path.toLocalFile(), isAddLibrary);
+    }
 }
 
 } // namespace qv::cloud::client

@@ -38,9 +38,10 @@ ContentInstallationViewModelConnector::ContentInstallationViewModelConnector(
 
 void ContentInstallationViewModelConnector::validate(QString const& upid, QUrl const& folder)
 {
-    if (auto const product = parseUpid(upid))
+    if (auto const product = parseUpid(upid)) {
         m_viewModel.setError(
             toLocationValidity(m_installation.libraryPathIsValid(*product, toBoostFilesystemPath(folder))));
+    }
 }
 
 } // namespace qv::cloud::client

@@ -8,8 +8,9 @@ void DeploymentOrchestratorViewModel::deploy(QString const& downloadId, QString 
 {
     auto const download = parseDownloadId(downloadId);
     auto const product = parseUpid(upid);
-    if (!download || !product)
+    if (!download || !product) {
         return;
+    }
 
     Q_EMIT deployRequested(*download);
     Q_EMIT reinstallModelUpdateRequested(*product, isReinstall);
@@ -27,14 +28,16 @@ void DeploymentOrchestratorViewModel::deployAllFromAvailableUpdates()
 
 void DeploymentOrchestratorViewModel::pause(QString const& upid)
 {
-    if (auto const product = parseUpid(upid))
+    if (auto const product = parseUpid(upid)) {
         Q_EMIT pauseRequested(*product);
+    }
 }
 
 void DeploymentOrchestratorViewModel::cancel(QString const& upid)
 {
-    if (auto const product = parseUpid(upid))
+    if (auto const product = parseUpid(upid)) {
         Q_EMIT cancelRequested(*product);
+    }
 }
 
 } // namespace qv::cloud::client

@@ -97,10 +97,11 @@ void PreferencesViewModelConnector::bindBothWays(Setting setting, Property prope
 
     connect(&m_viewModel, property.changed, this,
             [&configuration = m_configuration, setting, arriving](Value const& value) {
-                if (*arriving != value)
+                if (*arriving != value) {
                     QMetaObject::invokeMethod(&configuration, [&configuration, setting, value] {
                         std::invoke(setting.set, configuration, value);
                     });
+                }
             });
     follow(setting.get, setting.changed, [this, property, arriving](Value const& value) {
         QScopedValueRollback<std::optional<Value>> const mark{*arriving, value};

@@ -43,8 +43,9 @@ void ProductRelocationConnector::validateInstall(QString const& upid, QUrl const
 
 void ProductRelocationConnector::validateVst(QString const& upid, QUrl const& folder, QUrl const& vst64Folder)
 {
-    if (m_model.areSameVstDirectories(folder, vst64Folder))
+    if (m_model.areSameVstDirectories(folder, vst64Folder)) {
         return showSameVstFolders();
+    }
 
     validate(upid, folder, &Model::isValidVstLocation, &ViewModel::setVstError,
              tr("The VST location is invalid. Does it exist? Does the folder contain the VST?"));
@@ -52,8 +53,9 @@ void ProductRelocationConnector::validateVst(QString const& upid, QUrl const& fo
 
 void ProductRelocationConnector::validateVst64(QString const& upid, QUrl const& folder, QUrl const& vstFolder)
 {
-    if (m_model.areSameVstDirectories(folder, vstFolder))
+    if (m_model.areSameVstDirectories(folder, vstFolder)) {
         return showSameVstFolders();
+    }
 
     validate(upid, folder, &Model::isValidVst64Location, &ViewModel::setVst64Error,
              tr("The VST64 location is invalid. Does it exist? Does the folder contain the 64bit VST?"));
@@ -63,8 +65,9 @@ template <typename IsValid, typename SetError>
 void ProductRelocationConnector::validate(QString const& upid, QUrl const& folder, IsValid isValid, SetError setError,
                                           QString const& error)
 {
-    if (auto const product = parseUpid(upid))
+    if (auto const product = parseUpid(upid)) {
         std::invoke(setError, m_viewModel, std::invoke(isValid, m_model, *product, folder) ? QString{} : error);
+    }
 }
 
 void ProductRelocationConnector::showSameVstFolders()

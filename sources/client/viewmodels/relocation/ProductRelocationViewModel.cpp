@@ -28,8 +28,9 @@ void ProductRelocationViewModel::setVst64Error(QString const& error)
 void ProductRelocationViewModel::relocateProduct(QString const& upid, QUrl const& contentDir, QUrl const& installDir,
                                                  QUrl const& installDirVst, QUrl const& installDirVst64)
 {
-    if (auto const product = parseUpid(upid))
+    if (auto const product = parseUpid(upid)) {
         Q_EMIT relocateProductRequested(*product, contentDir, installDir, installDirVst, installDirVst64);
+    }
 }
 
 void ProductRelocationViewModel::requestLibraryPathValidation(QString const& upid, QUrl const& path)

@@ -124,8 +124,9 @@ void SelfUpdateViewModelConnector::syncCheckUpdateFound()
 void SelfUpdateViewModelConnector::syncCheckUpToDate()
 {
     // A retry after a lack of space starts with a new check, by which time the update may have been withdrawn.
-    if (m_stage > Stage::SizeCheck)
+    if (m_stage > Stage::SizeCheck) {
         return;
+    }
 
     m_stage = std::max(m_stage, Stage::Check);
     m_viewModel.setUpToDate(true);
@@ -179,8 +180,9 @@ void SelfUpdateViewModelConnector::syncInstallationFailed(QString const& reason)
 
 void SelfUpdateViewModelConnector::show(Stage stage, Screen const& screen)
 {
-    if (m_stage > stage)
+    if (m_stage > stage) {
         return;
+    }
 
     m_stage = stage;
     m_viewModel.setUpToDate(false);

@@ -12,12 +12,15 @@ void StartupErrorViewModel::requestRetryInstallHelperTool()
 void StartupErrorViewModel::setError(ErrorType type, QString const& title, QString const& message)
 {
     auto const before = exchangeProblem({type, title, message});
-    if (type != before.type)
+    if (type != before.type) {
         Q_EMIT errorTypeChanged(type);
-    if (title != before.title)
+    }
+    if (title != before.title) {
         Q_EMIT titleChanged(title);
-    if (message != before.message)
+    }
+    if (message != before.message) {
         Q_EMIT messageChanged(message);
+    }
 }
 
 StartupErrorViewModel::Problem StartupErrorViewModel::problem() const

@@ -74,8 +74,9 @@ protected:
 
     void makeRoom()
     {
-        for (auto& [root, bytes] : storage.available)
+        for (auto& [root, bytes] : storage.available) {
             bytes = 100'000 * mebibyte;
+        }
     }
 
     /// With ordinary blanks for the no-break ones.

@@ -271,8 +271,9 @@ TEST(MetalinkCheck, RefusesAFileThatNeitherHashNorCertificateVouchesFor)
              "<file><url> HTTPS://a/ </url><url>https://b/</url></file>",
              "<files><file><verification><hash>ab</hash></verification>"
              "<resources><url>ftp://a/</url></resources></file></files>",
-         })
+         }) {
         EXPECT_EQ(reasonToRefuseMetalink(metalinkOf(files)), std::nullopt) << files;
+    }
 
     for (auto const* files : {
              "<file><url>https://a/</url><url>ftp://b/</url></file>",
@@ -281,8 +282,9 @@ TEST(MetalinkCheck, RefusesAFileThatNeitherHashNorCertificateVouchesFor)
              "<file><metaurl>http://a/b.torrent</metaurl></file>",
              "<files><file><resources><url>http://a/</url></resources></file></files>",
              "<m:file xmlns:m='urn:ietf:params:xml:ns:metalink'><m:url>http://a/</m:url></m:file>",
-         })
+         }) {
         EXPECT_EQ(reasonToRefuseMetalink(metalinkOf(files)), aria2w::Error::ChecksumMismatch) << files;
+    }
 
     EXPECT_EQ(reasonToRefuseMetalink(metalinkOf("<file>")), aria2w::Error::InvalidMetalink);
 }

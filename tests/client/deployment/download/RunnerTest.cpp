@@ -318,14 +318,16 @@ TEST(Aria2cOutput, ReadsProgressAndPathsAndNothingElse)
     EXPECT_EQ(progressIn("[#2089b1 5242880B/10485760B(50%) CN:1 DL:1048576B]"), (Progress{5242880, 10485760}));
     EXPECT_EQ(progressIn("[#2089b1 8B/8B(100%) CN:0] [Checksum:#2089b1 2B/8B(25%)]"), (Progress{8, 8}));
     for (auto const* line : {"", "[#", "[#1 ", "[#1 5B]", "[#1 5B/7", "[#1 xB/7B", "[#1 5B/B", " [#1 5B/7B",
-                             "[#1 99999999999999999999B/7B"})
+                             "[#1 99999999999999999999B/7B"}) {
         EXPECT_EQ(progressIn(line), std::nullopt) << line;
+    }
 
     EXPECT_EQ(artifactPathIn("FILE: /a b/c.pkg\r"), "/a b/c.pkg");
     EXPECT_EQ(artifactPathIn("12/26 12:54:51 [NOTICE] Download complete: /FILE: é"), "/FILE: é");
     for (auto const* line : {"FILE:", " FILE: /a", "12:54:51 [NOTICE] Download complete: /a",
-                             "12/26 12:54:51 [NOTICE] Downloading 1 item(s)"})
+                             "12/26 12:54:51 [NOTICE] Downloading 1 item(s)"}) {
         EXPECT_EQ(artifactPathIn(line), std::nullopt) << line;
+    }
 }
 
 } // namespace

@@ -327,8 +327,9 @@ TEST(RemainingTimeEstimator, ScalesTheTimeOfItsWindowToTheMissingBytes)
     EXPECT_EQ(estimator.addReport(start + 10s, 3'000'000), 31);
 
     // The download stalls: there is an estimate until its last movement has left the window of 32 reports.
-    for (int report = 0; report < 31; ++report)
+    for (int report = 0; report < 31; ++report) {
         EXPECT_GT(estimator.addReport(start + 11s, 3'000'000), 0);
+    }
     EXPECT_EQ(estimator.addReport(start + 12s, 3'000'000), -1);
 }
 

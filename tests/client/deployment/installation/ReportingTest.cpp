@@ -65,8 +65,9 @@ private:
         zmq::multipart_t frames;
         frames.recv(m_socket, ZMQ_DONTWAIT);
         Message message;
-        while (!frames.empty())
+        while (!frames.empty()) {
             message.push_back(frames.popstr());
+        }
         return message;
     }
 

@@ -72,8 +72,9 @@ struct FixedDiskSpace final : DiskSpaceChecker
     Result canInstallProducts(std::vector<Request> const& requests) override
     {
         auto& ids = checks.emplace_back();
-        for (auto const& request : requests)
+        for (auto const& request : requests) {
             ids.push_back(request.downloadId);
+        }
         return result;
     }
 
@@ -133,8 +134,9 @@ protected:
     std::vector<ProductDownload::eType> installedTypes() const
     {
         std::vector<ProductDownload::eType> types;
-        for (auto const& job : installer.jobs)
+        for (auto const& job : installer.jobs) {
             types.push_back(job.type);
+        }
         return types;
     }
 

@@ -69,8 +69,9 @@ protected:
     void breakContentOf(std::vector<commons::UPID> const& upids)
     {
         InstalledProductsList products{{.upid = synth.upid, .name = "Synth", .installDir = {.state = broken}}};
-        for (auto const& upid : upids)
+        for (auto const& upid : upids) {
             products.append({.upid = upid, .name = "Some library", .contentDir = {.state = broken}});
+        }
         installed.update(products);
     }
 

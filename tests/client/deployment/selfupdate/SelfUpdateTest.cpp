@@ -216,8 +216,9 @@ TEST_F(SelfUpdateFromTheCloud, ReachesTheUpdaterOnTheSecondTry)
     QObject::connect(&download, &ISelfUpdateDownload::succeeded, &installation, &SelfUpdateInstallation::start);
     // A start during the download is ignored.
     QObject::connect(&download, &ISelfUpdateDownload::statusChanged, [&](ISelfUpdateDownload::Status status) {
-        if (status == ISelfUpdateDownload::Status::Downloading)
+        if (status == ISelfUpdateDownload::Status::Downloading) {
             download.start();
+        }
     });
     QSignalSpy const failed(&download, &ISelfUpdateDownload::failed);
     cloud.faults().add({.path = "/v1/download", .times = 1, .status = 500});

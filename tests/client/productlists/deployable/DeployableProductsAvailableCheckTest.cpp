@@ -43,8 +43,9 @@ struct DeployableProducts : testing::Test
         auto const all = QMetaEnum::fromType<List::eStatus>();
         for (int index = 0; index < all.keyCount(); ++index) {
             auto const status = static_cast<List::eStatus>(all.value(index));
-            if (answerTo(type, {row(List::FullProductInstallActiveStatus), row(status, oem)}) == expected)
+            if (answerTo(type, {row(List::FullProductInstallActiveStatus), row(status, oem)}) == expected) {
                 statuses.push_back(status);
+            }
         }
         return statuses;
     }

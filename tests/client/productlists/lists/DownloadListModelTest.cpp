@@ -31,8 +31,9 @@ Product product(commons::UPID const& upid, std::string const& poweredBy = {})
 std::vector<QString> names(QAbstractItemModel const& model)
 {
     std::vector<QString> result;
-    for (int row = 0; row < model.rowCount(); ++row)
+    for (int row = 0; row < model.rowCount(); ++row) {
         result.push_back(model.index(row, 0).data().toString());
+    }
     return result;
 }
 
@@ -174,8 +175,9 @@ TEST_F(DownloadList, ShowsEachFieldUnderItsRoleAndUpdatesAllButTheProductsDescri
 
     for (bool const kept : {false, true}) {
         list.clear();
-        if (kept)
+        if (kept) {
             list.set({{.upid = upid}});
+        }
         list.set({full});
 
         for (auto const& role : roles) {
@@ -189,8 +191,9 @@ TEST_F(DownloadList, AnswersUnknownRolesWithAPlaceholder)
 {
     list.set({card("A")});
 
-    for (int const role : {1, 280, 282, 300})
+    for (int const role : {1, 280, 282, 300}) {
         EXPECT_EQ(list.index(0).data(role).toString(), "?") << role;
+    }
     EXPECT_FALSE(list.data(list.index(1)).isValid());
     EXPECT_EQ(list.roleNames().value(279), "website");
     EXPECT_EQ(list.roleNames().value(295), "productIsImportable");

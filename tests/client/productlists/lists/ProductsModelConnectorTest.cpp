@@ -29,16 +29,18 @@ protected:
             info.poweredBy = "Tessaro";
             return QV::PA::ERROR_NO_ERROR;
         });
-        for (auto& list : lists)
+        for (auto& list : lists) {
             list.set({{.upid = upid}});
+        }
     }
 
     void expectInEveryList(int role, char const* text)
     {
         worker.drain();
         QCoreApplication::processEvents();
-        for (auto const& list : lists)
+        for (auto const& list : lists) {
             EXPECT_EQ(list.index(0).data(role).toString().toStdString(), text);
+        }
     }
 
     commons::UPID const upid = commons::randomUPID();

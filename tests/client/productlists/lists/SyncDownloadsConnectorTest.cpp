@@ -260,8 +260,9 @@ TEST_F(ListSynchronisation, ShowsTheFirstChangeOfABatchAtOnceAndAllOthersInOneRe
     QSignalSpy rebuilds(&connector, &SyncDownloadsConnector::setFullProductsListModelRequested);
 
     change([&] {
-        for (auto const& download : std::as_const(batch))
+        for (auto const& download : std::as_const(batch)) {
             downloads.setDownloadState(download->downloadId(), ProductDownload::Queued);
+        }
         EXPECT_EQ(rebuilds.size(), 1);
     });
 

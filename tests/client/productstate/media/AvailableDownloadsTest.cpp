@@ -56,8 +56,9 @@ TEST_F(AvailableDownloadsTest, ARefreshMakesUpForAFailedRequestEvenIfTheOwnedPro
 {
     signIn();
     owned.setOwnedActualProducts({named});
-    for (auto const type : std::exchange(requests, {}))
+    for (auto const type : std::exchange(requests, {})) {
         Q_EMIT cloud.api.productDownloadInformationBulkRetrievalJsonFailure(type);
+    }
 
     ownedCheck.setBusy(false);
     EXPECT_TRUE(fullProducts.refreshing() && players.refreshing());

@@ -32,8 +32,9 @@ protected:
     static MediaDescriptorInfo medium(QString const& path, UPID const& bundleUpid, std::vector<UPID> const& products)
     {
         MediaDescriptorInfo info{path, {bundleUpid, {}, {}}};
-        for (auto const& upid : products)
+        for (auto const& upid : products) {
             info.descriptor.artifacts.push_back({upid, {1, 5, 0}, "installer.pkg"});
+        }
         return info;
     }
 
@@ -95,8 +96,9 @@ TEST_F(InstallMediumTest, IsReportedAgainAfterANewSignIn)
 TEST_F(InstallMediumTest, OffersNoFileOutsideTheVolume)
 {
     auto info = medium("/Volumes/Drive", bundle, {});
-    for (auto const& path : {"/bin/evil.pkg"s, "../evil.pkg"s, "a/../../evil.pkg"s, "./.."s, "..\0/a.pkg"s})
+    for (auto const& path : {"/bin/evil.pkg"s, "../evil.pkg"s, "a/../../evil.pkg"s, "./.."s, "..\0/a.pkg"s}) {
         info.descriptor.artifacts.push_back({commons::randomUPID(), {}, path});
+    }
     info.descriptor.artifacts.push_back({synth, {}, "a/../..b/./synth.pkg"});
 
     connector.addInstallMediaProducts(info);

@@ -66,9 +66,10 @@ Path    : "../x//y"
 TEST(MediaDescriptor, AcceptsTheFirstFormatALongerHeaderAndMissingFields)
 {
     auto const payload = payloadWithArtifact(first);
-    for (auto const& bytes : {changed(withHeader(payload), 8, "\0"s), withHeader(payload, "\xFF\xFF\xFF")})
+    for (auto const& bytes : {changed(withHeader(payload), 8, "\0"s), withHeader(payload, "\xFF\xFF\xFF")}) {
         EXPECT_THAT(parse(bytes).artifacts,
                     ElementsAre(Field(&MediaDescriptor::Artifact::upid, commons::toUPID(first))));
+    }
 }
 
 TEST(MediaDescriptor, SaysWhatIsWrongWithADamagedFile)
@@ -85,8 +86,9 @@ TEST(MediaDescriptor, SaysWhatIsWrongWithADamagedFile)
         {withHeader(""), std::exception().what()},
         {withHeader(payloadWithArtifact("nonsense")), "input string cannot be interpreted as UUID"},
     };
-    for (auto const& damaged : cases)
+    for (auto const& damaged : cases) {
         EXPECT_THAT([&] { parse(damaged.first); }, ThrowsMessage<std::exception>(StartsWith(damaged.second)));
+    }
 }
 
 TEST(MediaDescriptor, ReadsNothingButRegularFiles)

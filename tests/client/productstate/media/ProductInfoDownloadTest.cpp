@@ -42,8 +42,9 @@ protected:
         download.emplace(api, settings, toQString(temporary), updateInterval, retryInterval,
                          defaultSharedProductInfoDirectory(), defaultUserProductInfoDirectory(), fileSystem);
         QObject::connect(&*download, &ProductInfoDownload::statusChanged, [this](auto status) {
-            if (status != Checking)
+            if (status != Checking) {
                 outcomes.push_back(status);
+            }
         });
     }
 
@@ -192,8 +193,9 @@ TEST(ProductInfoDownloadConnector, StartsWhenTheApplicationIsUpToDateAndRescansF
     ProductInfoDownloadConnector const connector(download, selfUpdate, scan);
 
     selfUpdate.start();
-    for (auto const status : {Checking, Failed, UpToDate})
+    for (auto const status : {Checking, Failed, UpToDate}) {
         Q_EMIT download.statusChanged(status);
+    }
     EXPECT_EQ(download.starts, 1);
     EXPECT_EQ(scan.refreshes, 0);
 

@@ -29,8 +29,9 @@ protected:
         EXPECT_CALL(cloud.calls, startProductDownloadInformationBulkRetrievalJson)
             .WillRepeatedly([this](sdk::ArtifactType type) { requests.push_back(type); });
         ON_CALL(pal, getProductName).WillByDefault([this](commons::UPID const& upid, std::string& name) {
-            if (!names.contains(upid))
+            if (!names.contains(upid)) {
                 return QV::PA::ERROR_PRODUCT_NOT_FOUND;
+            }
             name = names.at(upid);
             return QV::PA::ERROR_NO_ERROR;
         });
@@ -47,8 +48,9 @@ protected:
 
     void answerRequests()
     {
-        for (auto const type : std::exchange(requests, {}))
+        for (auto const type : std::exchange(requests, {})) {
             Q_EMIT cloud.api.productDownloadInformationBulkRetrievalJsonResult(type, "{}");
+        }
     }
 
     test::TemporaryRoot root;

@@ -139,8 +139,9 @@ TEST(ProductResourcesRetrievalConnector, FetchesAtSignInAndForNewProductInformat
     EXPECT_EQ(retrieval.starts, 0);
 
     logIn.setAuthenticationState(LogInModel::AuthenticationState::authenticated);
-    for (auto const status : {Checking, Failed, UpToDate})
+    for (auto const status : {Checking, Failed, UpToDate}) {
         Q_EMIT download.statusChanged(status);
+    }
     EXPECT_EQ(retrieval.starts, 1);
 
     Q_EMIT download.statusChanged(Updated);

@@ -74,8 +74,9 @@ TEST_F(VolumeMonitorTest, ReportsEachMediumOnceAsItComesAndGoes)
 
 TEST_F(VolumeMonitorTest, ACheckNoticesVanishedMediaAndAResetMakesItReportAnew)
 {
-    for (auto const* name : {"Emptied", "Kept", "Pulled"})
+    for (auto const* name : {"Emptied", "Kept", "Pulled"}) {
         mount(name);
+    }
     monitor.checkAllVolumes();
     EXPECT_THAT(takeReports(3), ElementsAre("+Emptied", "+Kept", "+Pulled"));
 

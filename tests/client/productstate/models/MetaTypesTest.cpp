@@ -25,10 +25,12 @@ TEST(ProductStateMetaTypes, EverySignalCanCrossThreads)
                              &ProductDownloadsModel::staticMetaObject, &ProductInstallationsModel::staticMetaObject}) {
         for (int index = type->methodOffset(); index < type->methodCount(); ++index) {
             auto const method = type->method(index);
-            if (method.methodType() != QMetaMethod::Signal)
+            if (method.methodType() != QMetaMethod::Signal) {
                 continue;
-            for (auto const& name : method.parameterTypes())
+            }
+            for (auto const& name : method.parameterTypes()) {
                 EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name.constData();
+            }
         }
     }
 }

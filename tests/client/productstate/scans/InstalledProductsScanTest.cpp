@@ -72,8 +72,9 @@ struct InstalledScan : Test
     std::vector<UPID> scannedUpids() const
     {
         std::vector<UPID> upids;
-        for (auto const& product : scan.products())
+        for (auto const& product : scan.products()) {
             upids.push_back(product.upid);
+        }
         return upids;
     }
 
@@ -125,14 +126,16 @@ TEST_F(InstalledScan, JudgesTheFolderThatTheKindOfProductLivesIn)
              {{.type = eProductTypeContent, .folder = present}, valid, {}},
              {{.type = eProductTypeContent, .folder = gone}, missing, {}},
              {{.type = eProductTypeContent}, {}, {}},
-         })
+         }) {
         expected.append({install(entry), "Flügel", {1, 3}, contentDir, installDir});
+    }
 
     scan.refresh();
 
     ASSERT_EQ(scan.products().size(), expected.size());
-    for (int row = 0; row < expected.size(); ++row)
+    for (int row = 0; row < expected.size(); ++row) {
         EXPECT_EQ(scan.products().at(row), expected.at(row)) << "row " << row;
+    }
 }
 
 TEST_F(InstalledScan, StoresItsStatusBeforeItSignalsAndKeepsTheListThroughFailures)

@@ -150,8 +150,9 @@ TEST_F(AutomationServer, DeploysOnTheOrchestratorsThread)
     updates.set({update});
     qv::test::WorkerThread worker{&orchestrator};
     testing::InSequence const inOrder;
-    for (auto const& id : {product.downloadID, update.downloadID})
+    for (auto const& id : {product.downloadID, update.downloadID}) {
         EXPECT_CALL(orchestrator, deploy(id)).WillOnce([&] { EXPECT_TRUE(worker.isCurrent()); });
+    }
 
     EXPECT_EQ(client->run("deploy_not_installed_product", {"Lumbra"}), passed());
     EXPECT_EQ(client->run("deploy_update", {"Lumbra"}), passed());

@@ -66,8 +66,9 @@ TEST_F(Changelog, AResetDoesNotWithdrawTheRequest)
 TEST_F(Changelog, TheWindowMayAskAgainFromAChangeHandler)
 {
     QObject::connect(&viewModel, &ChangelogViewModel::stateChanged, [this](auto state) {
-        if (state == FailedState)
+        if (state == FailedState) {
             ask(second);
+        }
     });
     EXPECT_CALL(calls, startChangelogRetrieval).Times(2);
     ask(first);

@@ -53,12 +53,14 @@ TEST(FeatureToggles, AreFetchedAfterEverySignInWhateverTheOptionSays)
     configuration.setIgnoreRemoteFeatureToggles(true);
     HalvexApiRemoteFeatureTogglesConnector const connector{configuration, cloud.api, logIn};
 
-    for (auto const state : {authenticating, notAuthenticated})
+    for (auto const state : {authenticating, notAuthenticated}) {
         logIn.setAuthenticationState(state);
+    }
 
     EXPECT_CALL(cloud.calls, startFeatureTogglesRetrieval).Times(2);
-    for (auto const state : {authenticating, authenticated, authenticated, notAuthenticated, authenticated})
+    for (auto const state : {authenticating, authenticated, authenticated, notAuthenticated, authenticated}) {
         logIn.setAuthenticationState(state);
+    }
 }
 
 } // namespace

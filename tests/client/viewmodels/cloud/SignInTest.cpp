@@ -37,8 +37,9 @@ struct Launch
         , rememberUsername(configuration, cloudLogIn)
     {
         for (auto* const service :
-             std::initializer_list<QObject*>{&cloudModel, &daemonModel, &cloudLogIn, &daemonLogIn, &selfUpdateCheck})
+             std::initializer_list<QObject*>{&cloudModel, &daemonModel, &cloudLogIn, &daemonLogIn, &selfUpdateCheck}) {
             service->moveToThread(&worker);
+        }
         worker.start();
     }
 

@@ -64,8 +64,9 @@ TEST_F(Preferences, BindsEachSettingInItsDirections)
         {"lastLoggedInUsername", "ann", "bob"},
         {"additionalOwnedUpids", "a", "b"},
     };
-    for (auto const& c : cases)
+    for (auto const& c : cases) {
         configuration.setProperty(c.name, c.first);
+    }
     PreferencesViewModelConnector const connector{viewModel, configuration, consent};
 
     for (auto const& c : cases) {
@@ -100,8 +101,9 @@ TEST_F(Preferences, TwoQuickWritesSettleOnTheSecond)
 
     viewModel.setAdditionalOwnedUpids("a");
     viewModel.setAdditionalOwnedUpids("ab");
-    for (int trip = 0; trip < 3; ++trip)
+    for (int trip = 0; trip < 3; ++trip) {
         exchange();
+    }
 
     EXPECT_EQ(stored.size(), 2);
     EXPECT_EQ(configuration.additionalOwnedUpids(), "ab");

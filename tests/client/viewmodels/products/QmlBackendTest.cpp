@@ -61,8 +61,9 @@ protected:
 TEST_F(QmlBackend, PublishesEachViewModelOnce)
 {
     QSet<QObject*> published;
-    for (auto const& key : backend.keys())
+    for (auto const& key : backend.keys()) {
         published.insert(backend.value(key).value<QObject*>());
+    }
 
     EXPECT_EQ(published.size(), 25);
     EXPECT_FALSE(published.contains(nullptr));
