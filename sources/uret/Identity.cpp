@@ -1,6 +1,7 @@
 #include "uret/Identity.h"
 
 #include "libs/qvlibs/gp/text/Hash.h"
+#include "libs/qvlibs/gp/text/StringUtil.h"
 #include "uret/config/Configuration.h"
 #include "uret/config/Registry.h"
 
@@ -15,14 +16,9 @@ constexpr auto salt = "q7Rk2VxN"
                       "8mLc0ZtH"
                       "u4EwYg==";
 
-char toAsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 TrackingIdentity makeIdentity(std::string text, char const* source)
 {
-    std::ranges::transform(text, text.begin(), toAsciiLower);
+    std::ranges::transform(text, text.begin(), QV::GP::StringUtil::toAsciiLower);
     return {"UID" + QV::GP::HASH::getHash(salt + text, QV::GP::HASH::eHashSHA256), source};
 }
 

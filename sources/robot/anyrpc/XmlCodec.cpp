@@ -1,5 +1,6 @@
 #include "robot/anyrpc/XmlCodec.h"
 
+#include "libs/qvlibs/gp/text/StringUtil.h"
 #include "robot/anyrpc/MethodManager.h"
 
 #include <boost/locale/encoding_utf.hpp>
@@ -106,16 +107,10 @@ Value readValue(pugi::xml_node element, int nesting)
     return {};
 }
 
-bool isForbiddenInXml(char32_t character)
-{
-    return (character < U' ' && character != U'\t' && character != U'\n' && character != U'\r')
-           || character == U'\uFFFE' || character == U'\uFFFF';
-}
-
 void appendText(pugi::xml_node parent, char const* name, std::string const& text)
 {
     auto characters = boost::locale::conv::utf_to_utf<char32_t>(text);
-    std::erase_if(characters, isForbiddenInXml);
+    std::erase_if(characters, QV::GP::StringUtil::isForbiddenInXml);
     parent.append_child(name).text().set(boost::locale::conv::utf_to_utf<char>(characters).c_str());
 }
 

@@ -1,20 +1,12 @@
 #include "libs/qvlibs/qvxml/Runtime.h"
 
 #include "libs/qvlibs/gp/text/StringEncoding.h"
+#include "libs/qvlibs/gp/text/StringUtil.h"
 #include "libs/qvlibs/qvxml/Library.h"
 
 #include <boost/locale/encoding_utf.hpp>
 
 namespace QV::XML::detail {
-namespace {
-
-bool isForbiddenInXml(XMLCh unit)
-{
-    constexpr XMLCh firstNonCharacter = 0xFFFE;
-    return (unit < u' ' && unit != u'\t' && unit != u'\n' && unit != u'\r') || unit >= firstNonCharacter;
-}
-
-} // namespace
 
 Runtime::Runtime()
 {
@@ -29,7 +21,8 @@ Runtime::~Runtime()
 XercesString toXerces(std::string_view text)
 {
     auto converted = boost::locale::conv::utf_to_utf<XMLCh>(GP::details::utf_to_utf::apply(text));
-    std::erase_if(converted, isForbiddenInXml);
+    // A surrogate pair stands for a code point above U+FFFF, which XML allows, so each unit can be judged alone.
+    std::erase_if(converted, [](XMLCh unit) { return GP::StringUtil::isForbiddenInXml(unit); });
     return converted;
 }
 

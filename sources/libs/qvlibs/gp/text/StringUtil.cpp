@@ -58,12 +58,18 @@ bool isAscii(char character)
     return character != '\0' && static_cast<unsigned char>(character) <= highest;
 }
 
+} // namespace
+
 char toAsciiLower(char character)
 {
     return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
-} // namespace
+bool isForbiddenInXml(char32_t codePoint)
+{
+    return (codePoint < U' ' && codePoint != U'\t' && codePoint != U'\n' && codePoint != U'\r')
+           || codePoint == U'\uFFFE' || codePoint == U'\uFFFF';
+}
 
 std::string toAscii(std::string_view text)
 {

@@ -16,6 +16,13 @@ namespace QV::GP::StringUtil {
 /// Maps code point by code point; bytes that are no UTF-8 stay as they are.
 void toLower(std::string& text);
 
+/// Lower-cases the letters A to Z alone, whatever the locale.
+[[nodiscard]] char toAsciiLower(char character);
+
+/// True for the code points that an XML 1.0 document cannot hold even as a reference: the control characters other
+/// than tab and the line breaks, and U+FFFE and U+FFFF.
+[[nodiscard]] bool isForbiddenInXml(char32_t codePoint);
+
 /// Upper-cases `count` code points from the code point at `start`.
 void toUpperRange(std::string& text, std::size_t start, std::size_t count);
 
