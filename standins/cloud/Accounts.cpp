@@ -1,15 +1,16 @@
 #include "standins/cloud/Accounts.h"
 
+#include "platform/files/Files.h"
 #include "standins/cloud/Digests.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace standins::cloud {
@@ -61,8 +62,8 @@ Accounts::Accounts(boost::filesystem::path file, std::chrono::seconds accessToke
     , m_accessTokenLifetime(accessTokenLifetime)
     , m_state(std::make_unique<State>())
 {
-    if (std::ifstream stream{m_file.string()}) {
-        nlohmann::json::parse(stream).get_to(*m_state);
+    if (auto const stored = qv::platform::readFile(m_file)) {
+        nlohmann::json::parse(*stored).get_to(*m_state);
         return;
     }
 
@@ -166,18 +167,12 @@ void Accounts::revokeTokens()
 
 void Accounts::save() const
 {
-    namespace fs = boost::filesystem;
-
-    // Beside the file and then over it, since a stand-in may be killed at any moment.
-    auto const draft = fs::path{m_file}.concat(".new");
-    std::ofstream stream{draft.string()};
-    fs::permissions(draft, fs::owner_read | fs::owner_write);
-    stream << nlohmann::json(*m_state).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    stream.close();
-    if (!stream) {
-        throw std::runtime_error{"Cannot write " + draft.string()};
+    // Replaced whole, since a stand-in may be killed at any moment; for its owner alone, since it holds the accounts.
+    constexpr unsigned ownerOnly = 0600;
+    auto const contents = nlohmann::json(*m_state).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (!qv::platform::replaceFile(m_file, contents, ownerOnly)) {
+        throw std::system_error{errno, std::generic_category(), "Cannot write " + m_file.string()};
     }
-    fs::rename(draft, m_file);
 }
 
 } // namespace standins::cloud
