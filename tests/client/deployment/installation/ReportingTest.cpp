@@ -1,4 +1,3 @@
-#include "client/deployment/content/ContentInstallation.h"
 #include "client/deployment/notification/PortavoRpcNotificationServerConnector.h"
 #include "client/deployment/notification/RealPortavoRpcNotificationServer.h"
 #include "client/deployment/telemetry/DeploymentTelemetry.h"
@@ -6,6 +5,7 @@
 #include "tests/client/deployment/MockEventLogger.h"
 #include "tests/client/deployment/installation/Jobs.h"
 #include "tests/support/Wait.h"
+#include "tests/support/client/MockContentInstallation.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/qt/Printers.h"
 
@@ -16,19 +16,6 @@ namespace {
 
 using namespace testing;
 using namespace tracking::installation;
-
-class MockContentInstallation : public ContentInstallation
-{
-public:
-    using Path = boost::filesystem::path;
-    using Validity = QV::PA::eProductLocationValidity;
-
-    MOCK_METHOD(Validity, libraryPathIsValid, (commons::UPID const&, Path const&), (const, override));
-    MOCK_METHOD(Validity, libraryPathIsValid, (QV::PA::SNPID const&, Path const&), (const, override));
-    MOCK_METHOD(void, installLibrary,
-                (commons::UPID const&, QV::PA::SNPID const&, QString const&, std::shared_ptr<EventContext>),
-                (override));
-};
 
 /// Another application that listens for installations.
 class Subscriber

@@ -1,24 +1,14 @@
 #include "client/deployment/installation/InstallerManagerWithProductsScan.h"
 #include "client/productstate/downloads/ProductDownloadsModel.h"
 #include "client/productstate/installations/ProductReinstallationModel.h"
-#include "client/productstate/installed/InstalledProductsScan.h"
 #include "tests/client/deployment/Journal.h"
 #include "tests/client/deployment/installation/Jobs.h"
+#include "tests/support/client/MockInstalledProductsScan.h"
 
 namespace qv::cloud::client {
 namespace {
 
 using namespace testing;
-
-class MockScan : public InstalledProductsScan
-{
-public:
-    MOCK_METHOD(InstalledProductsList, products, (), (const, override));
-    MOCK_METHOD(void, refresh, (), (override));
-    MOCK_METHOD(void, refresh, (commons::UPID const&), (override));
-    MOCK_METHOD(bool, refreshing, (), (const, override));
-    MOCK_METHOD(Status, status, (), (const, override));
-};
 
 class VerificationTest : public Test
 {
@@ -30,7 +20,7 @@ protected:
     }
 
     StrictMock<test::MockInstallerManager> queue;
-    StrictMock<MockScan> scan;
+    StrictMock<MockInstalledProductsScan> scan;
     ProductDownloadsModel downloads;
     ProductReinstallationModel reinstallations{downloads};
     InstallerManagerWithProductsScan verifying{queue, scan, reinstallations};

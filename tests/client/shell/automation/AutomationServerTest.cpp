@@ -1,9 +1,9 @@
-#include "client/deployment/orchestration/DeploymentOrchestrator.h"
 #include "client/shell/automation/PVRobotXmlRpcServer.h"
 #include "client/viewmodels/application/ClientState.h"
 #include "client/viewmodels/login/LogInViewModel.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/client/MockDeploymentOrchestrator.h"
 #include "tests/support/qt/Printers.h"
 #include "tests/support/qt/SignalLog.h"
 #include "tests/support/qt/WorkerThread.h"
@@ -25,16 +25,6 @@ using namespace robot::test;
 using Row = DownloadListModel::Download;
 using enum DownloadListModel::eStatus;
 using testing::ElementsAre;
-
-class MockOrchestrator : public DeploymentOrchestrator
-{
-public:
-    MOCK_METHOD(void, deploy, (commons::DownloadID const&), (override));
-    MOCK_METHOD(void, deployAllFromNotInstalled, (), (override));
-    MOCK_METHOD(void, deployAllFromAvailableUpdates, (), (override));
-    MOCK_METHOD(void, pause, (commons::UPID const&), (override));
-    MOCK_METHOD(void, cancel, (commons::UPID const&), (override));
-};
 
 Row row(QString const& name, DownloadListModel::eStatus status = UnknownStatus)
 {
@@ -60,7 +50,7 @@ protected:
     DownloadListModel notInstalled;
     DownloadListModel updates;
     DownloadListModel installed;
-    testing::StrictMock<MockOrchestrator> orchestrator;
+    testing::StrictMock<MockDeploymentOrchestrator> orchestrator;
     PVRobotXmlRpcServer server;
     std::optional<RemoteClient> client;
 };

@@ -3,8 +3,8 @@
 #include "client/common/Conversions.h"
 #include "client/common/MetaTypes.h"
 #include "client/deployment/content/ContentDeploymentOrchestrator.h"
-#include "client/deployment/content/ContentInstallation.h"
 #include "client/viewmodels/content/ContentInstallationViewModel.h"
+#include "tests/support/client/MockContentInstallation.h"
 #include "tests/support/qt/Printers.h"
 #include "tests/support/qt/WorkerThread.h"
 
@@ -14,16 +14,6 @@ namespace qv::cloud::client {
 namespace {
 
 using Path = boost::filesystem::path;
-using Validity = QV::PA::eProductLocationValidity;
-
-struct MockContentInstallation : ContentInstallation
-{
-    MOCK_METHOD(Validity, libraryPathIsValid, (commons::UPID const&, Path const&), (const, override));
-    MOCK_METHOD(Validity, libraryPathIsValid, (QV::PA::SNPID const&, Path const&), (const, override));
-    MOCK_METHOD(void, installLibrary,
-                (commons::UPID const&, QV::PA::SNPID const&, QString const&, std::shared_ptr<EventContext>),
-                (override));
-};
 
 struct MockContentOrchestrator : ContentDeploymentOrchestrator
 {

@@ -1,6 +1,5 @@
 #include "client/common/Conversions.h"
 #include "client/common/MetaTypes.h"
-#include "client/deployment/orchestration/DeploymentOrchestrator.h"
 #include "client/productlists/DeployableProductsAvailableCheck.h"
 #include "client/productstate/downloads/ProductDownloadsModel.h"
 #include "client/productstate/installations/ProductReinstallationModel.h"
@@ -8,21 +7,13 @@
 #include "client/viewmodels/deployment/DeployableProductsAvailableViewModelConnector.h"
 #include "client/viewmodels/deployment/DeploymentOrchestratorViewModel.h"
 #include "client/viewmodels/deployment/DeploymentOrchestratorViewModelConnector.h"
+#include "tests/support/client/MockDeploymentOrchestrator.h"
 #include "tests/support/qt/WorkerThread.h"
 
 #include <gmock/gmock.h>
 
 namespace qv::cloud::client {
 namespace {
-
-struct MockOrchestrator : DeploymentOrchestrator
-{
-    MOCK_METHOD(void, deploy, (commons::DownloadID const&), (override));
-    MOCK_METHOD(void, deployAllFromNotInstalled, (), (override));
-    MOCK_METHOD(void, deployAllFromAvailableUpdates, (), (override));
-    MOCK_METHOD(void, pause, (commons::UPID const&), (override));
-    MOCK_METHOD(void, cancel, (commons::UPID const&), (override));
-};
 
 class DeploymentRequests : public testing::Test
 {
@@ -33,7 +24,7 @@ protected:
     commons::DownloadID const id{commons::randomUuid().bytes};
     ProductDownloadsModel downloads;
     ProductReinstallationModel reinstallations{downloads};
-    testing::StrictMock<MockOrchestrator> orchestrator;
+    testing::StrictMock<MockDeploymentOrchestrator> orchestrator;
     DeploymentOrchestratorViewModel viewModel;
     DeploymentOrchestratorViewModelConnector connector{viewModel, orchestrator, reinstallations};
     test::WorkerThread worker{&orchestrator, &reinstallations};
