@@ -46,7 +46,6 @@ public:
     [[nodiscard]] bool IsNumber() const { return GetKind() == Kind::Integer || GetKind() == Kind::Double; }
     [[nodiscard]] bool IsString() const { return GetKind() == Kind::String; }
     [[nodiscard]] bool IsArray() const { return GetKind() == Kind::Array; }
-    [[nodiscard]] bool IsStruct() const { return GetKind() == Kind::Struct; }
 
     [[nodiscard]] bool GetBool() const;
     [[nodiscard]] std::string const& GetString() const;

@@ -48,7 +48,6 @@ public:
     /// The number of restrictions. Of several definitions that apply, the one with the most wins.
     [[nodiscard]] std::uint32_t getSpecificity() const;
 
-    [[nodiscard]] unsigned int getTargets() const { return m_targets; }
     [[nodiscard]] VersionNumber const& getMinVersion() const { return m_versions.minimum; }
     [[nodiscard]] VersionNumber const& getMaxVersion() const { return m_versions.maximum; }
     [[nodiscard]] ePlatform getPlatform() const { return m_platform; }

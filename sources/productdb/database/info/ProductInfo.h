@@ -72,7 +72,6 @@ public:
     /// Null unless the record stands for a factory library.
     [[nodiscard]] qv::commons::UPID const& getParentUPID() const { return m_fields.parentUPID; }
 
-    [[nodiscard]] std::string const& getChecksum() const { return m_fields.checksum; }
     [[nodiscard]] tProductFamily const& getProductFamily() const { return m_fields.family; }
     [[nodiscard]] std::string const& getInternalName() const { return m_fields.internalName; }
     [[nodiscard]] std::string const& getCompany() const { return m_fields.company; }
@@ -88,12 +87,10 @@ public:
     /// The name under which the preferences record the product's installation.
     [[nodiscard]] std::string const& getRegKey() const { return m_fields.regKey.getResolvedValue(); }
 
-    [[nodiscard]] Property<unsigned int> const& getVisibility() const { return m_fields.visibility; }
     [[nodiscard]] tSpecificValues const& getProductSpecificValues() const { return m_fields.specificValues; }
     [[nodiscard]] std::vector<ProductFlavour> const& getFlavours() const { return m_fields.flavours; }
     [[nodiscard]] ProductRelevance const& getRelevance() const { return m_fields.relevance; }
     [[nodiscard]] WQSEnabled const& getWQSEnabled() const { return m_fields.wqsEnabled; }
-    [[nodiscard]] tFileTime const& getFileTime() const { return m_fields.fileTime; }
 
     [[nodiscard]] bool isBundle() const { return getType() == PA::eProductTypeBundle; }
 

@@ -31,11 +31,6 @@ PA::eError Operation::waitUntilDone() const
     return m_result.get().error;
 }
 
-PA::OperationData const& Operation::getResultData() const
-{
-    return m_result.get().data;
-}
-
 void Operation::onProgress(std::string const& text, std::unique_ptr<PA::tProgressData> progress)
 {
     PA::OperationData data;

@@ -39,9 +39,6 @@ public:
     /// Blocks until the last message has been handed over, and gives its result.
     PA::eError waitUntilDone() const;
 
-    /// Blocks in the same way, and gives the details that came with the result.
-    [[nodiscard]] PA::OperationData const& getResultData() const;
-
     /// The engine no longer counts this operation as running, and is about to tell its client: the moment to let go
     /// of whatever the client's next step needs.
     virtual void onRetired() {}

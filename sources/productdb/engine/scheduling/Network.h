@@ -23,7 +23,6 @@ public:
 
     /// Starts one worker, however many are asked for.
     [[nodiscard]] eServiceResult init(unsigned int threads);
-    [[nodiscard]] unsigned int getNumRequestedThreads() const { return m_numRequestedThreads; }
 
     /// Forgets the user agent, but not the proxy.
     eServiceResult deInit();
