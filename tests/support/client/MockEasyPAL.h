@@ -5,6 +5,8 @@
 #include <boost/filesystem/path.hpp>
 #include <gmock/gmock.h>
 
+#include <cstddef>
+
 namespace qv::cloud::client {
 
 /// For answers that the real library will not give on demand. A call without an action succeeds and fills nothing.
@@ -60,5 +62,12 @@ public:
     MOCK_METHOD(eError, getProductSpecificValues, (UPID const&, ProductSpecificValues&), (const, override));
     MOCK_METHOD(eError, poweredBy, (UPID const&, std::string&), (const, override));
 };
+
+/// The library's way of answering: fills the argument at `index` and succeeds.
+template <std::size_t index = 1, typename Value>
+auto answer(Value value)
+{
+    return testing::DoAll(testing::SetArgReferee<index>(value), testing::Return(QV::PA::ERROR_NO_ERROR));
+}
 
 } // namespace qv::cloud::client

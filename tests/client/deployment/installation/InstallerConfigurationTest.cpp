@@ -15,12 +15,6 @@ namespace {
 using namespace testing;
 using namespace QV::PA;
 
-template <std::size_t index = 1, typename Value>
-auto answer(Value value)
-{
-    return DoAll(SetArgReferee<index>(value), Return(ERROR_NO_ERROR));
-}
-
 /// Starts from a job that needs the hard-drive workaround.
 class InstallerConfigurationTest : public Test
 {

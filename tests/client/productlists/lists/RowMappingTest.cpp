@@ -158,9 +158,8 @@ TEST_F(RowMapping, FallsBackWhenTheLibraryHasNoName)
 
 TEST_F(RowMapping, DescribesAContentLibraryFromWhatIsKnownOfIt)
 {
-    ON_CALL(pal, getDisplayName(upid, _))
-        .WillByDefault(DoAll(SetArgReferee<1>("Flügel"), Return(QV::PA::ERROR_NO_ERROR)));
-    ON_CALL(pal, getCompany(upid, _)).WillByDefault(DoAll(SetArgReferee<1>("Partner"), Return(QV::PA::ERROR_NO_ERROR)));
+    ON_CALL(pal, getDisplayName(upid, _)).WillByDefault(answer("Flügel"));
+    ON_CALL(pal, getCompany(upid, _)).WillByDefault(answer("Partner"));
     ON_CALL(pal, getVendor).WillByDefault(DoAll(SetArgReferee<1>("half an answer"), Return(QV::PA::ERROR_UNKNOWN)));
     Product product{upid};
     product.setResources({.upid = upid, .cardIcon = "card"});

@@ -23,17 +23,9 @@ namespace {
 
 using testing::_;
 using testing::A;
-using testing::DoAll;
 using testing::Return;
-using testing::SetArgReferee;
 using Installation = ProductInstallation::Status;
 using List = DownloadListModel;
-
-template <typename Value>
-auto answer(Value value)
-{
-    return DoAll(SetArgReferee<1>(value), Return(QV::PA::ERROR_NO_ERROR));
-}
 
 QVariant first(List const& list, int role)
 {

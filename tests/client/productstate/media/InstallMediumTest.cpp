@@ -24,8 +24,7 @@ protected:
     {
         names = {{bundle, "Keys & Strings"}, {workaroundBundle, "Classic"}, {player, "Tessaro"}, {synth, "Synth"}};
         ON_CALL(pal, playersInBundle(bundle)).WillByDefault(ReturnRefOfCopy(std::set{player}));
-        ON_CALL(pal, getProductType(library, _))
-            .WillByDefault(DoAll(SetArgReferee<1>(QV::PA::eProductTypeContent), Return(QV::PA::ERROR_NO_ERROR)));
+        ON_CALL(pal, getProductType(library, _)).WillByDefault(answer(QV::PA::eProductTypeContent));
         signIn();
     }
 

@@ -29,12 +29,6 @@ using commons::VersionNumber;
 using State = InstallLocation::State;
 using Status = InstalledProductsScan::Status;
 
-template <int index, typename Value>
-auto answer(Value value)
-{
-    return DoAll(SetArgReferee<index>(value), Return(ERROR_NO_ERROR));
-}
-
 struct LibraryEntry
 {
     eProductType type = eProductTypeApplication;
