@@ -8,12 +8,10 @@ from pathlib import Path
 # The application warns of the faults that a journey provokes. These are the voices of Qt, QML and the sanitizers.
 _FAULT_IN_OUTPUT = re.compile(r"^\[[\d :.]+ (F\]|[WC]\] \S+ (qrc:|file:|<Unknown File>|Q[A-Z]\w+(::|: )|QML ))"
                               r"|Sanitizer|runtime error:|^terminate called")
-# Now and then Qt stops its own animation clock twice, which changes nothing.
-_HARMLESS = "QUnifiedTimer::stopAnimationDriver: driver is not running"
 
 
 def faults_in_output(text):
-    return [line for line in text.splitlines() if _FAULT_IN_OUTPUT.search(line) and _HARMLESS not in line]
+    return [line for line in text.splitlines() if _FAULT_IN_OUTPUT.search(line)]
 
 
 def files_holding(secrets, folder):

@@ -1,5 +1,6 @@
 #include "client/shell/qml/Scene.h"
 
+#include "client/shell/qml/support/Countdown.h"
 #include "client/shell/qml/support/FolderChooser.h"
 #include "client/shell/qml/support/Format.h"
 #include "client/shell/qml/support/IconProvider.h"
@@ -31,6 +32,7 @@ void prepareProcess()
     linkSceneResources();
     // The components draw themselves; the plainest style is the cheapest base, whatever the desktop prefers.
     QQuickStyle::setStyle(QStringLiteral("Default"));
+    qmlRegisterType<Countdown>(supportModule, 1, 0, "Countdown");
     qmlRegisterType<FolderChooser>(supportModule, 1, 0, "FolderChooser");
     qmlRegisterType<ProductTracker>(supportModule, 1, 0, "ProductTracker");
     qmlRegisterSingletonType<Format>(supportModule, 1, 0, "Format", [](QQmlEngine*, QJSEngine*) { return new Format; });

@@ -1,5 +1,10 @@
 #include "tests/client/shell/qml/SceneFixture.h"
 
+#include "tests/support/qt/Events.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 namespace qv::cloud::client {
 
 namespace {
@@ -57,6 +62,36 @@ TEST_F(Dialogs, AMessageLiesOverAnOpenDialog)
     EXPECT_TRUE(isVisible("messageBanner"));
     press(Qt::Key_Escape);
     EXPECT_FALSE(isVisible("messageBanner"));
+}
+
+TEST_F(Dialogs, GoodNewsThatArrivesAsTheLastAnimationEndsLeavesByItselfWithoutAWarning)
+{
+    // Messages come from the services' threads as queued calls. This one starts the banner's countdown between the end
+    // of the last animation and the start of another that ends at once: the order of events in which a countdown on the
+    // animation clock made Qt stop that clock twice, with a warning.
+    QQmlComponent component(view->engine());
+    component.setData("import QtQuick 2.15\n"
+                      "Item {\n"
+                      "    NumberAnimation on x { id: last; to: 1; duration: 60000 }\n"
+                      "    NumberAnimation on y { id: brief; to: 1; duration: 60000; running: false }\n"
+                      "    function end() { last.stop() }\n"
+                      "    function flicker() { brief.start(); brief.stop() }\n"
+                      "}",
+                      {});
+    std::unique_ptr<QObject> const animations{component.create()};
+    ASSERT_TRUE(animations) << component.errorString().toStdString();
+    settle();
+
+    QMetaObject::invokeMethod(animations.get(), "end");
+    QMetaObject::invokeMethod(
+        &models.errorWarningModel,
+        [this] {
+            models.errorWarningModel.setLogMessage({LogMessage::Severity::Information, "Done", "All is well"});
+        },
+        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(animations.get(), "flicker");
+    ASSERT_TRUE(test::processEventsUntil([this] { return isVisible("messageBanner"); }));
+    EXPECT_TRUE(test::processEventsUntil([this] { return !isVisible("messageBanner"); }));
 }
 
 TEST_F(Dialogs, ChangelogAsksForTheNotesThatAreNewToTheUser)

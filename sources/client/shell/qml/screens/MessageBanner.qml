@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import com.velmora.client.Scene 1.0
 import com.velmora.client.Types 1.0
 
 import "../components"
@@ -68,11 +69,11 @@ Popup {
         }
     }
 
-    Timer {
+    Countdown {
         id: expiry
 
         interval: Theme.informationDuration
-        onTriggered: {
+        onElapsed: {
             if (!root.alarming)
                 root.close()
         }
