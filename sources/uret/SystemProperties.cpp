@@ -10,8 +10,11 @@
 #include "uret/config/Configuration.h"
 #include "uret/queue/EventQueueManager.h"
 
+#include <openssl/rand.h>
+
 #include <chrono>
-#include <random>
+#include <cstdint>
+#include <stdexcept>
 
 namespace qv::uret {
 namespace {
@@ -33,6 +36,16 @@ Value integer(std::uint64_t number)
     return static_cast<std::int64_t>(number);
 }
 
+/// A new number for every run, so that the service can tell the runs of one user apart.
+std::uint32_t newSessionNumber()
+{
+    std::uint32_t number = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&number), sizeof number) != 1) {
+        throw std::runtime_error("No random bytes for the session's number");
+    }
+    return number;
+}
+
 Value unixTime(void* /*tag*/)
 {
     auto const sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -45,7 +58,7 @@ ValueMap describeRun()
     return {
         {property::hashing, identity.source},
         {property::distinct_id, identity.distinctId},
-        {property::session_id, integer(std::random_device("/dev/urandom")())},
+        {property::session_id, integer(newSessionNumber())},
         {property::uret_version, commons::toString(libraryVersion, libraryVersionComponents)},
         {property::uret_machine_id, cfg::acquireUUID("uret-machine-id")},
     };

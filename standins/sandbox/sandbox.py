@@ -101,7 +101,7 @@ class Sandbox:
         """After `cloud.stop()`, starts it again where the application expects it."""
         port = ["--port", str(self.cloud.port)] if self.cloud else []
         first = not self.cloud
-        self.cloud = self._start(Cloud, "standin-cloud", "--state", self.state / "cloud", "--products",
+        self.cloud = self._start(Cloud, "standin_cloud", "--state", self.state / "cloud", "--products",
                                  str(self._products), *port)
         if first:
             self.change_settings(ApiScheme="http", ApiHost=_LOOPBACK, ApiPort=self.cloud.port,
@@ -115,7 +115,7 @@ class Sandbox:
         return kind([self.build / "bin" / name, *arguments], self.environment, self.state / f"{name}.log")
 
     def _start_tracking(self):
-        self.tracking = self._start(Tracking, "standin-tracking", "--point-application-here")
+        self.tracking = self._start(Tracking, "standin_tracking", "--point-application-here")
         self._cleanup.callback(self.tracking.stop)
 
     def _start_daemon(self):

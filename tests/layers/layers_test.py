@@ -1,4 +1,5 @@
-"""Holds the includes of sources/ and standins/ against the links that their targets declare.
+"""Holds the includes of sources/ and standins/ against the links that their targets declare, and keeps the host
+system's own headers inside the platform layer.
 
 Usage: layers_test.py TARGETS, the table that the CMakeLists.txt beside this file writes.
 """
@@ -12,6 +13,10 @@ from pathlib import Path
 
 CHECKOUT = Path(__file__).resolve().parents[2]
 INCLUDE = re.compile(r'^#include "([^"]+)"', re.MULTILINE)
+# The host system's interfaces, as opposed to those of the language and of the libraries.
+SYSTEM_INCLUDE = re.compile(
+    r"^#include <((?:sys|netinet|arpa|linux)/[\w/]+\.h|csignal|(?:unistd|fcntl|signal|poll|dlfcn|pthread|spawn|pwd|grp"
+    r"|dirent|sched|termios|syslog|time|elf|malloc)\.h)>", re.MULTILINE)
 # CMake wraps the private links of a static library in $<LINK_ONLY:...>, which this does not match.
 OWN_LINK = re.compile(r"(?:^|;)portavo::(\w+)")
 
@@ -75,6 +80,15 @@ class Layers(unittest.TestCase):
                     faults.append(f"{shown} includes {name}, which names no header from the top")
                 elif other.name not in visible:
                     faults.append(f"{shown} includes {name}, but {target.name} does not link {other.name}")
+        self.assertFalse(faults, "\n" + "\n".join(faults))
+
+    def test_only_the_platform_includes_the_host_systems_headers(self):
+        platform = CHECKOUT / "sources" / "platform"
+        files = [file for kind in ("*.h", "*.cpp") for file in (CHECKOUT / "sources").rglob(kind)
+                 if platform not in file.parents]
+        self.assertTrue(files)
+        faults = [f"{file.relative_to(CHECKOUT)} includes <{name}>" for file in sorted(files)
+                  for name in SYSTEM_INCLUDE.findall(file.read_text(encoding="utf-8"))]
         self.assertFalse(faults, "\n" + "\n".join(faults))
 
     def test_the_targets_have_no_cycle(self):

@@ -42,6 +42,19 @@ TEST(ChildProcess, PassesOnTheEnvironmentButNeitherLocaleNorDescriptors)
     EXPECT_THAT(linesOf(child), ElementsAre("C hello"));
 }
 
+TEST(ChildProcess, TellsAKilledToolFromOneThatExitedWithTheSignalsNumber)
+{
+    ChildProcess killed("/bin/sh", {"-c", "echo started; exec sleep 600"});
+    EXPECT_EQ(killed.readLine(), "started");
+    killed.kill();
+    EXPECT_EQ(killed.wait(), SIGKILL);
+    EXPECT_TRUE(killed.wasKilled());
+
+    ChildProcess exited("/bin/sh", {"-c", "exit $0", std::to_string(SIGKILL)});
+    EXPECT_EQ(exited.wait(), SIGKILL);
+    EXPECT_FALSE(exited.wasKilled());
+}
+
 TEST(ChildProcess, LeavesNoProcessBehindWhenDestroyed)
 {
     pid_t id = 0;

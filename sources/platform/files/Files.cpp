@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -115,6 +116,16 @@ bool replaceFile(boost::filesystem::path const& file, std::string_view contents,
 bool removeFile(boost::filesystem::path const& file)
 {
     return ::unlink(file.c_str()) == 0 || errno == ENOENT;
+}
+
+std::optional<boost::filesystem::path> createPrivateFolder(boost::filesystem::path const& parent,
+                                                           std::string_view prefix)
+{
+    auto name = (parent / (std::string(prefix) + "XXXXXX")).native();
+    if (::mkdtemp(name.data()) == nullptr) {
+        return std::nullopt;
+    }
+    return boost::filesystem::path(name);
 }
 
 FileDescriptor lockFolder(boost::filesystem::path const& folder)

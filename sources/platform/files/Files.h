@@ -24,6 +24,11 @@ inline constexpr unsigned executableByAll = 0755;
 /// Removes a file, a link or a pipe, but never a folder. True when it is gone, or was not there.
 bool removeFile(boost::filesystem::path const& file);
 
+/// Makes a folder that only we may enter, in `parent`, whose new name begins with `prefix`. Nothing on failure, with
+/// the reason in `errno`.
+[[nodiscard]] std::optional<boost::filesystem::path> createPrivateFolder(boost::filesystem::path const& parent,
+                                                                         std::string_view prefix);
+
 /// Creates the folder when missing and waits for an exclusive lock on it, which holds against other threads and
 /// processes until the result is closed. Invalid on failure.
 [[nodiscard]] FileDescriptor lockFolder(boost::filesystem::path const& folder);

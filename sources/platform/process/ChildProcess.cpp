@@ -142,6 +142,7 @@ int ChildProcess::wait()
     if (uninterrupted([&] { return ::waitpid(child, &status, 0); }) < 0) {
         throwLastError("waitpid");
     }
+    m_killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     return WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
 }
 

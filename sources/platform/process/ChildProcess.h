@@ -44,6 +44,10 @@ public:
     /// @throws std::system_error
     [[nodiscard]] int wait();
 
+    /// After `wait`: whether the tool was ended at once, by `kill` or by anyone else, rather than exiting by itself.
+    /// The code that `wait` gave cannot tell: a tool may exit with the number that the signal has.
+    [[nodiscard]] bool wasKilled() const { return m_killed; }
+
 private:
     [[nodiscard]] bool readMore();
     void discard() noexcept;
@@ -51,6 +55,7 @@ private:
     std::optional<pid_t> m_id;
     FileDescriptor m_output;
     std::string m_unread;
+    bool m_killed = false;
 };
 
 } // namespace qv::platform

@@ -4,11 +4,10 @@
 #include "productdb/common/EnginePreferences.h"
 #include "productdb/common/Scrambling.h"
 
-#include <ctime>
-#include <iomanip>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
 #include <locale>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
 
 namespace QV::FY3 {
@@ -20,16 +19,13 @@ constexpr char kEndRecord[] = "\n\n[End of log]";
 
 std::string formatRecord(std::string const& line, unsigned int level)
 {
-    auto const now = std::time(nullptr);
-    std::tm localTime{};
-    if (!localtime_r(&now, &localTime)) {
-        throw std::runtime_error("could not convert calendar time to local time");
-    }
+    // Such as "2024-Mar-05 17:04:09": Boost writes the month's name in English whatever the locale.
+    auto const now = boost::posix_time::to_simple_string(boost::posix_time::second_clock::local_time());
 
     std::ostringstream record;
     record.imbue(std::locale::classic());
-    record << '[' << std::put_time(&localTime, "%Y-%b-%d %H:%M:%S") << "] [" << std::this_thread::get_id() << ']'
-           << std::string(level * kIndentPerLevel, ' ') << line;
+    record << '[' << now << "] [" << std::this_thread::get_id() << ']' << std::string(level * kIndentPerLevel, ' ')
+           << line;
     return record.str();
 }
 

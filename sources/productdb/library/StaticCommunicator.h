@@ -8,6 +8,7 @@
 namespace QV::PA {
 
 /// The communication layer to the engine in this process. Nothing that the engine throws gets past it.
+/// Its requests are defined by topic, in the sources named after it.
 class StaticCommunicator final : public CommunicationLayer, public FY3::EngineClient
 {
 public:

@@ -1,9 +1,10 @@
 #include "sdk/endpoints/ArtifactConversion.h"
 
 #include "halvex/api/download/proto/artifact.pb.h"
+#include "platform/UtcTime.h"
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <iterator>
 #include <stdexcept>
 
@@ -77,16 +78,15 @@ std::vector<Record> convertAll(google::protobuf::RepeatedPtrField<Message> const
 
 std::chrono::system_clock::time_point toReleaseDate(std::string const& text)
 {
-    // Not std::get_time, which is content with a text that ends early.
-    std::tm time{};
-    if (::strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &time) == nullptr) {
+    auto const time = platform::parseUtcTime(text);
+    if (!time) {
         throw std::invalid_argument{"Could not parse date"};
     }
 
     // The clock spans only some centuries, and a date that stands for "always" or "never" must not overflow it.
     using Clock = std::chrono::system_clock;
     constexpr auto limit = std::chrono::floor<std::chrono::seconds>(Clock::duration::max());
-    return Clock::time_point{std::clamp(std::chrono::seconds{::timegm(&time)}, -limit, limit)};
+    return Clock::time_point{std::clamp(time->time_since_epoch(), -limit, limit)};
 }
 
 ProductDownloadMetadata toProductDownloadMetadata(Artifact const& artifact)

@@ -15,7 +15,7 @@ namespace {
 using standins::cloud::Cloud;
 using standins::cloud::Options;
 
-constexpr auto usage = "usage: standin-cloud --state DIR [--port N] [--products N] [--token-lifetime SECONDS]";
+constexpr auto usage = "usage: standin_cloud --state DIR [--port N] [--products N] [--token-lifetime SECONDS]";
 constexpr int exitAfterViolations = 3;
 
 template <class Number>

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
 try {
     auto const pointApplicationHere = argc == 2 && std::string_view(argv[1]) == "--point-application-here";
     if (argc > 1 && !pointApplicationHere) {
-        throw std::invalid_argument("Usage: standin-tracking [--point-application-here]");
+        throw std::invalid_argument("Usage: standin_tracking [--point-application-here]");
     }
 
     standins::StopSignals const stopSignals;

@@ -14,6 +14,8 @@ ACCOUNT = "ada@velmora.example"
 PASSWORD = "kettle-Harbour-7-quince"
 
 _HELPER = "com.velmora.Portavo.Helper2"
+# The stand-ins that outlive the application, since the sandbox ends them.
+_SERVERS = ("standin_cloud", "standin_tracking", "standin_dravo")
 _LINES_SHOWN_ON_FAILURE = 150
 # Enough for one whole piece of 1 MiB by the time of the first save, after five seconds.
 _SLOW_BYTES_PER_SECOND = 300_000
@@ -137,7 +139,7 @@ class Journey(unittest.TestCase):
         app, self.app = self.app, None
         self.assertEqual(app.wait(), code)
         self.expect(lambda: [name for name in audit.processes_of(self.sandbox.root).values()
-                             if name != _HELPER and not name.startswith(("standin-", "standin_dravo"))], [])
+                             if name != _HELPER and not name.startswith(_SERVERS)], [])
 
     def deploy(self, name):
         self.app.wait_for("is_not_installed_product_available", name)

@@ -5,7 +5,6 @@
 #include "client/deployment/aria2w/PartialFile.h"
 #include "platform/process/ChildProcess.h"
 
-#include <csignal>
 #include <utility>
 
 namespace qv::aria2w {
@@ -116,7 +115,7 @@ std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c
     if (unfinishedPath) {
         backup.repair(*unfinishedPath);
     }
-    return killed && exitCode == SIGKILL ? std::nullopt : std::optional(exitCode);
+    return killed && child.wasKilled() ? std::nullopt : std::optional(exitCode);
 }
 
 bool DownloadHandleImpl::isStopRequested()

@@ -4,10 +4,10 @@
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
 #include "libs/qvlibs/gp/storage/Stream.h"
 #include "libs/qvlibs/gp/text/StringUtil.h"
+#include "platform/files/Files.h"
 #include "productdb/database/cache/ResourceLevels.h"
 #include "productdb/engine/resources/ResourceTree.h"
 
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -56,8 +56,8 @@ std::vector<std::string> listResourceEntries(FileName const& container)
 /// Empty on failure.
 FileName createPrivateFolder(FileName const& parent)
 {
-    auto path = parent.getPosixPath() + "/resources-XXXXXX";
-    return mkdtemp(path.data()) ? FileName(boost::filesystem::path(path)) : FileName();
+    auto const folder = qv::platform::createPrivateFolder(parent.getPosixPath(), "resources-");
+    return folder ? FileName(*folder) : FileName();
 }
 
 } // namespace
