@@ -35,6 +35,7 @@ void RobotXmlRpcServer::bind(QQuickView const& view, QQmlPropertyMap const& view
 {
     m_server.bind(viewModels);
     bindQmlObjects(view);
+    m_server.on_unknown_keyword([this, &view] { bindQmlObjects(view); });
 }
 
 void RobotXmlRpcServer::listen()

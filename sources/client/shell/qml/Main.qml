@@ -2,30 +2,40 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import com.velmora.client.Types 1.0
 
-import "dialogs"
+import "components"
 import "screens"
 import "screens/entrance"
-import "screens/library"
 import "theme"
 
-// The whole window: one screen at a time, the dialogs over it, and the banner over both.
+// The whole window: one screen at a time, the dialogs over it, and the banner over both. Each screen and dialog is
+// loaded by its address when it is first shown, so that the first frame neither loads nor makes the others.
 FocusScope {
     id: root
+
+    enum Screen {
+        StartupError,
+        Welcome,
+        SelfUpdate,
+        SignIn,
+        AccountCreation,
+        Library
+    }
 
     readonly property color backgroundColor: Theme.background
     readonly property bool keyboardUnclaimed: Window.activeFocusItem !== null
                                               && Window.activeFocusItem === Window.contentItem
-    readonly property Item currentScreen: {
+    readonly property int currentScreen: {
         if (backend.startupError.errorType !== StartupErrorViewModel.NoneErrorType)
-            return startupErrorScreen
+            return Main.Screen.StartupError
         if (!backend.preferences.hideWelcomeScreen)
-            return welcomeScreen
+            return Main.Screen.Welcome
         if (!backend.selfUpdate.upToDate)
-            return selfUpdateScreen
+            return Main.Screen.SelfUpdate
         if (backend.login.authenticationState !== LogInViewModel.Authenticated)
-            return creatingAccount ? accountCreationScreen : signInScreen
-        return libraryScreen
+            return creatingAccount ? Main.Screen.AccountCreation : Main.Screen.SignIn
+        return Main.Screen.Library
     }
+    readonly property bool libraryCurrent: currentScreen === Main.Screen.Library
 
     property bool creatingAccount: false
 
@@ -38,83 +48,160 @@ FocusScope {
     focus: true
     // Outside an ApplicationWindow, a dialog that closes hands the keyboard to nobody.
     onKeyboardUnclaimedChanged: Qt.callLater(claimKeyboard)
+    onLibraryCurrentChanged: {
+        if (!libraryCurrent && productDialogs.item)
+            productDialogs.item.closeAll()
+    }
 
     Keys.onEscapePressed: banner.close()
 
     EntranceFrame {
         anchors.fill: parent
-        visible: !libraryScreen.current
-        onAboutRequested: aboutDialog.open()
+        visible: !root.libraryCurrent
+        onAboutRequested: aboutDialog.make().open()
 
-        StartupErrorScreen {
-            id: startupErrorScreen
-
-            current: root.currentScreen === this
+        OnDemandScreen {
+            current: root.currentScreen === Main.Screen.StartupError
+            source: "screens/entrance/StartupErrorScreen.qml"
         }
 
-        WelcomeScreen {
-            id: welcomeScreen
-
-            current: root.currentScreen === this
+        OnDemandScreen {
+            current: root.currentScreen === Main.Screen.Welcome
+            source: "screens/entrance/WelcomeScreen.qml"
         }
 
-        SelfUpdateScreen {
-            id: selfUpdateScreen
-
-            current: root.currentScreen === this
+        OnDemandScreen {
+            current: root.currentScreen === Main.Screen.SelfUpdate
+            source: "screens/entrance/SelfUpdateScreen.qml"
         }
 
-        SignInScreen {
+        OnDemandScreen {
             id: signInScreen
 
-            current: root.currentScreen === this
-            onAccountCreationRequested: root.creatingAccount = true
+            current: root.currentScreen === Main.Screen.SignIn
+            source: "screens/entrance/SignInScreen.qml"
         }
 
-        AccountCreationScreen {
+        OnDemandScreen {
             id: accountCreationScreen
 
-            current: root.currentScreen === this
-            onSignInRequested: root.creatingAccount = false
+            current: root.currentScreen === Main.Screen.AccountCreation
+            source: "screens/entrance/AccountCreationScreen.qml"
         }
     }
 
-    LibraryScreen {
+    OnDemandScreen {
         id: libraryScreen
 
-        current: root.currentScreen === this
-        onCurrentChanged: {
-            if (!current)
-                productDialogs.closeAll()
-        }
-        onAboutRequested: aboutDialog.open()
-        onDetailsRequested: (list, position) => productDialogs.showDetails(list, position)
-        onActionRequested: (action, product) => productDialogs.perform(action, product)
-        onInstallAllRequested: productDialogs.installAll()
-        onUpdateAllRequested: productDialogs.updateAll()
-        onBatchRelocationRequested: productDialogs.relocateAll()
+        current: root.libraryCurrent
+        source: "screens/library/LibraryScreen.qml"
     }
 
     MessageBanner {
         id: banner
 
-        x: Math.round((root.width - width + (libraryScreen.current ? Theme.sideBarWidth : 0)) / 2)
+        x: Math.round((root.width - width + (root.libraryCurrent ? Theme.sideBarWidth : 0)) / 2)
         y: root.height - height - Theme.spaceLarge
     }
 
-    ProductDialogs {
+    OnDemand {
         id: productDialogs
+
+        source: "dialogs/ProductDialogs.qml"
     }
 
-    AboutDialog {
+    OnDemand {
         id: aboutDialog
+
+        source: "dialogs/AboutDialog.qml"
     }
 
-    PreferencesDialog {}
+    OnDemand {
+        id: preferencesDialog
 
-    DeveloperDialog {}
+        source: "dialogs/PreferencesDialog.qml"
+    }
 
-    WelcomePopup {}
+    OnDemand {
+        id: developerDialog
+
+        source: "dialogs/DeveloperDialog.qml"
+    }
+
+    OnDemand {
+        needed: backend.welcomePopup.popupEnabled
+        source: "dialogs/WelcomePopup.qml"
+    }
+
+    Connections {
+        target: signInScreen.item
+
+        function onAccountCreationRequested() {
+            root.creatingAccount = true
+        }
+    }
+
+    Connections {
+        target: accountCreationScreen.item
+
+        function onSignInRequested() {
+            root.creatingAccount = false
+        }
+    }
+
+    Connections {
+        target: libraryScreen.item
+
+        function onAboutRequested() {
+            aboutDialog.make().open()
+        }
+
+        function onDetailsRequested(list, position) {
+            productDialogs.make().showDetails(list, position)
+        }
+
+        function onActionRequested(action, product) {
+            productDialogs.make().perform(action, product)
+        }
+
+        function onInstallAllRequested() {
+            productDialogs.make().installAll()
+        }
+
+        function onUpdateAllRequested() {
+            productDialogs.make().updateAll()
+        }
+
+        function onBatchRelocationRequested() {
+            productDialogs.make().relocateAll()
+        }
+    }
+
+    Connections {
+        target: backend.about
+
+        function onShowAboutDialog() {
+            aboutDialog.make().open()
+        }
+    }
+
+    Connections {
+        target: backend.preferences
+
+        function onShowPreferencesRequested() {
+            preferencesDialog.make().open()
+        }
+    }
+
+    // A shortcut of the window would be blocked while a dialog is open, the developer page included.
+    Shortcut {
+        sequence: "F10"
+        context: Qt.ApplicationShortcut
+        onActivated: {
+            const page = developerDialog.make()
+            page.visible ? page.reject() : page.open()
+        }
+    }
 
     // Whoever signs out later comes back to the sign-in form.
     Connections {

@@ -11,6 +11,7 @@
 
 #include <QMetaEnum>
 #include <QQmlPropertyMap>
+#include <QQuickItem>
 #include <QQuickView>
 
 #include <gmock/gmock.h>
@@ -182,6 +183,23 @@ TEST_F(AutomationServer, GivesANameToTheViewModelsFirstAndThenToTheSceneDepthFir
     EXPECT_EQ(client->run("button.origin"), passed("nested"));
     EXPECT_EQ(client->run("state.objectName"), passed("view model"));
     EXPECT_EQ(client->run(".objectName"), fault(-32601, "Unknown method name: .objectName"));
+}
+
+TEST_F(AutomationServer, BindsWhatTheSceneMakesLaterOnceItIsAskedFor)
+{
+    qv::test::TemporaryRoot const root;
+    auto const scene = qv::test::writeFile(root / "Scene.qml", R"(
+        import QtQuick 2.15
+        Item {
+            Loader { objectName: "loader"; active: false; sourceComponent: Item { objectName: "late"; property int number: 7 } }
+        })");
+    QQuickView const view(QUrl::fromLocalFile(QString::fromStdString(scene.string())));
+    QQmlPropertyMap const viewModels;
+    server.bind(view, viewModels);
+
+    EXPECT_EQ(client->run("late.number"), fault(-32601, "Unknown method name: late.number"));
+    view.rootObject()->findChild<QObject*>("loader")->setProperty("active", true);
+    EXPECT_EQ(client->run("late.number"), passed(7));
 }
 
 } // namespace

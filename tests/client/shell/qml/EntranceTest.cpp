@@ -2,6 +2,8 @@
 
 #include <QTranslator>
 
+#include <map>
+
 namespace qv::cloud::client {
 
 namespace {
@@ -18,7 +20,7 @@ protected:
     {
         QStringList screens{"startupErrorScreen", "welcomeScreen",       "selfUpdateScreen",
                             "signInForm",         "accountCreationForm", "libraryScreen"};
-        screens.erase(std::remove_if(screens.begin(), screens.end(), [this](auto& name) { return !isVisible(name); }),
+        screens.erase(std::remove_if(screens.begin(), screens.end(), [this](auto& name) { return !isShown(name); }),
                       screens.end());
         return screens;
     }
@@ -152,24 +154,48 @@ TEST_F(Entrance, EveryTextFollowsAChangeOfLanguage)
     EXPECT_THAT(untranslated, testing::UnorderedElementsAre("Portavo", "Sivort"));
 }
 
-// The automation server makes keywords of these names once, and refuses one that it has seen.
+// The automation server makes a keyword of each name once, and refuses one that it has seen. Screens and dialogs add
+// theirs when they are made, but a name never moves to another object.
 TEST_F(Entrance, NamesEachObjectOnceAndForGood)
 {
-    auto const objectNames = [this] {
-        auto names = backend.keys();
-        for (auto const* object : view->rootObject()->findChildren<QObject*>(QRegularExpression("."))) {
-            names << object->objectName();
+    auto const namedObjects = [this] {
+        std::multimap<QString, QObject const*> named;
+        for (auto const& name : backend.keys()) {
+            named.emplace(name, qvariant_cast<QObject*>(backend.value(name)));
         }
-        names.sort();
-        return names;
+        for (auto const* object : view->rootObject()->findChildren<QObject*>(QRegularExpression("."))) {
+            named.emplace(object->objectName(), object);
+        }
+        return named;
     };
-    auto const atLoad = objectNames();
-    EXPECT_EQ(std::adjacent_find(atLoad.begin(), atLoad.end()), atLoad.end()) << atLoad.join(' ').toStdString();
+    auto const expectEachNameOnce = [](auto const& named) {
+        for (auto const& [name, object] : named) {
+            EXPECT_EQ(named.count(name), 1U) << name.toStdString();
+        }
+    };
+    auto const atLoad = namedObjects();
+    expectEachNameOnce(atLoad);
 
     reachLibrary();
-    notInstalled.set({product(1, "Sivort")});
+    notInstalled.set({product(1, "Sivort"), product(2, "Tambrel")});
     clickButton("Sivort");
-    EXPECT_EQ(objectNames(), atLoad);
+    // Whatever is made on demand, dialogs within dialogs included.
+    for (auto madeMore = true; madeMore;) {
+        madeMore = false;
+        for (auto* object : view->rootObject()->findChildren<QObject*>()) {
+            if (auto const needed = object->property("needed"); needed.isValid() && !needed.toBool()) {
+                object->setProperty("needed", true);
+                madeMore = true;
+            }
+        }
+    }
+    auto const afterAll = namedObjects();
+    expectEachNameOnce(afterAll);
+    for (auto const& [name, object] : atLoad) {
+        auto const now = afterAll.find(name);
+        ASSERT_NE(now, afterAll.end()) << name.toStdString();
+        EXPECT_EQ(now->second, object) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(Library, InstallsPausesResumesAndCancels)
 
     auto const notAgain = "reinstall|" + upid + "|false";
     EXPECT_THAT(takeRequests(), ElementsAre(deploy, notAgain, "pause|" + upid, deploy, notAgain, "cancel|" + upid));
-    EXPECT_FALSE(isVisible("detailDialog"));
+    EXPECT_FALSE(isShown("detailDialog"));
 }
 
 TEST_F(Library, TellsAnUpdateFromAReinstallation)

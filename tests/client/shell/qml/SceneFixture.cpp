@@ -110,6 +110,12 @@ bool SceneFixture::isVisible(QString const& name) const
     return named(name).property("visible").toBool();
 }
 
+bool SceneFixture::isShown(QString const& name) const
+{
+    auto const* object = view->rootObject()->findChild<QObject*>(name);
+    return object && object->property("visible").toBool();
+}
+
 bool SceneFixture::isEnabled(QString const& name) const
 {
     return named(name).property("enabled").toBool();

@@ -34,6 +34,9 @@ protected:
     /// The object of that `objectName`.
     QObject& named(QString const& name) const;
     bool isVisible(QString const& name) const;
+    /// Like `isVisible`, but false for a screen or dialog that has not been made yet, as they are made when first
+    /// shown.
+    bool isShown(QString const& name) const;
     bool isEnabled(QString const& name) const;
     /// Every text that the user can read now.
     QStringList texts();

@@ -40,12 +40,4 @@ FormDialog {
         text: qsTr("Licence of the download tool aria2") + backend.i18n.workaroundString
         onClicked: Qt.openUrlExternally(Format.fileUrl(backend.about.ariaLicenseFile))
     }
-
-    Connections {
-        target: backend.about
-
-        function onShowAboutDialog() {
-            root.open()
-        }
-    }
 }

@@ -6,8 +6,6 @@ import "../theme"
 
 // The hidden page that F10 shows and hides. Nothing on it counts until it is saved.
 FormDialog {
-    id: root
-
     objectName: "developerDialog"
     title: qsTr("Developer preferences") + backend.i18n.workaroundString
     acceptText: qsTr("Save and close") + backend.i18n.workaroundString
@@ -46,12 +44,5 @@ FormDialog {
 
         objectName: "ignoreFeatureTogglesOption"
         text: qsTr("Ignore feature toggles from the API") + backend.i18n.workaroundString
-    }
-
-    // A shortcut of the window would be blocked while a dialog is open, this one included.
-    Shortcut {
-        sequence: "F10"
-        context: Qt.ApplicationShortcut
-        onActivated: root.visible ? root.reject() : root.open()
     }
 }

@@ -6,8 +6,6 @@ import "../components"
 import "../theme"
 
 FormDialog {
-    id: root
-
     objectName: "preferencesDialog"
     title: qsTr("Preferences") + backend.i18n.workaroundString
     acceptText: qsTr("Done") + backend.i18n.workaroundString
@@ -36,13 +34,5 @@ FormDialog {
         text: qsTr("Help improve Portavo by sending usage data") + backend.i18n.workaroundString
         checked: backend.preferences.usageDataEnabled
         onToggled: backend.preferences.usageDataEnabled = checked
-    }
-
-    Connections {
-        target: backend.preferences
-
-        function onShowPreferencesRequested() {
-            root.open()
-        }
     }
 }

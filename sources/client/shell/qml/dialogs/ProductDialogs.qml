@@ -1,13 +1,14 @@
 import QtQuick 2.15
 
+import "../components"
 import "../screens/product"
 
-// Carries out what the user asks for a product, with the dialogs that lie on the way.
+// Carries out what the user asks for a product, with the dialogs that lie on the way. Each is made when first opened.
 Item {
     id: root
 
     function showDetails(list, position) {
-        details.openFor(list, position)
+        details.make().openFor(list, position)
     }
 
     function perform(action, product) {
@@ -20,10 +21,10 @@ Item {
             break
         case Product.AddLibrary:
         case Product.LocateLibrary:
-            library.openFor(product, action === Product.AddLibrary)
+            library.make().openFor(product, action === Product.AddLibrary)
             break
         case Product.Relocate:
-            relocation.openFor(product)
+            relocation.make().openFor(product)
             break
         default:
             deploy(product.row.downloadID, product.upid, product.isReinstall)
@@ -32,48 +33,60 @@ Item {
 
     // Takes values, not the product: its delegate may show another row by the time the user confirms.
     function deploy(downloadID, upid, isReinstall) {
-        firstInstallation.whenConfirmed(() => backend.downloader.deploy(downloadID, upid, isReinstall))
+        firstInstallation.make().whenConfirmed(() => backend.downloader.deploy(downloadID, upid, isReinstall))
     }
 
     function installAll() {
-        firstInstallation.whenConfirmed(() => {
+        firstInstallation.make().whenConfirmed(() => {
             backend.usageLog.notifyInstallAllFullProductsRequested()
             backend.downloader.deployAllFromNotInstalled()
         })
     }
 
     function updateAll() {
-        firstInstallation.whenConfirmed(() => backend.downloader.deployAllFromAvailableUpdates())
+        firstInstallation.make().whenConfirmed(() => backend.downloader.deployAllFromAvailableUpdates())
     }
 
     function relocateAll() {
-        batchRelocation.open()
+        batchRelocation.make().open()
     }
 
     function closeAll() {
-        for (const dialog of [firstInstallation, library, relocation, batchRelocation, details])
-            dialog.close()
+        for (const dialog of [firstInstallation, library, relocation, batchRelocation, details]) {
+            if (dialog.item)
+                dialog.item.close()
+        }
     }
 
-    DetailDialog {
+    OnDemand {
         id: details
 
-        onActionRequested: (action, product) => root.perform(action, product)
+        sourceComponent: DetailDialog {
+            onActionRequested: (action, product) => root.perform(action, product)
+        }
     }
 
-    FirstInstallationDialog {
+    OnDemand {
         id: firstInstallation
+
+        sourceComponent: FirstInstallationDialog {}
     }
 
-    LibraryDialog {
+    OnDemand {
         id: library
+
+        sourceComponent: LibraryDialog {}
     }
 
-    RelocationDialog {
+    OnDemand {
         id: relocation
+
+        sourceComponent: RelocationDialog {}
     }
 
-    BatchRelocationDialog {
+    OnDemand {
         id: batchRelocation
+
+        sourceComponent: BatchRelocationDialog {}
     }
 }
