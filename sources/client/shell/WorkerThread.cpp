@@ -1,8 +1,27 @@
 #include "client/shell/WorkerThread.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <utility>
 
 namespace qv::cloud::client {
+
+namespace {
+
+/// Moving an object with running timers makes Qt queue a call that registers them again on the new thread, and the
+/// list that it passes is lost if the object is destroyed before that call is delivered. The thread is ending, so its
+/// timers end with it.
+void takeHome(QObject& object, QThread* home)
+{
+    auto* const dispatcher = QAbstractEventDispatcher::instance();
+    dispatcher->unregisterTimers(&object);
+    for (auto* const child : object.findChildren<QObject*>()) {
+        dispatcher->unregisterTimers(child);
+    }
+    object.moveToThread(home);
+}
+
+} // namespace
 
 WorkerThread::WorkerThread()
 {
@@ -29,7 +48,7 @@ bool WorkerThread::stop(QDeadlineTimer deadline)
         QMetaObject::invokeMethod(&m_mailbox,
                                   [this, objects = std::exchange(m_objects, {}), home = QThread::currentThread()] {
                                       for (auto* const object : objects) {
-                                          object->moveToThread(home);
+                                          takeHome(*object, home);
                                       }
                                       m_thread.quit();
                                   });

@@ -16,8 +16,8 @@ public:
     void start(QObjectList const& objects);
 
     /// Ends the thread once it has done what is queued so far, and returns whether that was before the deadline; if
-    /// not, call it again. The objects are then back on the caller's thread, where they and their timers can be
-    /// destroyed.
+    /// not, call it again. The objects are then back on the caller's thread, where they can be destroyed; their timers
+    /// have ended with the thread.
     bool stop(QDeadlineTimer deadline = QDeadlineTimer::Forever);
 
 private:

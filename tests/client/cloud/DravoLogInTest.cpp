@@ -92,6 +92,13 @@ TEST(DravoLogInApplication, AnswersFalseWhenTheDaemonRefuses)
     EXPECT_EQ(daemon.state().signedInUser(), "adä");
 }
 
+void expectEveryAnswerFalse(DravoLogInApplication& adapter)
+{
+    EXPECT_FALSE(adapter.connected());
+    EXPECT_FALSE(adapter.loggedIn());
+    EXPECT_FALSE(adapter.logIn("ada", "secret"));
+}
+
 TEST(DravoLogInApplication, AnswersFalseWhenTheTransportFails)
 {
     standins::daemon::Daemon const daemon;
@@ -99,15 +106,21 @@ TEST(DravoLogInApplication, AnswersFalseWhenTheTransportFails)
     DravoLogInApplication adapter{client};
     ASSERT_TRUE(adapter.logIn("ada", "secret"));
 
+    // A client that has shut down refuses every new socket with its own exception. This case goes first: the
+    // undefined-behaviour checker needs a pipe when it first meets a type, so it must have met the requests and the
+    // transport's errors before the descriptors run out.
+    ::dravo::Application closed{false};
+    closed.shutDown();
+    DravoLogInApplication closedAdapter{closed};
+    expectEveryAnswerFalse(closedAdapter);
+
+    // Without a free descriptor the transport's own exception comes through the client.
     rlimit descriptors{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &descriptors), 0);
     auto const restore = qScopeGuard([descriptors] { setrlimit(RLIMIT_NOFILE, &descriptors); });
     descriptors.rlim_cur = 3;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &descriptors), 0);
-
-    EXPECT_FALSE(adapter.connected());
-    EXPECT_FALSE(adapter.loggedIn());
-    EXPECT_FALSE(adapter.logIn("ada", "secret"));
+    expectEveryAnswerFalse(adapter);
 }
 
 } // namespace

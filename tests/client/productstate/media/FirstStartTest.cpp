@@ -29,6 +29,7 @@
 #include "tests/support/products/library/ProductLibrary.h"
 #include "tests/support/qt/Events.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gmock/gmock.h>
@@ -68,6 +69,9 @@ protected:
     {
         worker.quit();
         worker.wait();
+        // Moving the services home queued here the calls that register their timers again. Undelivered, those calls
+        // lose the lists that they carry when the services are destroyed.
+        QCoreApplication::sendPostedEvents();
     }
 
     HalvexAPIConfiguration apiConfiguration() const { return {cloud.appToken(), apiClientConfig(configuration)}; }
