@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
 

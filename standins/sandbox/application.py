@@ -28,7 +28,6 @@ class Status(enum.IntEnum):
 
 UPDATE_OFFSET = 15
 _NOT_AUTHENTICATED, _AUTHENTICATED = 0, 2
-_UNKNOWN_KEYWORD = -32601
 
 
 class KeywordFailure(RuntimeError):
@@ -58,9 +57,7 @@ class Application:
         return (_answer(call[0], results[index]) for index, call in enumerate(calls))
 
     def wait_for(self, keyword, *arguments):
-        """Until the keyword answers anything but false. The window makes screens and dialogs when they are first shown,
-        and until then the keywords of their objects are unknown, which counts as false too."""
-        return wait_until(lambda: self._run_if_known(keyword, *arguments), f"{keyword} {arguments}")
+        return wait_until(lambda: self.run(keyword, *arguments), f"{keyword} {arguments}")
 
     def dismiss_welcome(self, until="selfUpdate.upToDate"):
         """Then waits for the keyword `until`, and returns its answer."""
@@ -121,14 +118,6 @@ class Application:
         """For the application to end. Returns the exit code."""
         self.server("close")()
         return self.process.wait(DEADLINE_SECONDS)
-
-    def _run_if_known(self, keyword, *arguments):
-        try:
-            return self.run(keyword, *arguments)
-        except xmlrpc.client.Fault as fault:
-            if fault.faultCode != _UNKNOWN_KEYWORD:
-                raise
-            return None
 
     def _answers(self):
         if self.process.poll() is not None:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "libs/qvlibs/gp/text/StringUtil.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -37,7 +39,7 @@ template <typename Value, std::size_t Size>
 [[nodiscard]] std::optional<Value> findValueIgnoringCase(NameTable<Value, Size> const& table, std::string_view name)
 {
     // Not std::tolower: these names are file vocabulary, which no locale may change.
-    auto const lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto const lower = GP::StringUtil::toAsciiLower;
     auto const row = std::ranges::find_if(
         table, [&](auto const& candidate) { return std::ranges::equal(candidate.name, name, {}, lower, lower); });
     return row != table.end() ? std::optional(row->value) : std::nullopt;

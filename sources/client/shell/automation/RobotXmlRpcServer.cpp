@@ -10,6 +10,23 @@ namespace {
 constexpr int port = 8270;
 constexpr std::chrono::milliseconds pollingInterval{100};
 constexpr std::chrono::milliseconds servingTime{50};
+// The property by which the scene's loaders are told to make what they would otherwise make when it is first shown.
+constexpr char onDemandNeeded[] = "needed";
+
+/// A runner lists the keywords once, as it imports the library, and calls no keyword that it has not seen then. So
+/// every screen and dialog is made now, those inside another too, as the scene would make them when first shown.
+void makeWhatIsMadeOnDemand(QObject& root)
+{
+    for (auto madeMore = true; madeMore;) {
+        madeMore = false;
+        for (auto* const object : root.findChildren<QObject*>()) {
+            if (auto const needed = object->property(onDemandNeeded); needed.isValid() && !needed.toBool()) {
+                object->setProperty(onDemandNeeded, true);
+                madeMore = true;
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -34,6 +51,9 @@ void RobotXmlRpcServer::bind(LogInViewModel& viewModel)
 void RobotXmlRpcServer::bind(QQuickView const& view, QQmlPropertyMap const& viewModels)
 {
     m_server.bind(viewModels);
+    if (auto* const root = view.rootObject()) {
+        makeWhatIsMadeOnDemand(*root);
+    }
     bindQmlObjects(view);
     m_server.on_unknown_keyword([this, &view] { bindQmlObjects(view); });
 }

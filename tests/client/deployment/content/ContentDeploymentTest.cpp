@@ -179,12 +179,11 @@ TEST(ContentRefusedByTheLibrary, FailsTheJobWhichCanBeTriedAgain)
     auto const file = test::writeFile(root / "Drums.wqs", "");
     auto const upid = test::testUPID(1);
     NiceMock<MockEasyPAL> pal;
-    auto const answer = [](auto value) { return DoAll(SetArgReferee<1>(value), Return(ERROR_NO_ERROR)); };
     ON_CALL(pal, getSNPID).WillByDefault(answer(SNPID(1)));
     ON_CALL(pal, getDisplayName(upid, _)).WillByDefault(answer("Drums"));
     EXPECT_CALL(pal, checkProductLocation(upid, _, _))
         .WillOnce(DoAll(SetArgReferee<2>(eLocationValid), Return(ERROR_FILE_ACCESS)))
-        .WillRepeatedly(DoAll(SetArgReferee<2>(eLocationValid), Return(ERROR_NO_ERROR)));
+        .WillRepeatedly(answer<2>(eLocationValid));
     EXPECT_CALL(pal, addProduct).WillOnce(Return(ERROR_INVALID_ARGUMENT)).WillOnce(Return(ERROR_FILE_ACCESS));
     ContentServices services(pal, upid);
 

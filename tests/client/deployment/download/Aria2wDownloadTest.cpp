@@ -55,8 +55,7 @@ protected:
     Aria2wDownloadTest()
     {
         create_directories(temporary);
-        ON_CALL(pal, getMetalinkUrl(id, _))
-            .WillByDefault(DoAll(SetArgReferee<1>("/metalinks/1"), Return(QV::PA::ERROR_NO_ERROR)));
+        ON_CALL(pal, getMetalinkUrl(id, _)).WillByDefault(answer("/metalinks/1"));
         EXPECT_CALL(calls, getMetalink("/metalinks/1", _)).WillRepeatedly(ReturnPointee(&metalink));
         observe(download);
     }

@@ -115,7 +115,7 @@ TEST_F(RealInstallerQueueTest, InstallsAPackageAfterAFileThatIsNone)
     test::writeFile(toBoostFilesystemPath(tool.path), test::readFile(catalogue.packageFile(package.id).path));
     auto unknown = test::job("Unknown");
     unknown.path = toQString(test::writeFile(root / "unknown.txt", ""));
-    ON_CALL(pal, getProductName).WillByDefault(DoAll(SetArgReferee<1>("Tool"), Return(QV::PA::ERROR_NO_ERROR)));
+    ON_CALL(pal, getProductName).WillByDefault(answer("Tool"));
     create_directories(root / "my applications");
     settings.setAppLocation(toQUrl(root / "my applications"));
 

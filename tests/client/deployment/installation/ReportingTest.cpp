@@ -145,7 +145,7 @@ TEST(DeploymentTelemetry, AnAttemptCarriesTheProductsTypeAndAnIdOfItsOwn)
     EXPECT_NE(player->installationId, update->installationId);
 
     std::vector<InstallationAttemptEvent> events;
-    ON_CALL(pal, getProductName(upid, _)).WillByDefault(DoAll(SetArgReferee<1>("Tool"), Return(ERROR_NO_ERROR)));
+    ON_CALL(pal, getProductName(upid, _)).WillByDefault(answer("Tool"));
     EXPECT_CALL(queue, neverInstalledBefore).WillOnce(Return(true));
     trackInstallationAttempt(
         pal, queue, [&](auto const& event) { events.push_back(event); }, *update, {1, 2, 3}, false);

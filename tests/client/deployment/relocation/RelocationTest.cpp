@@ -197,8 +197,8 @@ TEST(RelocationRefusedByTheLibrary, IsAFailure)
     test::TemporaryRoot const root;
     create_directory(root / "Drums");
     NiceMock<MockEasyPAL> pal;
-    ON_CALL(pal, getProductName).WillByDefault(DoAll(SetArgReferee<1>("Drums"), Return(QV::PA::ERROR_NO_ERROR)));
-    ON_CALL(pal, getBinaryName).WillByDefault(DoAll(SetArgReferee<2>("Drums"), Return(QV::PA::ERROR_NO_ERROR)));
+    ON_CALL(pal, getProductName).WillByDefault(answer("Drums"));
+    ON_CALL(pal, getBinaryName).WillByDefault(answer<2>("Drums"));
     ON_CALL(pal, setContentDir).WillByDefault(Return(QV::PA::ERROR_FILE_ACCESS));
     ON_CALL(pal, setInstallDir).WillByDefault(Return(QV::PA::ERROR_FILE_ACCESS));
     RealProductRelocationModel model(pal);

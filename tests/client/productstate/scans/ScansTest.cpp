@@ -104,9 +104,7 @@ TEST_F(OwnedProductsScan, ExpandsBundlesAndLeavesOutWhatTheLibraryDoesNotKnow)
     auto const bundle = cloud.catalogue().add({.name = "Bundle"}).upid;
     auto const unknown = cloud.catalogue().add({.name = "Unknown"}).upid;
     cloud.accounts().setLicences(standins::cloud::demoEmail, {single, bundle, unknown, single});
-    auto const expandsTo = [](std::vector<UPID> upids) {
-        return DoAll(SetArgReferee<1>(upids), Return(ERROR_NO_ERROR));
-    };
+    auto const expandsTo = [](std::vector<UPID> upids) { return answer(upids); };
     EXPECT_CALL(easyPal, expandProductBundle(single, _)).WillOnce(expandsTo({single}));
     EXPECT_CALL(easyPal, expandProductBundle(bundle, _)).WillOnce(expandsTo({member, single}));
     EXPECT_CALL(easyPal, expandProductBundle(unknown, _)).WillOnce(Return(ERROR_PRODUCT_NOT_FOUND));

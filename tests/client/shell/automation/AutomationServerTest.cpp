@@ -185,6 +185,35 @@ TEST_F(AutomationServer, GivesANameToTheViewModelsFirstAndThenToTheSceneDepthFir
     EXPECT_EQ(client->run(".objectName"), fault(-32601, "Unknown method name: .objectName"));
 }
 
+TEST_F(AutomationServer, ListsTheObjectsOfScreensAndDialogsThatTheSceneWouldMakeWhenFirstShown)
+{
+    // A runner lists the keywords once, as it imports the library, and calls none that it has not seen then.
+    qv::test::TemporaryRoot const root;
+    auto const scene = qv::test::writeFile(root / "Scene.qml", R"(
+        import QtQuick 2.15
+        Item {
+            Loader {
+                property bool needed: false
+                active: needed
+                sourceComponent: Item {
+                    objectName: "dialog"
+                    Loader {
+                        property bool needed: false
+                        active: needed
+                        sourceComponent: Item { objectName: "inner"; property int number: 7 }
+                    }
+                }
+            }
+        })");
+    QQuickView const view(QUrl::fromLocalFile(QString::fromStdString(scene.string())));
+    QQmlPropertyMap const viewModels;
+    server.bind(view, viewModels);
+
+    EXPECT_THAT(client->call("get_keyword_names").GetArray(),
+                testing::IsSupersetOf({Value("dialog.objectName"), Value("inner.number")}));
+    EXPECT_EQ(client->run("inner.number"), passed(7));
+}
+
 TEST_F(AutomationServer, BindsWhatTheSceneMakesLaterOnceItIsAskedFor)
 {
     qv::test::TemporaryRoot const root;
