@@ -42,9 +42,4 @@ void server::bind(QString const& group, QObject* object)
     m_implementation->bind(group, object);
 }
 
-void server::on_unknown_keyword(std::function<void()> bind_more)
-{
-    m_implementation->on_unknown_keyword(std::move(bind_more));
-}
-
 } // namespace qv::robot

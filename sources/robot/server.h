@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 class QObject;
@@ -49,10 +48,6 @@ public:
     ///
     /// Once the object is destroyed they answer with a fault.
     void bind(QString const& group, QObject* object);
-
-    /// Runs `bind_more` before the keywords are listed, and when a name is asked for that is unknown, before it is
-    /// looked up once more: the place to bind objects that were made after the server.
-    void on_unknown_keyword(std::function<void()> bind_more);
 
 private:
     class implementation;

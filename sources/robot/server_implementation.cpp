@@ -88,11 +88,6 @@ void server::implementation::bind(QString const& group, QObject* object)
     bind_model(group, qobject_cast<QAbstractItemModel*>(object));
 }
 
-void server::implementation::on_unknown_keyword(std::function<void()> bind_more)
-{
-    m_bind_more = std::move(bind_more);
-}
-
 void server::implementation::registerRobotXmlRpcMethods()
 {
     auto const add = [this](char const* name, char const* help, auto handler) {
@@ -106,11 +101,8 @@ void server::implementation::registerRobotXmlRpcMethods()
     add("get_keyword_arguments", "get list of arguments for keyword", &implementation::GetKeywordArguments);
 }
 
-void server::implementation::GetKeywordNames(Value& /*parameters*/, Value& result)
+void server::implementation::GetKeywordNames(Value& /*parameters*/, Value& result) const
 {
-    if (m_bind_more) {
-        m_bind_more();
-    }
     Value::Array names;
     for (auto const& [name, keyword] : m_keywords) {
         names.emplace_back(name);
@@ -118,7 +110,7 @@ void server::implementation::GetKeywordNames(Value& /*parameters*/, Value& resul
     result = std::move(names);
 }
 
-void server::implementation::RunKeyword(Value& parameters, Value& result)
+void server::implementation::RunKeyword(Value& parameters, Value& result) const
 {
     auto const& name = keyword_name(parameters, name_is_no_string);
     auto arguments = parameters[1];
@@ -133,7 +125,7 @@ void server::implementation::RunKeyword(Value& parameters, Value& result)
     }
 }
 
-void server::implementation::GetKeywordDocumentation(Value& parameters, Value& result)
+void server::implementation::GetKeywordDocumentation(Value& parameters, Value& result) const
 {
     auto const& name = keyword_name(parameters, name_is_no_string);
     if (name == "__init__") {
@@ -146,7 +138,7 @@ void server::implementation::GetKeywordDocumentation(Value& parameters, Value& r
     }
 }
 
-void server::implementation::GetKeywordArguments(Value& parameters, Value& result)
+void server::implementation::GetKeywordArguments(Value& parameters, Value& result) const
 {
     auto const& name = keyword_name(parameters, "Invalid argument type. Keyword name must a string: ");
     auto const& keyword = find(name, unknown_keyword);
@@ -154,13 +146,9 @@ void server::implementation::GetKeywordArguments(Value& parameters, Value& resul
         detail::generate_argument_doc(keyword.argument_names, keyword.argument_documentation.size()));
 }
 
-detail::keyword const& server::implementation::find(std::string const& name, char const* fault_text)
+detail::keyword const& server::implementation::find(std::string const& name, char const* fault_text) const
 {
-    auto found = m_keywords.find(name);
-    if (found == m_keywords.end() && m_bind_more) {
-        m_bind_more();
-        found = m_keywords.find(name);
-    }
+    auto const found = m_keywords.find(name);
     if (found == m_keywords.end()) {
         throw AnyRpcException(anyrpc::MethodNotFound, fault_text + name);
     }

@@ -25,17 +25,16 @@ public:
 
     void bind(QQmlPropertyMap const& objects);
     void bind(QString const& group, QObject* object);
-    void on_unknown_keyword(std::function<void()> bind_more);
 
 private:
     void registerRobotXmlRpcMethods();
-    void GetKeywordNames(anyrpc::Value& parameters, anyrpc::Value& result);
-    void RunKeyword(anyrpc::Value& parameters, anyrpc::Value& result);
-    void GetKeywordDocumentation(anyrpc::Value& parameters, anyrpc::Value& result);
-    void GetKeywordArguments(anyrpc::Value& parameters, anyrpc::Value& result);
+    void GetKeywordNames(anyrpc::Value& parameters, anyrpc::Value& result) const;
+    void RunKeyword(anyrpc::Value& parameters, anyrpc::Value& result) const;
+    void GetKeywordDocumentation(anyrpc::Value& parameters, anyrpc::Value& result) const;
+    void GetKeywordArguments(anyrpc::Value& parameters, anyrpc::Value& result) const;
 
-    /// A name that is not registered, even after binding more, is a fault of that text followed by the name.
-    [[nodiscard]] detail::keyword const& find(std::string const& name, char const* fault_text);
+    /// A name that is not registered is a fault of that text followed by the name.
+    [[nodiscard]] detail::keyword const& find(std::string const& name, char const* fault_text) const;
 
     void bind_slots(QString const& group, QObject* object);
     void bind_properties(QString const& group, QObject* object);
@@ -46,7 +45,6 @@ private:
     std::string m_intro_documentation;
     anyrpc::XmlHttpServer m_rpc_server;
     std::map<std::string, detail::keyword> m_keywords;
-    std::function<void()> m_bind_more;
 };
 
 } // namespace qv::robot

@@ -67,26 +67,6 @@ TEST_F(Server, AnswersBadParametersWithFaults)
     }
 }
 
-TEST_F(Server, BindsMoreBeforeListingAndWhenANameIsUnknown)
-{
-    int calls = 0;
-    remote.make_keyword().name("early").doc("").bind([] { return 1; });
-    remote.on_unknown_keyword([&] {
-        if (++calls == 2) {
-            remote.make_keyword().name("late").doc("").bind([] { return 2; });
-        }
-    });
-
-    EXPECT_EQ(client.call("get_keyword_names"), Array{"early"});
-    EXPECT_EQ(client.run("early"), passed(1));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(client.run("late"), passed(2));
-    EXPECT_EQ(client.run("late"), passed(2));
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(faultCode(client.run("never")), anyrpc::MethodNotFound);
-    EXPECT_EQ(calls, 3);
-}
-
 TEST_F(Server, RefusesAKeywordThatCannotBeRegistered)
 {
     remote.make_keyword().name("one").doc("").bind([] { return 1; });

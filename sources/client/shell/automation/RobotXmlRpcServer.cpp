@@ -55,7 +55,6 @@ void RobotXmlRpcServer::bind(QQuickView const& view, QQmlPropertyMap const& view
         makeWhatIsMadeOnDemand(*root);
     }
     bindQmlObjects(view);
-    m_server.on_unknown_keyword([this, &view] { bindQmlObjects(view); });
 }
 
 void RobotXmlRpcServer::listen()

@@ -21,7 +21,7 @@ public:
 
     /// Makes keywords of the view models and of the scene's named objects. Screens and dialogs that the scene would
     /// make when first shown are made now, so that the first list of keywords holds theirs; objects that the scene
-    /// makes later still are bound when a keyword is asked for that is not known yet. The view must outlive this.
+    /// makes later get no keywords.
     void bind(QQuickView const& view, QQmlPropertyMap const& viewModels);
 
     /// Opens port 8270 on every address, without a login.

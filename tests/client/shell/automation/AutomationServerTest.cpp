@@ -11,7 +11,6 @@
 
 #include <QMetaEnum>
 #include <QQmlPropertyMap>
-#include <QQuickItem>
 #include <QQuickView>
 
 #include <gmock/gmock.h>
@@ -212,23 +211,6 @@ TEST_F(AutomationServer, ListsTheObjectsOfScreensAndDialogsThatTheSceneWouldMake
     EXPECT_THAT(client->call("get_keyword_names").GetArray(),
                 testing::IsSupersetOf({Value("dialog.objectName"), Value("inner.number")}));
     EXPECT_EQ(client->run("inner.number"), passed(7));
-}
-
-TEST_F(AutomationServer, BindsWhatTheSceneMakesLaterOnceItIsAskedFor)
-{
-    qv::test::TemporaryRoot const root;
-    auto const scene = qv::test::writeFile(root / "Scene.qml", R"(
-        import QtQuick 2.15
-        Item {
-            Loader { objectName: "loader"; active: false; sourceComponent: Item { objectName: "late"; property int number: 7 } }
-        })");
-    QQuickView const view(QUrl::fromLocalFile(QString::fromStdString(scene.string())));
-    QQmlPropertyMap const viewModels;
-    server.bind(view, viewModels);
-
-    EXPECT_EQ(client->run("late.number"), fault(-32601, "Unknown method name: late.number"));
-    view.rootObject()->findChild<QObject*>("loader")->setProperty("active", true);
-    EXPECT_EQ(client->run("late.number"), passed(7));
 }
 
 } // namespace
