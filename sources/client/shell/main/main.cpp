@@ -44,10 +44,12 @@ int runPrimaryInstance(SingleInstanceGuard const& guard)
         removeLegacySettings();
         registerMetaTypes();
         registerQmlTypes();
-        ProcessLibraries const libraries;
+        ProcessLibraries libraries;
         ClientApplication client(parseCommandLine(CommandLineArgumentsCache::restore(QCoreApplication::arguments())));
         QObject::connect(&guard, &SingleInstanceGuard::secondInstanceStarted, &client,
                          &ClientApplication::raiseMainWindow);
+        QObject::connect(&client, &ClientApplication::firstFrameShown, &client,
+                         [&libraries] { libraries.startXmlParser(); });
         return QCoreApplication::exec();
     } catch (std::exception const& error) {
         qCritical() << error.what();
