@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFontDatabase>
+#include <QThreadPool>
 
 #include <cstdlib>
 
@@ -34,6 +36,13 @@ void removeLegacySettings()
     if (auto const folder = defaultUserProductInfoDirectory(); !folder.isEmpty()) {
         QFile::remove(folder + QStringLiteral("Portavo.xml"));
     }
+}
+
+// The first frame's text needs the system's fonts. Reading them takes a few milliseconds, which can pass while the
+// services are built; whoever asks for a font earlier waits for the reading to end.
+void readFontsMeanwhile()
+{
+    QThreadPool::globalInstance()->start([] { static_cast<void>(QFontDatabase().families()); });
 }
 
 int runPrimaryInstance(SingleInstanceGuard const& guard)
@@ -76,6 +85,7 @@ int main(int argc, char** argv)
 
     SingleInstanceGuard const guard;
     if (guard.isPrimary()) {
+        readFontsMeanwhile();
         return runPrimaryInstance(guard);
     }
 
