@@ -27,6 +27,7 @@ ClientApplication::ClientApplication(CommandLineOptions const& options)
     if (options.robotRpc) {
         startAutomationServer(options.robotQml);
     }
+    announceFirstFrame();
     m_window->show();
 
     m_worker.start(m_services->workerObjects());
@@ -103,6 +104,18 @@ void ClientApplication::createMainWindow()
     m_window = std::make_unique<MainWindow>(*m_viewModels, *m_services);
     m_window->installEventFilter(this);
     connect(m_window->engine(), &QQmlEngine::quit, this, &ClientApplication::safeQuit);
+}
+
+void ClientApplication::announceFirstFrame()
+{
+    // Queued, since the frame may be swapped on the render thread, and so that the frame reaches the screen first.
+    m_firstFrame = connect(
+        m_window.get(), &QQuickWindow::frameSwapped, this,
+        [this] {
+            disconnect(m_firstFrame);
+            Q_EMIT firstFrameShown();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClientApplication::startAutomationServer(bool withQml)

@@ -36,6 +36,11 @@ public:
 
     ReasonNotToClose reasonNotToClose() const;
 
+Q_SIGNALS:
+    /// Once, on the turn of the event loop after the window's first frame: the moment for work that the first frame
+    /// does not need.
+    void firstFrameShown();
+
 public Q_SLOTS:
     /// Ends the event loop, or tells the user why not.
     void safeQuit();
@@ -47,6 +52,7 @@ protected:
 private:
     void loadSettings();
     void createMainWindow();
+    void announceFirstFrame();
     void startAutomationServer(bool withQml);
     void stopServices();
 
@@ -55,6 +61,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<PVRobotXmlRpcServer> m_automationServer;
     WorkerThread m_worker;
+    QMetaObject::Connection m_firstFrame;
 };
 
 } // namespace qv::cloud::client

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <stdexcept>
+#include <utility>
 
 namespace qv::cloud::client {
 namespace {
@@ -30,7 +31,6 @@ ProcessLibraries::ProcessLibraries()
 {
     QV::GP::init();
     QV::GP::Application::setName(qUtf8Printable(QCoreApplication::applicationName()));
-    QV::XML::init();
     startProductLibrary();
     platform::setMainThreadDispatcher([](std::function<void()> task) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
@@ -42,8 +42,17 @@ ProcessLibraries::~ProcessLibraries()
     // Those who asked the helper tool for something are gone by now, so its late answers are dropped.
     platform::setMainThreadDispatcher([](std::function<void()> const&) {});
     QV::PA::Lib::deInit();
-    QV::XML::deInit();
+    if (m_xmlParserStarted) {
+        QV::XML::deInit();
+    }
     QV::GP::deInit();
+}
+
+void ProcessLibraries::startXmlParser()
+{
+    if (!std::exchange(m_xmlParserStarted, true)) {
+        QV::XML::init();
+    }
 }
 
 } // namespace qv::cloud::client

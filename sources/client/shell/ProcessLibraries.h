@@ -13,6 +13,13 @@ public:
 
     ProcessLibraries(ProcessLibraries const&) = delete;
     ProcessLibraries& operator=(ProcessLibraries const&) = delete;
+
+    /// Keeps the XML parser running from now on. Nothing reads XML before the first frame, and starting the parser
+    /// costs the start a few milliseconds; until then each document starts and stops it for itself. Main thread only.
+    void startXmlParser();
+
+private:
+    bool m_xmlParserStarted = false;
 };
 
 } // namespace qv::cloud::client

@@ -103,5 +103,24 @@ TEST_F(RunningApplication, RefusesToCloseUntilItsDownloadIsCancelled)
     EXPECT_TRUE(closingEndsTheEventLoop());
 }
 
+TEST_F(RunningApplication, AnnouncesTheFirstFrameOnceAfterItIsSwapped)
+{
+    int announcements = 0;
+    int framesBefore = 0;
+    int frames = 0;
+    QObject::connect(&window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    QObject::connect(&*application, &ClientApplication::firstFrameShown, [&] {
+        framesBefore = frames;
+        ++announcements;
+    });
+
+    ASSERT_TRUE(processEventsUntil([&] { return announcements == 1; }));
+    EXPECT_EQ(framesBefore, 1);
+    window().update();
+    ASSERT_TRUE(processEventsUntil([&] { return frames > 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announcements, 1);
+}
+
 } // namespace
 } // namespace qv::cloud::client

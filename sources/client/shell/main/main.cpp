@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFontDatabase>
+#include <QThreadPool>
 
 #include <cstdlib>
 
@@ -36,6 +38,13 @@ void removeLegacySettings()
     }
 }
 
+// The first frame's text needs the system's fonts. Reading them takes a few milliseconds, which can pass while the
+// services are built; whoever asks for a font earlier waits for the reading to end.
+void readFontsMeanwhile()
+{
+    QThreadPool::globalInstance()->start([] { static_cast<void>(QFontDatabase().families()); });
+}
+
 int runPrimaryInstance(SingleInstanceGuard const& guard)
 {
     FileLogger const fileLogger;
@@ -44,10 +53,12 @@ int runPrimaryInstance(SingleInstanceGuard const& guard)
         removeLegacySettings();
         registerMetaTypes();
         registerQmlTypes();
-        ProcessLibraries const libraries;
+        ProcessLibraries libraries;
         ClientApplication client(parseCommandLine(CommandLineArgumentsCache::restore(QCoreApplication::arguments())));
         QObject::connect(&guard, &SingleInstanceGuard::secondInstanceStarted, &client,
                          &ClientApplication::raiseMainWindow);
+        QObject::connect(&client, &ClientApplication::firstFrameShown, &client,
+                         [&libraries] { libraries.startXmlParser(); });
         return QCoreApplication::exec();
     } catch (std::exception const& error) {
         qCritical() << error.what();
@@ -74,6 +85,7 @@ int main(int argc, char** argv)
 
     SingleInstanceGuard const guard;
     if (guard.isPrimary()) {
+        readFontsMeanwhile();
         return runPrimaryInstance(guard);
     }
 
