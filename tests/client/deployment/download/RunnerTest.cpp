@@ -12,8 +12,11 @@
 
 #include <unistd.h>
 
+#include <QtGlobal>
+
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <regex>
 
 namespace qv::aria2w {
@@ -49,6 +52,40 @@ struct Observed
     test::Journal journal;
     std::atomic<std::uint64_t> completedBytes = 0;
     std::atomic<std::uint64_t> totalBytes = 0;
+};
+
+/// What is logged while it lives.
+class CapturedLog
+{
+public:
+    CapturedLog()
+        : m_previous(qInstallMessageHandler(&CapturedLog::capture))
+    {
+        std::scoped_lock const lock(s_mutex);
+        s_text.clear();
+    }
+
+    ~CapturedLog() { qInstallMessageHandler(m_previous); }
+
+    CapturedLog(CapturedLog const&) = delete;
+    CapturedLog& operator=(CapturedLog const&) = delete;
+
+    [[nodiscard]] std::string text() const
+    {
+        std::scoped_lock const lock(s_mutex);
+        return s_text.toStdString();
+    }
+
+private:
+    static void capture(QtMsgType, QMessageLogContext const&, QString const& line)
+    {
+        std::scoped_lock const lock(s_mutex);
+        s_text += line + QLatin1Char('\n');
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QString s_text;
+    QtMessageHandler m_previous;
 };
 
 std::future<DownloadResult> startInBackground(DownloadHandle handle)
@@ -234,28 +271,53 @@ TEST_F(ScriptedRun, KeepsAProxysPasswordOffTheCommandLine)
     EXPECT_EQ(test::readFile(root / "proxy"), "http://ann:secret@proxy:8080\n");
 }
 
-TEST_F(ScriptedRun, MapsTheWayThatAria2cEnded)
+TEST_F(ScriptedRun, MapsTheWayThatAria2cEndedAndRunsAgainAfterAnyOfThem)
 {
     struct Case
     {
         char const* script;
-        int code;
-        char const* text;
+        bool isStopped;
+        DownloadResult result;
+        char const* callback;
+        char const* logged;
     };
-    for (auto const& [script, code, text] : {
-             Case{"exit 0", 1, "Unknown error"},
-             Case{"exit 9", 9, "not enough disk space available"},
-             Case{"exit 31", 1, "Unknown error"},
-             Case{"exit 40", 1, "Unknown error"},
-             Case{"kill -TERM $$", 15, "could not open existing file"},
+    DownloadResult const endedUnexpectedly{Error::EndedUnexpectedly};
+    // The stop comes last, since the file that it named stays known to the handle.
+    for (auto const& [script, isStopped, result, callback, logged] : {
+             Case{"exit 0", false, {Error::Unknown}, "error 1", ""},
+             Case{"exit 9", false, {Error{9}}, "error 9", ""},
+             Case{"exit 15", false, {Error{15}}, "error 15", ""},
+             Case{"exit 31", false, {Error::Unknown}, "error 1", ""},
+             Case{"exit 40", false, {Error::Unknown}, "error 1", ""},
+             Case{"kill -TERM $$", false, endedUnexpectedly, "error -2", "aria2c was ended by signal 15 (SIGTERM)"},
+             Case{"kill -KILL $$", false, endedUnexpectedly, "error -2", "aria2c was ended by signal 9 (SIGKILL)"},
+             Case{"echo FILE: a.pkg; touch running; while :; do echo '[#1 0B/1B(0%)]'; sleep 0.05; done", true, paused,
+                  "kept", ""},
          }) {
         SCOPED_TRACE(script);
         ScriptedAria2c const aria2c(root.path(), script);
+        CapturedLog const log;
 
-        EXPECT_EQ(handle.start(), DownloadResult{Error{code}});
-        EXPECT_EQ(journal.entries().back(), "error " + std::to_string(code));
-        EXPECT_EQ(toQString(Error{code}), text);
+        if (isStopped) {
+            auto run = startScript();
+            handle.stop();
+            EXPECT_EQ(run.get(), result);
+        } else {
+            EXPECT_EQ(handle.start(), result);
+        }
+
+        EXPECT_EQ(journal.entries().back(), callback);
+        if (*logged) {
+            EXPECT_THAT(log.text(), testing::HasSubstr(logged));
+        } else {
+            EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr("signal")));
+        }
     }
+
+    EXPECT_EQ(toQString(Error{9}), "not enough disk space available");
+    EXPECT_EQ(toQString(Error{15}), "could not open existing file");
+    EXPECT_EQ(toQString(Error::Unknown), "Unknown error");
+    EXPECT_EQ(toQString(Error::EndedUnexpectedly), "the downloader ended unexpectedly");
     EXPECT_EQ(to_string(Error{31}), "an undocumented error occurred: 31");
 }
 
