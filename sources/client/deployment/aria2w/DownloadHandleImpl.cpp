@@ -97,7 +97,7 @@ void DownloadHandleImpl::abandonRun()
 std::optional<DownloadHandleImpl::Ending> DownloadHandleImpl::run(boost::filesystem::path const& aria2c)
 {
     platform::ChildProcess child(aria2c, aria2cArguments(m_description), aria2cVariables(m_description));
-    ControlFileBackup backup;
+    ControlFileBackup backup(downloadFolder(m_description));
     std::optional<std::string> unfinishedPath;
     bool killed = false;
 
@@ -200,7 +200,7 @@ void DownloadHandleImpl::remove_artifact() const
 {
     // Until it knows the size, aria2c reports the name that it would like, and that may be a file of the user's.
     if (!m_artifactPath.empty() && (m_isTransferred || hasControlFile(m_artifactPath))) {
-        removePartialFile(m_artifactPath);
+        removePartialFile(m_artifactPath, downloadFolder(m_description));
     }
 }
 

@@ -232,9 +232,11 @@ class ScriptedRun : public testing::Test, protected Observed
 {
 protected:
     /// Starts the run and waits for the script's `touch running`.
-    std::future<DownloadResult> startScript()
+    std::future<DownloadResult> startScript() { return startScript(handle); }
+
+    std::future<DownloadResult> startScript(DownloadHandle const& of)
     {
-        auto run = startInBackground(handle);
+        auto run = startInBackground(of);
         EXPECT_TRUE(test::waitUntil([&] { return exists(root / "running"); }));
         return run;
     }
@@ -373,6 +375,98 @@ TEST_F(ScriptedRun, RestoresTheControlFileThatAFullDiskEmptied)
     EXPECT_EQ(run.get(), DownloadResult{Error{9}});
     EXPECT_EQ(test::readFile(root / "a.pkg.aria2"), saved);
     EXPECT_TRUE(exists(root / "a.pkg"));
+}
+
+/// A download folder, and beside it a user's file with a control file, as if aria2c had left it there.
+class ScriptedRunBesideAFile : public ScriptedRun
+{
+protected:
+    ScriptedRunBesideAFile()
+    {
+        test::writeFile(outside, "the user's own");
+        test::writeFile(outside.string() + ".aria2", "");
+        create_directories(downloads);
+    }
+
+    void expectOutsideUntouched()
+    {
+        EXPECT_EQ(test::readFile(outside), "the user's own");
+        EXPECT_EQ(test::readFile(outside.string() + ".aria2"), "");
+    }
+
+    path const downloads = root / "downloads";
+    path const outside = root / "outside.pkg";
+    DownloadHandle inFolder = handleFor("a.meta4", downloads);
+};
+
+TEST_F(ScriptedRunBesideAFile, ACancelRemovesOnlyWhatLiesInsideTheDownloadFolder)
+{
+    struct Case
+    {
+        char const* named;
+        bool isInside;
+    };
+    for (auto const& [named, isInside] : {
+             Case{"downloads/a.pkg", true},
+             Case{"downloads/sub/../a.pkg", true},
+             Case{"outside.pkg", false},
+             Case{"downloads/../outside.pkg", false},
+             Case{"downloads/planted/outside.pkg", false},
+             Case{"downloads/linked.pkg", false},
+         }) {
+        SCOPED_TRACE(named);
+        test::writeFile(downloads / "a.pkg", "partial");
+        test::writeFile(downloads / "a.pkg.aria2", "progress");
+        create_directories(downloads / "sub");
+        boost::system::error_code ignored;
+        create_directory_symlink(root.path(), downloads / "planted", ignored);
+        create_symlink(outside, downloads / "linked.pkg", ignored);
+        create_symlink(outside.string() + ".aria2", downloads / "linked.pkg.aria2", ignored);
+        ScriptedAria2c const aria2c(root.path(), "echo \"FILE: $PWD/" + std::string(named) + "\"; exit 7");
+        auto handle = handleFor("a.meta4", downloads);
+        CapturedLog const log;
+
+        EXPECT_EQ(handle.start(), DownloadResult{Error{7}});
+        handle.stop_and_remove_artifact();
+
+        EXPECT_EQ(journal.entries().back(), "removed");
+        expectOutsideUntouched();
+        EXPECT_EQ(exists(downloads / "a.pkg"), !isInside);
+        EXPECT_EQ(exists(downloads / "a.pkg.aria2"), !isInside);
+        EXPECT_TRUE(is_symlink(downloads / "linked.pkg") && is_symlink(downloads / "linked.pkg.aria2"));
+        EXPECT_EQ(log.text().find("outside the download folder") != std::string::npos, !isInside);
+    }
+}
+
+TEST_F(ScriptedRunBesideAFile, RepairsNoControlFileOutsideTheDownloadFolder)
+{
+    auto const notComplete = "echo \"12/26 13:18:20 [NOTICE] Download GID#e12a7c65d1f140ba not complete: $PWD/";
+    for (auto const& turn : {
+             // The unfinished file that aria2c names is not the one it worked on.
+             std::string(notComplete) + "outside.pkg\"",
+             // The control file has been made a link to an empty file elsewhere.
+             "ln -sf \"$PWD/outside.pkg.aria2\" downloads/a.pkg.aria2; " + std::string(notComplete)
+                 + "downloads/a.pkg\"",
+         }) {
+        SCOPED_TRACE(turn);
+        boost::filesystem::remove(root / "running");
+        boost::filesystem::remove(root / "go");
+        boost::filesystem::remove(downloads / "a.pkg.aria2");
+        test::writeFile(downloads / "a.pkg", "partial");
+        test::writeFile(downloads / "a.pkg.aria2", "progress");
+        ScriptedAria2c const aria2c(root.path(), R"(echo "FILE: $PWD/downloads/a.pkg"; echo '[#1 1B/2B(50%)]')"
+                                                     + std::string("\n") + waitForGo + turn + "; exit 9");
+        completedBytes = 0;
+        CapturedLog const log;
+        auto run = startScript(inFolder);
+        EXPECT_TRUE(test::waitUntil([&] { return completedBytes > 0; }));
+
+        test::writeFile(root / "go", "");
+
+        EXPECT_EQ(run.get(), DownloadResult{Error{9}});
+        expectOutsideUntouched();
+        EXPECT_THAT(log.text(), testing::HasSubstr("outside the download folder"));
+    }
 }
 
 TEST(Aria2cOutput, ReadsProgressAndPathsAndNothingElse)
