@@ -7,8 +7,8 @@
 
 namespace qv::aria2w {
 
-/// Why a run failed: an exit code of aria2c, or one of the two ends of a run that has none. Only the codes that some
-/// caller tells apart have a name.
+/// Why a run failed: an exit code of aria2c, or below zero a reason of our own. Only the codes that some caller tells
+/// apart have a name.
 enum class Error : std::int32_t
 {
     /// A signal that we did not send ended aria2c: the system's out-of-memory killer, say.

@@ -9,6 +9,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace qv::aria2w {
