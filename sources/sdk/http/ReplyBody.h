@@ -1,7 +1,7 @@
 #pragma once
 
+#include "libs/httpreply/ReplySink.h"
 #include "sdk/http/Bytes.h"
-#include "sdk/http/ReplySink.h"
 
 #include <cpprest/http_msg.h>
 
@@ -10,6 +10,8 @@
 #include <string>
 
 namespace qv::cloud::sdk {
+
+using httpreply::ReplySink;
 
 inline constexpr auto jsonContentType = "application/json";
 

@@ -1,10 +1,10 @@
-#include "sdk/http/ReplySink.h"
+#include "libs/httpreply/ReplySink.h"
 
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
-namespace qv::cloud::sdk {
+namespace qv::httpreply {
 
 namespace {
 
@@ -90,7 +90,7 @@ platform::FileDescriptor ReplySink::takeFile()
     return std::move(m_file);
 }
 
-Bytes ReplySink::takeBytes()
+std::vector<std::uint8_t> ReplySink::takeBytes()
 {
     std::scoped_lock const lock{m_mutex};
     m_refused = true;
@@ -155,4 +155,4 @@ pplx::task<std::size_t> ReplySink::_putn(std::uint8_t const* bytes, std::size_t 
     return pplx::task_from_result(count);
 }
 
-} // namespace qv::cloud::sdk
+} // namespace qv::httpreply

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/files/FileDescriptor.h"
-#include "sdk/http/Bytes.h"
 
 #include <cpprest/astreambuf.h>
 #include <cpprest/streams.h>
@@ -9,8 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-namespace qv::cloud::sdk {
+namespace qv::httpreply {
 
 /// Where the HTTP layer puts the body of a reply while it reads it: in memory, or from `divertTo` on in a file. Past
 /// its limit it takes no more, which makes the layer stop reading and drop the connection, so a server cannot make it
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] platform::FileDescriptor takeFile();
 
     /// What has arrived in memory, and the sink's hold on it.
-    [[nodiscard]] Bytes takeBytes();
+    [[nodiscard]] std::vector<std::uint8_t> takeBytes();
     /// How many bytes have arrived.
     [[nodiscard]] std::uint64_t received() const;
 
@@ -96,8 +96,8 @@ private:
     bool m_refused = false;
     bool m_overflowed = false;
     bool m_writeFailed = false;
-    Bytes m_bytes;
+    std::vector<std::uint8_t> m_bytes;
     platform::FileDescriptor m_file;
 };
 
-} // namespace qv::cloud::sdk
+} // namespace qv::httpreply
