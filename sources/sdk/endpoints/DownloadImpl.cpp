@@ -38,12 +38,7 @@ public:
     PendingFile(PendingFile const&) = delete;
     PendingFile& operator=(PendingFile const&) = delete;
 
-    ~PendingFile()
-    {
-        if (!m_path.empty()) {
-            platform::removeFile(m_path);
-        }
-    }
+    ~PendingFile() { discard(); }
 
     [[nodiscard]] platform::FileDescriptor create()
     {
@@ -61,14 +56,28 @@ public:
     /// A full disk may show only at the close, and a cut-off file must not pass for the one that the entity tag names.
     void commit(platform::FileDescriptor file, bool written)
     {
-        std::error_code error;
-        if (!written || !file.close() || (std::filesystem::rename(m_path.string(), m_target, error), error)) {
+        if (!written || !file.close() || !replaceTarget()) {
             throw std::runtime_error{"Could not write to file: " + m_target};
         }
         m_path.clear();
     }
 
+    void discard()
+    {
+        if (!m_path.empty()) {
+            platform::removeFile(m_path);
+            m_path.clear();
+        }
+    }
+
 private:
+    [[nodiscard]] bool replaceTarget() const
+    {
+        std::error_code error;
+        std::filesystem::rename(m_path.string(), m_target, error);
+        return !error;
+    }
+
     static constexpr auto readableByAll = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                                           | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
@@ -76,9 +85,14 @@ private:
     boost::filesystem::path m_path;
 };
 
-ApiException downloadError(std::exception const& error, ReplySink const& sink)
+ApiException downloadError(std::exception const& error, ReplySink const& sink, std::string const& path)
 {
-    auto const message = sink.overflowed() ? tooLargeMessage(sink.limit()) : std::string{error.what()};
+    auto message = std::string{error.what()};
+    if (sink.overflowed()) {
+        message = tooLargeMessage(sink.limit());
+    } else if (sink.writeFailed()) {
+        message = "Could not write to file: " + path;
+    }
     return ApiException{"download_error", message, ApiError::Target::Developer};
 }
 
@@ -93,26 +107,30 @@ pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, 
     result.status = DownloadResponse::Status::Written;
 
     auto pending = std::make_shared<PendingFile>(path);
+    pplx::task<void> arrival;
     try {
-        auto arrival = receiveBody(response, sink);
-        if (!sink->divertTo(pending->create())) {
-            throw std::runtime_error{"Could not write to file: " + path};
-        }
-        return arrival.then([result, pending, sink](pplx::task<void> const& body) {
-            try {
-                body.get();
-                pending->commit(sink->takeFile(), !sink->writeFailed());
-                auto written = result;
-                written.bytesWritten = sink->received();
-                return written;
-            } catch (std::exception const& error) {
-                throw downloadError(error, *sink);
-            }
-        });
+        auto file = pending->create();
+        arrival = receiveBody(response, sink);
+        // A failure here shows in the sink, which then takes no more, and so at the arrival.
+        static_cast<void>(sink->divertTo(std::move(file)));
     } catch (std::exception const& error) {
         sink->refuse();
-        throw downloadError(error, *sink);
+        pending->discard();
+        throw downloadError(error, *sink, path);
     }
+    return arrival.then([result, pending, sink](pplx::task<void> const& body) {
+        try {
+            body.get();
+            pending->commit(sink->takeFile(), !sink->writeFailed());
+            auto written = result;
+            written.bytesWritten = sink->received();
+            return written;
+        } catch (std::exception const& error) {
+            // Before the caller learns of the failure, which may be before this step has been released.
+            pending->discard();
+            throw downloadError(error, *sink, result.filePath);
+        }
+    });
 }
 
 DownloadResponse unchanged(std::string const& path)
