@@ -1,13 +1,10 @@
 #include "sdk/http/ReplyBody.h"
 #include "sdk/http/ReplyLimits.h"
-#include "standins/common/LoopbackServer.h"
 #include "tests/sdk/CloudTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/flood/FloodingServer.h"
 
-#include <httplib.h>
-
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -17,74 +14,13 @@ namespace qv::cloud::sdk {
 
 namespace {
 
-using replyLimits::mebibyte;
+using test::Flood;
+using test::FloodingServer;
 
-constexpr std::uint64_t eightGibibytes = 8ULL * 1024 * mebibyte;
-/// Where even a server that the client never hangs up on stops, so that a failing test ends.
-constexpr std::uint64_t mostEverSent = 1024 * mebibyte;
-/// What the sockets on the way may hold besides what the client took, and what the client reads at a time.
-constexpr std::uint64_t bytesInTransit = 16 * mebibyte;
-constexpr std::size_t pieceSize = 64 * 1024;
-
-enum class Flood
+ClientConfiguration configurationOf(FloodingServer const& server)
 {
-    /// Declares 8 GiB in its Content-Length, and sends what it can of them.
-    DeclaresEightGibibytes,
-    /// Sends chunk after chunk without end.
-    NeverEnds,
-};
-
-/// Answers every request with a body that is far too large, and counts how much of it went out before the client hung
-/// up.
-class FloodingServer
-{
-public:
-    FloodingServer(Flood flood, int status)
-    {
-        auto const answer = [this, flood, status](httplib::Request const&, httplib::Response& response) {
-            response.status = status;
-            if (flood == Flood::DeclaresEightGibibytes) {
-                response.set_content_provider(
-                    eightGibibytes, "application/x-protobuf",
-                    [this](std::size_t, std::size_t, httplib::DataSink& sink) { return sendPiece(sink); });
-            } else {
-                response.set_chunked_content_provider(
-                    "application/x-protobuf", [this](std::size_t, httplib::DataSink& sink) { return sendPiece(sink); });
-            }
-        };
-        m_server.routes().Get(".*", answer);
-        m_server.routes().Post(".*", answer);
-        m_server.start();
-    }
-
-    [[nodiscard]] ClientConfiguration configuration() const
-    {
-        return {.scheme = "http", .host = standins::LoopbackServer::host, .port = m_server.port()};
-    }
-
-    /// How much went out, once the server has stopped sending.
-    [[nodiscard]] std::uint64_t sentWhenDone() const
-    {
-        EXPECT_TRUE(test::waitUntil([this] { return m_done.load(); }));
-        return m_sent;
-    }
-
-private:
-    bool sendPiece(httplib::DataSink& sink)
-    {
-        if (m_sent >= mostEverSent || !sink.write(m_piece.data(), m_piece.size())) {
-            m_done = true;
-            return false;
-        }
-        m_sent += m_piece.size();
-        return true;
-    }
-
-    std::string const m_piece = std::string(pieceSize, 'x');
-    std::atomic<std::uint64_t> m_sent = 0;
-    std::atomic<bool> m_done = false;
-    standins::LoopbackServer m_server;
-};
+    return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port()};
+}
 
 std::string tooLarge(std::uint64_t limit)
 {
@@ -132,8 +68,8 @@ TEST(OversizedReply, FailsAtOnceWhenItDeclaresMoreThanItsLimit)
         FloodingServer server{Flood::DeclaresEightGibibytes, status};
         Session session{"access", "refresh"};
 
-        EXPECT_EQ(endpoint.call(Client{"app", server.configuration()}, session), tooLarge(limit));
-        EXPECT_LT(server.sentWhenDone(), bytesInTransit);
+        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session), tooLarge(limit));
+        EXPECT_LT(server.sentWhenDone(), FloodingServer::bytesInTransit);
     }
 }
 
@@ -144,8 +80,9 @@ TEST(OversizedReply, FailsWhenAnEndlessBodyPassesItsLimit)
         FloodingServer server{Flood::NeverEnds, status};
         Session session{"access", "refresh"};
 
-        EXPECT_EQ(endpoint.call(Client{"app", server.configuration()}, session), tooLarge(limit));
-        EXPECT_THAT(server.sentWhenDone(), testing::AllOf(testing::Ge(limit), testing::Lt(limit + bytesInTransit)));
+        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session), tooLarge(limit));
+        EXPECT_THAT(server.sentWhenDone(),
+                    testing::AllOf(testing::Ge(limit), testing::Lt(limit + FloodingServer::bytesInTransit)));
     }
 }
 
@@ -168,11 +105,11 @@ TEST(OversizedReply, OfTheProductHintsLeavesTheOldCopyAndNothingElse)
         FloodingServer server{flood, 200};
 
         auto const download =
-            Client{"app", server.configuration()}.downloadProductInfo({DownloadRequest::withCompression, target, {}});
+            Client{"app", configurationOf(server)}.downloadProductInfo({DownloadRequest::withCompression, target, {}});
         EXPECT_EQ(failureOf(download), apiFailure("download_error", tooLargeMessage(replyLimits::productHints)));
         EXPECT_EQ(test::readFile(target), "the old copy");
         EXPECT_THAT(namesIn(root.path()), testing::ElementsAre("hints.xml"));
-        EXPECT_LT(server.sentWhenDone(), replyLimits::productHints + bytesInTransit);
+        EXPECT_LT(server.sentWhenDone(), replyLimits::productHints + FloodingServer::bytesInTransit);
     }
 }
 
