@@ -9,7 +9,10 @@ namespace qv::httpreply {
 namespace {
 
 /// Only the HTTP layer sees it: it ends the reading of the body, and the reply's steps ask the sink why.
-std::exception_ptr const notTaken = std::make_exception_ptr(std::runtime_error{"The reply's body was not taken"});
+std::exception_ptr notTaken()
+{
+    return std::make_exception_ptr(std::runtime_error{"The reply's body was not taken"});
+}
 
 std::string_view asText(std::uint8_t const* bytes, std::size_t count)
 {
@@ -142,7 +145,7 @@ bool ReplySink::acquire(std::uint8_t*& bytes, std::size_t& count)
 pplx::task<ReplySink::int_type> ReplySink::_putc(std::uint8_t byte)
 {
     if (!accept(&byte, 1)) {
-        return pplx::task_from_exception<int_type>(notTaken);
+        return pplx::task_from_exception<int_type>(notTaken());
     }
     return pplx::task_from_result(static_cast<int_type>(byte));
 }
@@ -150,7 +153,7 @@ pplx::task<ReplySink::int_type> ReplySink::_putc(std::uint8_t byte)
 pplx::task<std::size_t> ReplySink::_putn(std::uint8_t const* bytes, std::size_t count)
 {
     if (!accept(bytes, count)) {
-        return pplx::task_from_exception<std::size_t>(notTaken);
+        return pplx::task_from_exception<std::size_t>(notTaken());
     }
     return pplx::task_from_result(count);
 }
