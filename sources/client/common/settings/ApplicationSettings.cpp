@@ -62,7 +62,7 @@ platform::PropertyValue toProperty(QVariant const& value)
     }
 }
 
-/// QSettings hands its files to the format.
+/// QSettings hands the format its file, or the file that replaces it, which bears its name.
 QString fileNameOf(QIODevice const& device)
 {
     auto const* file = qobject_cast<QFileDevice const*>(&device);
@@ -87,9 +87,11 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 bool replacesWhatWasRead(QIODevice const& device)
 {
     auto const name = fileNameOf(device);
-    auto const stored = platform::readFile(toBoostFilesystemPath(name));
-    if (!name.isEmpty() && (!stored || stored->empty() || platform::parsePropertyList(*stored))) {
-        return true;
+    if (!name.isEmpty()) {
+        auto const stored = platform::readFile(toBoostFilesystemPath(name));
+        if (!stored || stored->empty() || platform::parsePropertyList(*stored)) {
+            return true;
+        }
     }
     qWarning() << "Left" << name << "unchanged: it holds no property list that can be read";
     return false;
