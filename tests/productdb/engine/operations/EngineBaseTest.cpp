@@ -48,8 +48,8 @@ private:
     eError m_result;
 };
 
-/// Everything that a start touches, kept alive by the thread that starts, so that a start which never returns fails
-/// the test instead of hanging it.
+/// Everything that a start touches, shared with the thread that starts, so that a start which never returns can be left
+/// behind: the test fails instead of hanging.
 struct StartRun
 {
     EngineBase engine;
@@ -88,7 +88,7 @@ TEST(EngineBase, BooksAnOperationBeforeItStartsSoThatItsClientHearsWhatItReports
     for (auto const& row : cases) {
         SCOPED_TRACE(Message() << "row " << &row - cases.data());
         auto const run = std::make_shared<StartRun>();
-        std::thread([run, row] {
+        std::thread starter([run, row] {
             auto& engine = run->engine;
             run->started = engine.startOperation(
                 &run->client, run->id, std::make_shared<ImmediateOperation>(engine, row.start, row.result), row.wait);
@@ -98,9 +98,10 @@ TEST(EngineBase, BooksAnOperationBeforeItStartsSoThatItsClientHearsWhatItReports
                 nullptr, nextId, std::make_shared<ImmediateOperation>(engine, Start::EndsAtOnce, ERROR_NO_ERROR), true);
             engine.deInit();
             run->returned = true;
-        }).detach();
-
-        ASSERT_TRUE(qv::test::waitUntil([&] { return run->returned.load(); })) << "the start never returned";
+        });
+        bool const returned = qv::test::waitUntil([&] { return run->returned.load(); });
+        returned ? starter.join() : starter.detach();
+        ASSERT_TRUE(returned) << "the start never returned";
         EXPECT_EQ(run->started, row.expected);
         EXPECT_EQ(run->next, ERROR_NO_ERROR);
         auto const messages = run->client.messages();
