@@ -510,6 +510,21 @@ TEST_F(HelperToolBoundary, FollowsNoLinkBelowTheFolderThatARequestNames)
     expectOutsideUnchanged();
 }
 
+TEST_F(HelperToolBoundary, CopiesOnlyARegularFileAndWithoutItsRightsToRunAsItsOwner)
+{
+    auto const program = test::writeFile(root / "program", "program");
+    ASSERT_EQ(::chmod(program.c_str(), 06777), 0);
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0666), 0) << "a pipe that nobody writes to would keep it waiting";
+
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{program.string(), (destination / "program").string()})), yes);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("pipe"), (destination / "pipe").string()})), no);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{destination.string(), (destination / "folder").string()})), no);
+
+    EXPECT_EQ(test::readFile(destination / "program"), "program");
+    EXPECT_EQ(modeOf(destination / "program"), 0755U);
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"program"});
+}
+
 TEST_F(HelperToolBoundary, ReachesTheFolderThatARequestNamesThroughALink)
 {
     fs::create_directories(root / "Volumes/Other/Content");
