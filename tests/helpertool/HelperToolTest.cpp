@@ -537,6 +537,10 @@ TEST_F(HelperToolBoundary, ReachesTheFolderThatARequestNamesThroughALink)
     EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Lumbra Library ä \"x\"/Samples/copy"), "secret");
     EXPECT_EQ(ask(toXPCObject(RemoveRequest{library, true})), yes);
     EXPECT_TRUE(fs::is_empty(root / "Volumes/Other/Content"));
+
+    test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{"Payload", path("Moved Content"), {}})), yes);
+    EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Samples/file"), "x");
 }
 
 } // namespace
