@@ -68,10 +68,6 @@ unsigned copiedMode(platform::FileDescriptor const& source)
 
 } // namespace
 
-// The path that a request names is reached by name, so it may lie behind a link, as a content location moved to
-// another volume does. Below that, where others may have had their say, names are reached through the open folder and
-// no link is followed.
-
 SimpleResponse mkdirHandler(CreateDirRequest const& request)
 {
     auto const made = Folder::make(request.path);

@@ -118,6 +118,7 @@ std::vector<std::string> extractArchiveArguments(ExtractArchiveRequest const& re
     // An option such as "--strip-components 2" is two words, but no option may say more than tar reads in it.
     for (auto const& option : request.options) {
         std::istringstream words(option);
+        words.imbue(std::locale::classic());
         std::copy(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>(),
                   std::back_inserter(arguments));
     }
