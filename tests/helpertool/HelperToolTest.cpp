@@ -406,6 +406,7 @@ TEST_F(HelperToolBoundary, LeavesOutWhatATarCouldStillMakeOfAHostileArchive)
 {
     // Real tar refuses these itself; the helper must not depend on it.
     test::installScriptedTool("/usr/bin/tar", R"(set -e
+stat -c '%a %n' "$PWD" >"$PORTAVO_ROOT/workshop"
 mkdir in open
 printf in >in/file
 ln in/file in/twin
@@ -417,6 +418,7 @@ chmod 1777 open)");
 
     EXPECT_EQ(extract(root / "Payload"), yes);
 
+    EXPECT_THAT(test::readFile(root / "workshop"), testing::StartsWith("700 " + (destination / ".").string()));
     EXPECT_EQ(namesIn(destination), (std::set<std::string>{"in", "open", "run"}));
     EXPECT_EQ(namesIn(destination / "in"), (std::set<std::string>{"file", "twin"}));
     EXPECT_EQ(modeOf(destination / "run"), 0755U);
