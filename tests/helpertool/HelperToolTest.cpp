@@ -163,7 +163,7 @@ TEST_F(HelperTool, OutlivesWhatIsNoRequestAndLeavesItUnanswered)
         channel.transfer();
         return (first = channel.take()).has_value();
     }));
-    EXPECT_THAT(*first, testing::FieldsAre(4, version));
+    EXPECT_THAT(*first, testing::FieldsAre(4, version, testing::Eq(std::nullopt)));
     EXPECT_TRUE(exists(root / "made"));
 }
 
