@@ -26,9 +26,9 @@ void deleteFirstGenerationHelper()
 }
 
 /// Read once: "self-uninstall" removes the job file, and the helper goes on serving.
-std::optional<platform::BlessedClient> const& blessedClient()
+std::optional<platform::BlessedClient>& blessedClient()
 {
-    static auto const client = platform::blessedClient(platform::Service(cloud::helper::helperLabel));
+    static auto client = platform::blessedClient(platform::Service(cloud::helper::helperLabel));
     return client;
 }
 

@@ -155,7 +155,7 @@ std::optional<BlessedClient> blessedClient(Service const& service)
         .user = *user, .size = findProperty<std::int64_t>(job, blessedClientKey::size), .digest = std::move(*digest)};
 }
 
-bool isBlessedClient(BlessedClient const& client, Peer const& peer)
+bool isBlessedClient(BlessedClient& client, Peer const& peer)
 {
     if (peer.process <= 0 || peer.pin < 0 || peer.user != client.user) {
         return false;
@@ -166,7 +166,11 @@ bool isBlessedClient(BlessedClient const& client, Peer const& peer)
     if (!identity || !isRunning(peer.pin) || (client.size && *client.size != identity->size)) {
         return false;
     }
-    return digestCache().digestOf(file, *identity) == client.digest;
+    if (digestCache().digestOf(file, *identity) != client.digest) {
+        return false;
+    }
+    client.size = identity->size;
+    return true;
 }
 
 } // namespace qv::platform

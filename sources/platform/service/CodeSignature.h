@@ -40,7 +40,7 @@ struct ExecutableSignature
 struct BlessedClient
 {
     std::int64_t user = 0;
-    /// Nothing in a record that predates it; then every executable is hashed.
+    /// Nothing in a record that predates it, until the client has been seen.
     std::optional<std::int64_t> size;
     std::string digest;
 };
@@ -51,7 +51,8 @@ struct BlessedClient
 
 /// Whether the peer is that client. False whenever that cannot be shown, and so for a process that has ended. An
 /// executable of another size is refused unread; one of the recorded size is hashed once for as long as its device,
-/// inode, size and times stay the same. Safe to call from any thread.
-[[nodiscard]] bool isBlessedClient(BlessedClient const& client, Peer const& peer);
+/// inode, size and times stay the same. A record without the size takes it from the first client that passes. Safe to
+/// call from any thread for different records.
+[[nodiscard]] bool isBlessedClient(BlessedClient& client, Peer const& peer);
 
 } // namespace qv::platform
