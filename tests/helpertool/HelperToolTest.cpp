@@ -601,16 +601,18 @@ sys.stdin.read()
     struct Case
     {
         char const* name;
-        mode_t folderMode;
+        std::optional<mode_t> folderMode;
         char const* held;
     };
     for (auto const& [name, folderMode, held] : {
-             Case{"a folder as the launcher makes it", 0700, "nothing"},
-             Case{"a folder that an earlier version left open", 0755, "var/run/services"},
+             Case{"a folder as the launcher makes it", std::nullopt, "nothing"},
+             Case{"a folder that an earlier version left open, without the lock", 0755, "var/run/services"},
          }) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(::chmod(services.c_str(), folderMode), 0);
-        fs::remove(services / ".launcher.lock");
+        if (folderMode) {
+            ASSERT_EQ(::chmod(services.c_str(), *folderMode), 0);
+            fs::remove(services / ".launcher.lock");
+        }
         Script holder(
             {"/usr/bin/setpriv", "--reuid", nobody, "--regid", nobody, "--clear-groups", python, "holder.py"});
         EXPECT_EQ(holder.readLine(), held);
