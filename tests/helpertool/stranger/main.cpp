@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -45,8 +46,10 @@ int main(int argc, char** argv)
     std::vector<int> connections;
     for (int index = 0; index < count; ++index) {
         connections.push_back(connectTo(argv[1]));
+        // A connection that the helper has refused already is closed at its end.
         if (::send(connections.back(), request.data(), request.size(), MSG_NOSIGNAL)
-            != static_cast<ssize_t>(request.size())) {
+                != static_cast<ssize_t>(request.size())
+            && errno != EPIPE && errno != ECONNRESET) {
             std::perror("send");
             return EXIT_FAILURE;
         }
