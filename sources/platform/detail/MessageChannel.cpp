@@ -1,10 +1,10 @@
 #include "platform/detail/MessageChannel.h"
 
+#include "platform/detail/ProcessDescriptor.h"
 #include "platform/detail/SystemCall.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::uint64_t maximumBodySize = 4 * 1024 * 1024;
 constexpr std::size_t readSize = 64 * 1024;
-
-// Linux 6.5 and later; the C library's headers may predate them.
-constexpr int passProcessDescriptorOption = 76;
-constexpr int processDescriptorMessage = 4;
 
 /// Room for the credentials, a process descriptor and as many passed descriptors as the kernel allows, which are read
 /// only to be closed.
@@ -37,12 +33,6 @@ bool switchOn(int socket, int option)
 {
     int const on = 1;
     return ::setsockopt(socket, SOL_SOCKET, option, &on, sizeof on) == 0;
-}
-
-/// For a kernel that does not pin the sender itself. The number cannot have been reused while the process runs.
-FileDescriptor openProcess(int process)
-{
-    return FileDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, process, 0)));
 }
 
 /// What arrived beside the bytes of one read.
@@ -89,7 +79,8 @@ Sender senderOf(Attachments& attachments, bool kernelPins)
     if (!credentials || credentials->pid <= 0) {
         return {};
     }
-    auto pin = kernelPins ? std::move(attachments.pin) : openProcess(credentials->pid);
+    // Opened by number where the kernel attaches none. The check confirms it by finding the process still running.
+    auto pin = kernelPins ? std::move(attachments.pin) : openProcessDescriptor(credentials->pid);
     if (!pin) {
         return {};
     }

@@ -3,6 +3,7 @@
 #include "platform/Root.h"
 #include "platform/detail/FileWatch.h"
 #include "platform/detail/MessageServer.h"
+#include "platform/detail/ProcessDescriptor.h"
 #include "platform/service/Launcher.h"
 
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,10 +30,6 @@ std::optional<Value> socketOption(int socket, int option)
     return ::getsockopt(socket, SOL_SOCKET, option, &value, &size) == 0 ? std::optional(value) : std::nullopt;
 }
 
-// Linux 6.5 and later; the C library's headers may predate them.
-constexpr int passProcessDescriptorOption = 76;
-constexpr int peerProcessDescriptorOption = 77;
-
 bool switchOn(int socket, int option)
 {
     int const on = 1;
@@ -44,13 +40,12 @@ bool switchOn(int socket, int option)
 /// opened by number, which the check confirms by finding the process still running afterwards.
 FileDescriptor connectedProcess(int client, int process)
 {
-    if (auto const pin = socketOption<int>(client, peerProcessDescriptorOption)) {
+    if (auto const pin = socketOption<int>(client, detail::peerProcessDescriptorOption)) {
         FileDescriptor descriptor(*pin);
         ::fcntl(descriptor.get(), F_SETFD, FD_CLOEXEC);
         return descriptor;
     }
-    return errno == ENOPROTOOPT ? FileDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, process, 0)))
-                                : FileDescriptor();
+    return errno == ENOPROTOOPT ? detail::openProcessDescriptor(process) : FileDescriptor();
 }
 
 bool keepFromChildren(int descriptor)
@@ -96,7 +91,7 @@ std::optional<ServiceListener> ServiceListener::checkIn()
         || !switchOn(launchDescriptor::listener, SO_PASSCRED)) {
         return std::nullopt;
     }
-    std::ignore = switchOn(launchDescriptor::listener, passProcessDescriptorOption);
+    std::ignore = switchOn(launchDescriptor::listener, detail::passProcessDescriptorOption);
     return ServiceListener();
 }
 
