@@ -8,6 +8,8 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -23,11 +25,19 @@ void deleteFirstGenerationHelper()
     boost::filesystem::remove(firstGeneration.jobFile(), ignored);
 }
 
-bool hasValidSignature(platform::Peer const& peer)
+/// Read once: "self-uninstall" removes the job file, and the helper goes on serving.
+std::optional<platform::BlessedClient>& blessedClient()
 {
-    return platform::isBlessedClient(platform::Service(cloud::helper::helperLabel), peer);
+    static auto client = platform::blessedClient(platform::Service(cloud::helper::helperLabel));
+    return client;
 }
 
+bool hasValidSignature(platform::Peer const& peer)
+{
+    return blessedClient() && platform::isBlessedClient(*blessedClient(), peer);
+}
+
+/// Asked for each connection and for the sender of each of its messages.
 bool connectionHandler(platform::Peer const& peer)
 {
     auto const valid = hasValidSignature(peer);
@@ -44,6 +54,7 @@ int main()
     std::optional<platform::ServiceListener> listener;
     if (platform::enterServiceRoot()) {
         deleteFirstGenerationHelper();
+        std::ignore = blessedClient();
         listener = platform::ServiceListener::checkIn();
     }
     if (!listener) {

@@ -1,7 +1,10 @@
 #include "helpertool/common/Common.h"
+#include "platform/PreferenceDomain.h"
+#include "platform/Root.h"
 #include "platform/SystemLog.h"
 #include "platform/detail/LocalSocket.h"
 #include "platform/detail/MessageChannel.h"
+#include "platform/service/CodeSignature.h"
 #include "platform/service/Launcher.h"
 #include "platform/service/ServiceConnection.h"
 #include "tests/support/Files.h"
@@ -14,10 +17,21 @@
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <sys/sysmacros.h>
 
 #include <csignal>
+#include <cstring>
 #include <future>
+#include <set>
+#include <vector>
 
 namespace qv::cloud::helper {
 namespace {
@@ -40,6 +54,95 @@ std::string systemLog()
 {
     return test::readFile(platform::systemLogFile());
 }
+
+/// A request as the application's client puts it on the socket.
+std::string framed(XPCObject const& request, platform::detail::MessageId id = 1)
+{
+    auto const body = platform::toPropertyList(request).value();
+    std::uint64_t const header[] = {id, body.size()};
+    return std::string(reinterpret_cast<char const*>(header), sizeof header) + body;
+}
+
+constexpr auto python = "/usr/bin/python3";
+
+/// A program started in the current root, with pipes to its standard input and from its standard output.
+/// It is killed, if it still runs, at the end of the scope.
+class Script
+{
+public:
+    /// `passed` becomes its descriptor 3.
+    explicit Script(std::vector<std::string> command, int passed = -1)
+    {
+        int input[2];
+        int output[2];
+        EXPECT_EQ(::pipe2(input, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(output, O_CLOEXEC), 0);
+        m_input = platform::FileDescriptor(input[1]);
+        m_output = platform::FileDescriptor(output[0]);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        if (passed >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, passed, 3);
+        }
+        posix_spawn_file_actions_addchdir_np(&actions, platform::root().c_str());
+
+        std::vector<char*> argv;
+        for (auto& word : command) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&m_process, argv.front(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+    }
+
+    ~Script()
+    {
+        if (m_process > 0) {
+            ::kill(m_process, SIGKILL);
+            wait();
+        }
+    }
+
+    Script(Script const&) = delete;
+    Script& operator=(Script const&) = delete;
+
+    [[nodiscard]] pid_t process() const { return m_process; }
+
+    /// The next line that it writes, without its newline. Empty once it has ended or the deadline has passed.
+    std::string readLine()
+    {
+        std::string line;
+        char next = 0;
+        while (test::waitUntil([&] {
+                   pollfd wait{.fd = m_output.get(), .events = POLLIN, .revents = 0};
+                   return ::poll(&wait, 1, 0) > 0;
+               })
+               && ::read(m_output.get(), &next, 1) == 1 && next != '\n') {
+            line += next;
+        }
+        return line;
+    }
+
+    void closeInput() { m_input.close(); }
+
+    /// The raw status of waitpid.
+    int wait()
+    {
+        int status = 0;
+        ::waitpid(std::exchange(m_process, 0), &status, 0);
+        return status;
+    }
+
+private:
+    pid_t m_process = 0;
+    platform::FileDescriptor m_input;
+    platform::FileDescriptor m_output;
+};
 
 /// The real helper, asked without the application's client in between.
 struct HelperTool : testing::Test
@@ -163,7 +266,7 @@ TEST_F(HelperTool, OutlivesWhatIsNoRequestAndLeavesItUnanswered)
         channel.transfer();
         return (first = channel.take()).has_value();
     }));
-    EXPECT_THAT(*first, testing::FieldsAre(4, version));
+    EXPECT_THAT(*first, testing::FieldsAre(4, version, testing::Eq(std::nullopt)));
     EXPECT_TRUE(exists(root / "made"));
 }
 
@@ -198,8 +301,10 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
     auto const name = "a \"b\" $(touch evil) `touch evil`; \\ '\xC3\xA4\n"s;
     auto const file = path("Library/Preferences/com.velmora.") + name;
     for (auto const* tool : {"/usr/bin/defaults", "/usr/bin/tar", "/usr/sbin/pkgutil"}) {
-        test::installScriptedTool(tool, R"(printf '%s|' "${0##*/}" "$@" >called; printf ' \t the value\n\n')");
+        test::installScriptedTool(
+            tool, R"(printf '%s|' "${0##*/}" "$@" >"$PORTAVO_ROOT/called"; printf ' \t the value\n\n')");
     }
+    fs::create_directory(root / name);
     std::vector<std::tuple<XPCObject, XPCObject, std::string>> const cases{
         {toXPCObject(DefaultsWriteRequest<std::string>{name, name, name}), yes,
          "defaults|write|" + file + '|' + name + "|-string|" + name},
@@ -211,7 +316,7 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
          "defaults|read|" + file + "|k"},
         {{{"action", "defaults-delete"s}, {"domain", name}}, yes, "defaults|delete|" + file},
         {toXPCObject(ExtractArchiveRequest{name, name, {"--strip-components 2"}}), yes,
-         "tar|xvf|" + name + "|--strip-components|2|-C|" + name},
+         "tar|xvf|" + name + "|--strip-components|2|--no-same-owner|--no-same-permissions"},
         {toXPCObject(ExpandPackageRequest{name, name}), yes, "pkgutil|--expand|" + name + '|' + name},
     };
     for (auto const& [request, reply, call] : cases) {
@@ -274,13 +379,14 @@ TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput
 {
     test::installScriptedTool("/usr/sbin/installer",
                               "echo installer; until [ -e go ]; do sleep 0.01; done; touch done");
-    test::installScriptedTool("/usr/bin/tar", "echo tar; echo tar >&2; test -e done");
+    test::installScriptedTool("/usr/bin/tar", R"(echo tar; echo tar >&2; test -e "$PORTAVO_ROOT/done")");
+    fs::create_directory(root / "d");
     platform::ServiceConnection second(helper.service(), [](auto const&) {});
     ASSERT_EQ(send(second, versionRequest()).get(), version);
 
     auto installed = send(connection, toXPCObject(installRequest()));
     auto const pipe = openPipe();
-    auto extracted = send(second, toXPCObject(ExtractArchiveRequest{"s", "d"}));
+    auto extracted = send(second, toXPCObject(ExtractArchiveRequest{"s", path("d")}));
     test::writeFile(root / "go", "");
 
     EXPECT_EQ(installed.get(), code(0));
@@ -296,6 +402,479 @@ TEST_F(HelperTool, GoesOnAnsweringAfterUninstallingItself)
     EXPECT_FALSE(exists(helper.service().jobFile()));
     EXPECT_TRUE(fs::exists(PROGRAM_HELPERTOOL));
     EXPECT_EQ(ask(toXPCObject(SelfUninstallRequest{})), yes);
+}
+
+/// What the helper writes into, and what lies outside it for a link to point at.
+struct HelperToolBoundary : HelperTool
+{
+    HelperToolBoundary()
+    {
+        fs::create_directories(destination);
+        fs::create_directories(outside / "folder");
+        test::writeFile(outside / "secret", "secret");
+        test::writeFile(outside / "folder/kept", "kept");
+    }
+
+    void useRealTar() const
+    {
+        fs::create_directories(root / "usr/bin");
+        fs::remove(root / "usr/bin/tar");
+        fs::create_symlink(PROGRAM_BSDTAR, root / "usr/bin/tar");
+    }
+
+    /// A gzip-compressed cpio archive of `tree`, named as packages name their payload's entries.
+    fs::path payloadOf(fs::path const& tree) const
+    {
+        auto const payload = root / "Payload";
+        auto const command =
+            "'" PROGRAM_BSDTAR "' --format=odc -czf '" + payload.string() + "' -C '" + tree.string() + "' ./Library";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return payload;
+    }
+
+    std::optional<XPCObject> extract(fs::path const& payload,
+                                     std::vector<std::string> options = {"--strip-components 2"})
+    {
+        return ask(toXPCObject(ExtractArchiveRequest{payload.string(), destination.string(), std::move(options)}));
+    }
+
+    std::set<std::string> namesIn(fs::path const& folder) const
+    {
+        std::set<std::string> names;
+        for (auto const& entry : fs::directory_iterator(folder)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    static unsigned modeOf(fs::path const& path)
+    {
+        struct stat status = {};
+        EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+        return status.st_mode & ALLPERMS;
+    }
+
+    void expectOutsideUnchanged() const
+    {
+        EXPECT_EQ(namesIn(outside), (std::set<std::string>{"folder", "secret"}));
+        EXPECT_EQ(namesIn(outside / "folder"), std::set<std::string>{"kept"});
+        EXPECT_EQ(test::readFile(outside / "secret"), "secret");
+        EXPECT_EQ(fs::hard_link_count(outside / "secret"), 1U);
+    }
+
+    fs::path destination = root / "Users/Shared/Content";
+    fs::path outside = root / "outside";
+};
+
+TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
+{
+    useRealTar();
+    auto const tree = root / "tree/Library";
+    fs::create_directories(tree / "good");
+    fs::create_directories(tree / "shared");
+    test::writeFile(tree / "good/file", "good");
+    test::writeFile(tree / "good/run", "run");
+    fs::create_hard_link(tree / "good/file", tree / "twin");
+    fs::create_symlink(outside / "secret", tree / "link");
+    ASSERT_EQ(::mkfifo((tree / "pipe").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((tree / "good/file").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((tree / "good/run").c_str(), 04777), 0);
+    ASSERT_EQ(::chmod((tree / "shared").c_str(), 03777), 0);
+    if (::mknod((tree / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "a character device for the payload needs the right to make one: " << std::strerror(errno);
+    }
+
+    EXPECT_EQ(extract(payloadOf(tree.parent_path())), yes);
+
+    EXPECT_EQ(namesIn(destination), (std::set<std::string>{"good", "shared", "twin"}));
+    EXPECT_EQ(test::readFile(destination / "good/file"), "good");
+    EXPECT_EQ(test::readFile(destination / "twin"), "good");
+    for (auto const& [name, mode] : {std::pair{"good/file", 0644U}, {"good/run", 0755U}, {"shared", 0755U}}) {
+        EXPECT_EQ(modeOf(destination / name), mode) << name;
+        EXPECT_EQ(fs::status(destination / name).permissions() & ~fs::perms_mask, fs::no_perms);
+    }
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(),
+                AllOf(HasSubstr("<Warning>: Left out of the extraction: device (neither a file nor a folder)"),
+                      HasSubstr("<Warning>: Left out of the extraction: pipe (neither a file nor a folder)"),
+                      HasSubstr("<Warning>: Left out of the extraction: link (a link)")));
+}
+
+TEST_F(HelperToolBoundary, LeavesOutWhatATarCouldStillMakeOfAHostileArchive)
+{
+    // Real tar refuses these itself; the helper must not depend on it.
+    test::installScriptedTool("/usr/bin/tar", R"(set -e
+stat -c '%a %n' "$PWD" >"$PORTAVO_ROOT/workshop"
+mkdir in open
+printf in >in/file
+ln in/file in/twin
+ln "$PORTAVO_ROOT/outside/secret" hard
+ln -s "$PORTAVO_ROOT/outside" escape
+printf run >run
+chmod 6777 run
+chmod 1777 open)");
+
+    EXPECT_EQ(extract(root / "Payload"), yes);
+
+    EXPECT_THAT(test::readFile(root / "workshop"), testing::StartsWith("700 " + (destination / ".").string()));
+    EXPECT_EQ(namesIn(destination), (std::set<std::string>{"in", "open", "run"}));
+    EXPECT_EQ(namesIn(destination / "in"), (std::set<std::string>{"file", "twin"}));
+    EXPECT_EQ(modeOf(destination / "run"), 0755U);
+    EXPECT_EQ(modeOf(destination / "open"), 0755U);
+    expectOutsideUnchanged();
+    EXPECT_THAT(
+        systemLog(),
+        AllOf(HasSubstr("<Warning>: Left out of the extraction: hard (a hard link to a file outside the archive)"),
+              HasSubstr("<Warning>: Left out of the extraction: escape (a link)")));
+}
+
+TEST_F(HelperToolBoundary, FailsAnExtractionThatWouldLeaveItsDestination)
+{
+    // Where a folder of the archive goes, a link leads outside.
+    test::installScriptedTool("/usr/bin/tar", "mkdir folder && printf x >folder/planted");
+    fs::create_directory_symlink(outside / "folder", destination / "folder");
+    EXPECT_EQ(extract(root / "Payload"), no);
+    EXPECT_TRUE(fs::is_symlink(destination / "folder"));
+
+    // Where a file goes, a link is replaced rather than written through.
+    test::installScriptedTool("/usr/bin/tar", "printf new >secret");
+    fs::remove(destination / "folder");
+    fs::create_symlink(outside / "secret", destination / "secret");
+    EXPECT_EQ(extract(root / "Payload"), yes);
+    EXPECT_FALSE(fs::is_symlink(destination / "secret"));
+    EXPECT_EQ(test::readFile(destination / "secret"), "new");
+
+    // tar itself refuses an entry that climbs out.
+    useRealTar();
+    auto const tree = root / "tree/Library/a";
+    fs::create_directories(tree);
+    test::writeFile(root / "tree/evil", "evil");
+    auto const climbing = "cd '" + root.path().string()
+                          + "/tree' && '" PROGRAM_BSDTAR
+                            "' --format=odc -czf ../Payload -s ',^evil,./Library/../../../evil,' ./Library evil";
+    ASSERT_EQ(std::system(climbing.c_str()), 0);
+    EXPECT_EQ(extract(root / "Payload"), no);
+    EXPECT_FALSE(exists(root / "evil"));
+    EXPECT_FALSE(exists(root / "Users/evil"));
+
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: folder: it would land outside the destination"));
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"secret"}) << "no extraction folder is left behind";
+}
+
+TEST_F(HelperToolBoundary, HandsEachOptionToTarAsItsWordsAndRunsNothingThatTheySpell)
+{
+    useRealTar();
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "file", "file");
+    auto const payload = payloadOf(tree.parent_path());
+
+    for (auto const* option :
+         {"; touch X ;", "$(touch X)", "`touch X`", "--strip-components 2 && touch X", "| touch X"}) {
+        EXPECT_EQ(extract(payload, {option}), no) << option;
+    }
+    EXPECT_EQ(extract(payload), yes);
+
+    EXPECT_EQ(test::readFile(destination / "file"), "file");
+    EXPECT_FALSE(exists(root / "X"));
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
+}
+
+TEST_F(HelperToolBoundary, FollowsNoLinkBelowTheFolderThatARequestNames)
+{
+    test::writeFile(root / "new", "new");
+    fs::create_symlink(outside / "secret", destination / "file");
+    fs::create_symlink(outside / "created", destination / "dangling");
+    fs::create_directory_symlink(outside / "folder", destination / "linked");
+    fs::create_directories(destination / "tree");
+    fs::create_directory_symlink(outside / "folder", destination / "tree/inner");
+    fs::create_symlink(outside / "secret", destination / "tree/file");
+
+    auto const at = [&](char const* name) { return (destination / name).string(); };
+    std::vector<std::pair<XPCObject, XPCObject>> const steps{
+        {toXPCObject(CopyFileRequest{path("new"), at("dangling"), false}), no},
+        {toXPCObject(CopyFileRequest{path("new"), at("file"), true}), yes},
+        {toXPCObject(CreateDirRequest{at("file/sub")}), no},
+        {toXPCObject(CreateDirRequest{at("dangling")}), no},
+        {toXPCObject(RemoveRequest{at("linked"), true}), yes},
+        {toXPCObject(RemoveRequest{at("tree"), true}), yes},
+    };
+    for (auto const& [request, expected] : steps) {
+        EXPECT_EQ(ask(request), expected) << testing::PrintToString(request);
+    }
+
+    EXPECT_EQ(test::readFile(destination / "file"), "new");
+    EXPECT_FALSE(fs::is_symlink(destination / "file"));
+    EXPECT_TRUE(fs::is_symlink(destination / "dangling"));
+    EXPECT_EQ(namesIn(destination), (std::set<std::string>{"dangling", "file"}));
+    expectOutsideUnchanged();
+}
+
+TEST_F(HelperToolBoundary, CopiesOnlyARegularFileAndWithoutItsRightsToRunAsItsOwner)
+{
+    auto const program = test::writeFile(root / "program", "program");
+    ASSERT_EQ(::chmod(program.c_str(), 06777), 0);
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0666), 0) << "a pipe that nobody writes to would keep it waiting";
+
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{program.string(), (destination / "program").string()})), yes);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("pipe"), (destination / "pipe").string()})), no);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{destination.string(), (destination / "folder").string()})), no);
+
+    EXPECT_EQ(test::readFile(destination / "program"), "program");
+    EXPECT_EQ(modeOf(destination / "program"), 0755U);
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"program"});
+}
+
+TEST_F(HelperToolBoundary, ReachesTheFolderThatARequestNamesThroughALink)
+{
+    fs::create_directories(root / "Volumes/Other/Content");
+    fs::create_directory_symlink(root / "Volumes/Other/Content", root / "Moved Content");
+    auto const library = path("Moved Content/Lumbra Library ä \"x\"");
+
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{library + "/Samples"})), yes);
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{path("Moved Content")})), yes);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{(outside / "secret").string(), library + "/Samples/copy"})), yes);
+    EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Lumbra Library ä \"x\"/Samples/copy"), "secret");
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{library, true})), yes);
+    EXPECT_TRUE(fs::is_empty(root / "Volumes/Other/Content"));
+
+    test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{"Payload", path("Moved Content"), {}})), yes);
+    EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Samples/file"), "x");
+}
+
+TEST_F(HelperTool, ChecksTheWriterOfEveryMessage)
+{
+    ASSERT_EQ(ask(versionRequest()), version);
+    enum class Writer
+    {
+        Client,
+        Stranger,
+    };
+    struct Case
+    {
+        char const* name;
+        Writer begins;
+        Writer ends;
+        bool answered;
+    };
+    // The stranger inherited a connection that this program, the blessed client, made.
+    test::writeFile(root / "writer.py", R"(
+import os, sys
+os.set_blocking(3, True)
+os.write(3, open(sys.argv[1], "rb").read())
+print("written", flush=True)
+print("answered" if os.read(3, 1) else "refused", flush=True)
+)");
+    for (auto const& [name, begins, ends, answered] : {
+             Case{"all by the client", Writer::Client, Writer::Client, true},
+             Case{"all by the stranger", Writer::Stranger, Writer::Stranger, false},
+             Case{"begun by the client, ended by the stranger", Writer::Client, Writer::Stranger, false},
+             Case{"begun by the stranger, ended by the client", Writer::Stranger, Writer::Client, false},
+         }) {
+        SCOPED_TRACE(name);
+        auto const made = root / name;
+        auto const request = framed(toXPCObject(CreateDirRequest{made.string()}));
+        auto const first = request.substr(0, request.size() / 2);
+        auto const last = request.substr(first.size());
+        test::writeFile(root / "part",
+                        (begins == Writer::Stranger ? first : "") + (ends == Writer::Stranger ? last : ""));
+
+        auto const socket = platform::detail::connectTo(helper.service().socket());
+        ASSERT_TRUE(socket);
+        if (begins == Writer::Client) {
+            ASSERT_TRUE(socket.writeAll(first));
+        }
+        Script stranger({python, "writer.py", "part"}, socket.get());
+        ASSERT_EQ(stranger.readLine(), "written");
+        if (ends == Writer::Client) {
+            ASSERT_TRUE(socket.writeAll(last));
+        }
+        EXPECT_EQ(stranger.readLine(), answered ? "answered" : "refused");
+        EXPECT_EQ(exists(made), answered);
+    }
+    EXPECT_EQ(ask(versionRequest()), version);
+    EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Refused connection from client with bad signature"));
+}
+
+TEST_F(HelperTool, RefusesTheChildOfAConnectionWhoseMakerThenBecameTheClient)
+{
+    // Busy with an installation, the helper looks at the connection only after the exec.
+    test::installScriptedTool("/usr/sbin/installer", "until [ -e go ]; do sleep 0.01; done");
+    auto installed = send(connection, toXPCObject(installRequest()));
+    auto const pipe = openPipe();
+
+    test::writeFile(root / "request", framed(toXPCObject(CreateDirRequest{path("made")})));
+    // Stopped by the tracing at its exec, the blessed program runs none of its own code.
+    test::writeFile(root / "attacker.py", R"(
+import ctypes, os, socket, sys
+request = open("request", "rb").read()
+helper = socket.socket(socket.AF_UNIX)
+helper.connect("var/run/services/com.velmora.Portavo.Helper2")
+execed, execing = os.pipe()
+if os.fork() == 0:
+    os.close(execing)
+    os.read(execed, 1)
+    helper.sendall(request)
+    open("sent", "w").close()
+    open("verdict.new", "w").write("answered" if helper.recv(1) else "refused")
+    os.rename("verdict.new", "verdict")
+    os._exit(0)
+ctypes.CDLL(None).ptrace(0, 0, None, None)
+os.execv(sys.argv[1], [sys.argv[1]])
+)");
+    auto const client = fs::read_symlink("/proc/self/exe");
+    Script attacker({python, "attacker.py", client.string()});
+    int status = 0;
+    ASSERT_EQ(::waitpid(attacker.process(), &status, 0), attacker.process());
+    ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP) << "the attacker did not execute the client";
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(attacker.process()) + "/exe"), client);
+    ASSERT_TRUE(test::waitUntil([&] { return exists(root / "sent"); }));
+
+    test::writeFile(root / "go", "");
+    EXPECT_EQ(installed.get(), code(0));
+    ASSERT_TRUE(test::waitUntil([&] { return exists(root / "verdict"); }));
+    EXPECT_EQ(test::readFile(root / "verdict"), "refused");
+    EXPECT_FALSE(exists(root / "made"));
+    EXPECT_EQ(ask(versionRequest()), version);
+}
+
+/// A copy of a program that is not the client, padded with a hole to `size` bytes.
+fs::path paddedStranger(fs::path const& copy, std::uintmax_t size)
+{
+    fs::copy_file(PROGRAM_HELPER_STRANGER, copy);
+    fs::resize_file(copy, size);
+    return copy;
+}
+
+/// Pages of the file from `offset` on that are in memory, as they are once somebody has read them.
+std::size_t pagesReadFrom(fs::path const& file, std::uintmax_t offset)
+{
+    auto const size = fs::file_size(file);
+    auto const descriptor = platform::FileDescriptor::open(file, O_RDONLY);
+    auto* const mapping = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor.get(), 0);
+    EXPECT_NE(mapping, MAP_FAILED);
+    auto const page = static_cast<std::uintmax_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    EXPECT_EQ(::mincore(mapping, size, resident.data()), 0);
+    ::munmap(mapping, size);
+    return static_cast<std::size_t>(std::count_if(resident.begin() + static_cast<std::ptrdiff_t>(offset / page + 1),
+                                                  resident.end(), [](unsigned char flags) { return flags & 1; }));
+}
+
+constexpr std::uintmax_t largeExecutable = 300 * 1024 * 1024;
+constexpr auto helperSocket = "var/run/services/com.velmora.Portavo.Helper2";
+
+TEST_F(HelperTool, RefusesAStrangerOfAnotherSizeUnreadAndKeepsServing)
+{
+    auto const clientSize = fs::file_size("/proc/self/exe");
+    auto const strangerSize = fs::file_size(PROGRAM_HELPER_STRANGER);
+    ASSERT_GT(clientSize, strangerSize);
+    ASSERT_EQ(ask(versionRequest()), version);
+    test::writeFile(root / "request", framed(toXPCObject(CreateDirRequest{path("made")})));
+
+    struct Case
+    {
+        char const* name;
+        std::uintmax_t size;
+        char const* connections;
+    };
+    for (auto const& [name, size, connections] : {
+             Case{"many times the client's size", largeExecutable, "16"},
+             Case{"the client's size", clientSize, "1"},
+         }) {
+        SCOPED_TRACE(name);
+        auto const stranger = paddedStranger(root / name, size);
+        Script strangers({stranger.string(), helperSocket, "request", connections});
+        ASSERT_EQ(strangers.readLine(), "sent");
+
+        // A new connection waits behind the strangers' ones.
+        platform::ServiceConnection later(helper.service(), [](auto const&) {});
+        auto answer = send(later, versionRequest());
+        ASSERT_EQ(answer.wait_for(test::deadline), std::future_status::ready);
+        EXPECT_EQ(answer.get(), version);
+        EXPECT_EQ(strangers.readLine(), "refused");
+        EXPECT_FALSE(exists(root / "made"));
+        if (size == largeExecutable) {
+            EXPECT_EQ(pagesReadFrom(stranger, strangerSize), 0U);
+        }
+    }
+}
+
+TEST_F(HelperTool, LearnsTheClientsSizeWhereTheBlessingPredatesIt)
+{
+    ASSERT_TRUE(
+        platform::PreferenceDomain::inFile(helper.service().jobFile()).remove(platform::blessedClientKey::size));
+    platform::stopService(helper.service());
+    EXPECT_EQ(ask(versionRequest()), version);
+
+    test::writeFile(root / "request", framed(toXPCObject(CreateDirRequest{path("made")})));
+    auto const stranger = paddedStranger(root / "stranger", largeExecutable);
+    Script strangers({stranger.string(), helperSocket, "request"});
+    EXPECT_EQ(strangers.readLine(), "sent");
+    EXPECT_EQ(strangers.readLine(), "refused");
+    EXPECT_EQ(pagesReadFrom(stranger, fs::file_size(PROGRAM_HELPER_STRANGER)), 0U);
+    EXPECT_FALSE(exists(root / "made"));
+}
+
+TEST_F(HelperTool, AnotherUserCannotHoldTheLaunchersLock)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run a process as another user";
+    }
+    constexpr auto nobody = "65534";
+    ASSERT_EQ(ask(versionRequest()), version);
+    auto const services = helper.service().socket().parent_path();
+    // It starts in the root, as somebody would who may enter it; the test's own folders above it are closed.
+    test::writeFile(root / "holder.py", R"(
+import fcntl, os, sys
+try:
+    os.listdir("var/run")
+except OSError:
+    print("cannot enter the root", flush=True)
+    sys.exit(1)
+held = []
+for name in ("var/run/services", "var/run/services/.launcher.lock"):
+    try:
+        descriptor = os.open(name, os.O_RDONLY)
+        fcntl.flock(descriptor, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        held.append(name)
+    except OSError:
+        pass
+print(" ".join(held) or "nothing", flush=True)
+sys.stdin.read()
+)");
+    struct Case
+    {
+        char const* name;
+        std::optional<mode_t> folderMode;
+        char const* held;
+    };
+    for (auto const& [name, folderMode, held] : {
+             Case{"a folder as the launcher makes it", std::nullopt, "nothing"},
+             Case{"a folder that an earlier version left open, without the lock", 0755, "var/run/services"},
+         }) {
+        SCOPED_TRACE(name);
+        if (folderMode) {
+            ASSERT_EQ(::chmod(services.c_str(), *folderMode), 0);
+            fs::remove(services / ".launcher.lock");
+        }
+        Script holder(
+            {"/usr/bin/setpriv", "--reuid", nobody, "--regid", nobody, "--clear-groups", python, "holder.py"});
+        EXPECT_EQ(holder.readLine(), held);
+
+        platform::ServiceConnection later(helper.service(), [](auto const&) {});
+        auto answer = send(later, versionRequest());
+        auto const status = answer.wait_for(test::deadline);
+        holder.closeInput();
+        EXPECT_EQ(status, std::future_status::ready);
+        EXPECT_EQ(answer.get(), version);
+
+        struct stat folder = {};
+        ASSERT_EQ(::stat(services.c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 0777, 0700U);
+        EXPECT_EQ(holder.wait(), 0);
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qv::platform::detail {
 
@@ -15,11 +17,23 @@ namespace qv::platform::detail {
 using MessageId = std::uint64_t;
 inline constexpr MessageId noReplyWanted = 0;
 
+/// The process that wrote a message, as the kernel told it with every piece.
+struct Sender
+{
+    int process = 0;
+    std::int64_t user = 0;
+    /// A process descriptor of that process, taken when its first piece was read.
+    std::shared_ptr<FileDescriptor const> pin;
+};
+
 struct Message
 {
     MessageId id = noReplyWanted;
     /// Nothing when what arrived is no dictionary.
     std::optional<PropertyMap> body;
+    /// Only on a channel that receives senders. Nothing when a piece came without one, or when the pieces of one
+    /// message came from more than one process.
+    std::optional<Sender> sender;
 };
 
 /// Dictionaries over a non-blocking stream socket, for one thread. No call waits.
@@ -29,7 +43,16 @@ struct Message
 class MessageChannel
 {
 public:
-    explicit MessageChannel(FileDescriptor socket);
+    enum class Senders
+    {
+        Ignored,
+        /// Has the kernel attach the writer to every piece, so that each message names the process that wrote all of
+        /// it. Descriptors that a peer passes are closed unused.
+        Received,
+    };
+
+    /// A channel that is to receive senders but cannot starts closed.
+    explicit MessageChannel(FileDescriptor socket, Senders senders = Senders::Ignored);
 
     /// False once the peer has gone or has sent what cannot be a message. What arrived before can still be taken.
     [[nodiscard]] bool isOpen() const { return static_cast<bool>(m_socket); }
@@ -46,13 +69,30 @@ public:
     /// The next whole message that has arrived.
     [[nodiscard]] std::optional<Message> take();
 
+    /// Drops the connection and whatever has arrived on it.
+    void close();
+
 private:
+    /// A stretch of the incoming bytes that one sender wrote, up to `end`. The sender has no pin when it is unknown.
+    struct Piece
+    {
+        std::size_t end = 0;
+        Sender sender;
+    };
+
     void write();
     void read();
+    void readWithSender();
+    void addPiece(std::size_t size, Sender sender);
+    std::optional<Sender> takeSender(std::size_t size);
 
     FileDescriptor m_socket;
     std::string m_outgoing;
     std::string m_incoming;
+    Senders m_senders = Senders::Ignored;
+    /// Whether the kernel hands over a process descriptor with each piece, or one has to be opened by its number.
+    bool m_kernelPins = false;
+    std::vector<Piece> m_pieces;
 };
 
 } // namespace qv::platform::detail

@@ -59,7 +59,8 @@ void MessageServer::acceptClient()
 {
     FileDescriptor client(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (m_handlers.admit(client) && client) {
-        m_clients.emplace_back(std::move(client));
+        m_clients.emplace_back(std::move(client), m_handlers.admitSender ? MessageChannel::Senders::Received
+                                                                         : MessageChannel::Senders::Ignored);
     }
 }
 
@@ -67,6 +68,10 @@ void MessageServer::serve(MessageChannel& client) const
 {
     client.transfer();
     while (auto const request = client.take()) {
+        if (m_handlers.admitSender && !m_handlers.admitSender(request->sender)) {
+            client.close();
+            return;
+        }
         auto const reply = request->body ? m_handlers.answer(*request->body) : std::nullopt;
         if (reply && request->id != noReplyWanted && !client.send(request->id, *reply)) {
             // The client waits without a limit, so an empty reply is better than none.

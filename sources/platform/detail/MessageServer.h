@@ -19,6 +19,9 @@ public:
     {
         /// Gets each accepted socket, or an invalid one when accepting failed. False closes it unread.
         std::function<bool(FileDescriptor const& client)> admit;
+        /// When given, gets the sender of each message before it is answered, or nothing when the kernel named no
+        /// single one. False closes that connection, with this message and all after it unanswered.
+        std::function<bool(std::optional<Sender> const& sender)> admitSender;
         /// The reply, if the request is to get one.
         std::function<std::optional<PropertyMap>(PropertyMap const& request)> answer;
     };

@@ -33,14 +33,15 @@ bool describesService(std::optional<detail::PropertyDocument> const& document, c
 std::optional<std::string> makeJobFile(Service const& service, std::string_view image)
 {
     auto job = embeddedPropertyList(image, "__launchd_plist");
-    auto const digest = executableDigest(::getpid());
+    auto const signature = executableSignature(::getpid());
     auto const program = service.executable().string();
 
     auto const complete = describesService(embeddedPropertyList(image, "__info_plist"), "CFBundleIdentifier", service)
-                          && describesService(job, "Label", service) && digest && job->set("Program", program)
+                          && describesService(job, "Label", service) && signature && job->set("Program", program)
                           && job->set("ProgramArguments", StringList{program})
                           && job->set(blessedClientKey::user, std::int64_t{::geteuid()})
-                          && job->set(blessedClientKey::digest, *digest);
+                          && job->set(blessedClientKey::size, signature->size)
+                          && job->set(blessedClientKey::digest, signature->digest);
     return complete ? std::optional(job->toXml()) : std::nullopt;
 }
 

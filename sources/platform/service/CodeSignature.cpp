@@ -1,22 +1,87 @@
 #include "platform/service/CodeSignature.h"
 
 #include "platform/PreferenceDomain.h"
-#include "platform/files/Files.h"
+#include "platform/detail/SystemCall.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <boost/algorithm/hex.hpp>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 namespace qv::platform {
 
-std::optional<std::string> executableDigest(int process)
+namespace {
+
+/// Enough to keep a program and the few strangers that try it, without growing on a stream of new files.
+constexpr std::size_t rememberedExecutables = 64;
+constexpr std::size_t hashingChunk = 1024 * 1024;
+
+/// An executable that is not changed keeps all of these; one that is written or touched changes its times.
+struct FileIdentity
 {
-    auto const image = readFile("/proc/" + std::to_string(process) + "/exe");
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+
+    auto operator<=>(FileIdentity const&) const = default;
+};
+
+std::int64_t nanoseconds(timespec const& time)
+{
+    constexpr std::int64_t perSecond = 1'000'000'000;
+    return static_cast<std::int64_t>(time.tv_sec) * perSecond + time.tv_nsec;
+}
+
+FileDescriptor openExecutable(int process)
+{
+    return FileDescriptor::open("/proc/" + std::to_string(process) + "/exe", O_RDONLY);
+}
+
+std::optional<FileIdentity> identityOf(FileDescriptor const& file)
+{
+    struct stat status = {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
+                        nanoseconds(status.st_ctim)};
+}
+
+std::optional<std::string> digestOf(FileDescriptor const& file)
+{
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> const context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
+        return std::nullopt;
+    }
+    std::vector<unsigned char> chunk(hashingChunk);
+    for (off_t offset = 0;;) {
+        auto const count =
+            detail::uninterrupted([&] { return ::pread(file.get(), chunk.data(), chunk.size(), offset); });
+        if (count < 0 || (count > 0 && EVP_DigestUpdate(context.get(), chunk.data(), count) != 1)) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        offset += count;
+    }
     std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    if (!image || EVP_Digest(image->data(), image->size(), digest.data(), nullptr, EVP_sha256(), nullptr) != 1) {
+    if (EVP_DigestFinal_ex(context.get(), digest.data(), nullptr) != 1) {
         return std::nullopt;
     }
     std::string text;
@@ -24,12 +89,88 @@ std::optional<std::string> executableDigest(int process)
     return text;
 }
 
-bool isBlessedClient(Service const& service, Peer const& peer)
+/// Digests of the executables that were examined, so that a client is not read again for each of its messages.
+class DigestCache
+{
+public:
+    std::optional<std::string> digestOf(FileDescriptor const& file, FileIdentity const& identity)
+    {
+        {
+            std::scoped_lock const lock(m_mutex);
+            if (auto const known = m_digests.find(identity); known != m_digests.end()) {
+                return known->second;
+            }
+        }
+        auto digest = platform::digestOf(file);
+        if (digest) {
+            std::scoped_lock const lock(m_mutex);
+            if (m_digests.size() >= rememberedExecutables) {
+                m_digests.clear();
+            }
+            m_digests.emplace(identity, *digest);
+        }
+        return digest;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<FileIdentity, std::string> m_digests;
+};
+
+DigestCache& digestCache()
+{
+    static DigestCache cache;
+    return cache;
+}
+
+/// A process descriptor becomes readable when its process ends.
+bool isRunning(int pin)
+{
+    pollfd wait{.fd = pin, .events = POLLIN, .revents = 0};
+    return pin >= 0 && detail::uninterrupted([&] { return ::poll(&wait, 1, 0); }) == 0;
+}
+
+} // namespace
+
+std::optional<ExecutableSignature> executableSignature(int process)
+{
+    auto const file = openExecutable(process);
+    auto const identity = file ? identityOf(file) : std::nullopt;
+    auto digest = identity ? digestOf(file) : std::nullopt;
+    if (!digest) {
+        return std::nullopt;
+    }
+    return ExecutableSignature{.size = identity->size, .digest = std::move(*digest)};
+}
+
+std::optional<BlessedClient> blessedClient(Service const& service)
 {
     auto const job = PreferenceDomain::inFile(service.jobFile()).values();
-    auto const digest = findProperty<std::string>(job, blessedClientKey::digest);
-    return digest && findProperty<std::int64_t>(job, blessedClientKey::user) == peer.user
-           && executableDigest(peer.process) == digest;
+    auto const user = findProperty<std::int64_t>(job, blessedClientKey::user);
+    auto digest = findProperty<std::string>(job, blessedClientKey::digest);
+    if (!user || !digest) {
+        return std::nullopt;
+    }
+    return BlessedClient{
+        .user = *user, .size = findProperty<std::int64_t>(job, blessedClientKey::size), .digest = std::move(*digest)};
+}
+
+bool isBlessedClient(BlessedClient& client, Peer const& peer)
+{
+    if (peer.process <= 0 || peer.pin < 0 || peer.user != client.user) {
+        return false;
+    }
+    // Opened first and confirmed after: while the pinned process still runs, its number names nobody else.
+    auto const file = openExecutable(peer.process);
+    auto const identity = file ? identityOf(file) : std::nullopt;
+    if (!identity || !isRunning(peer.pin) || (client.size && *client.size != identity->size)) {
+        return false;
+    }
+    if (digestCache().digestOf(file, *identity) != client.digest) {
+        return false;
+    }
+    client.size = identity->size;
+    return true;
 }
 
 } // namespace qv::platform

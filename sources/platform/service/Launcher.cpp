@@ -8,10 +8,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <csignal>
+#include <filesystem>
 
 namespace qv::platform {
 
@@ -27,10 +29,48 @@ bool lockFile(FileDescriptor const& file, int operation)
     return detail::uninterrupted([&] { return ::flock(file.get(), operation); }) == 0;
 }
 
+constexpr mode_t ownerOnly = S_IRWXU;
+constexpr mode_t groupAndOthers = S_IRWXG | S_IRWXO;
+constexpr auto launcherLockName = ".launcher.lock";
+
+/// The folder of the sockets, process files and the launcher's lock, made ours alone. Anybody else who could open the
+/// lock could hold every client at the door, and could make a process file name the wrong process. A folder of
+/// somebody else's is refused; one that an earlier version left open to all is closed.
+FileDescriptor openPrivateFolder(boost::filesystem::path const& folder)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.parent_path().native(), ignored);
+    ::mkdir(folder.c_str(), ownerOnly);
+
+    auto descriptor = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
+    struct stat status = {};
+    if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
+        return {};
+    }
+    if (status.st_uid != ::geteuid()) {
+        errno = EACCES;
+        return {};
+    }
+    if ((status.st_mode & groupAndOthers) != 0 && ::fchmod(descriptor.get(), ownerOnly) != 0) {
+        return {};
+    }
+    return descriptor;
+}
+
 /// Serialises launching and stopping. The functions of this unnamed namespace are called with it held.
 FileDescriptor lockLauncher(Service const& service)
 {
-    return lockFolder(service.socket().parent_path());
+    auto const folder = openPrivateFolder(service.socket().parent_path());
+    if (!folder) {
+        return {};
+    }
+    FileDescriptor lock(detail::uninterrupted([&] {
+        return ::openat(folder.get(), launcherLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    }));
+    if (!lock || !lockFile(lock, LOCK_EX)) {
+        return {};
+    }
+    return lock;
 }
 
 /// The number in the file may have been reused; only the lock shows that it is still the service's.

@@ -3,6 +3,7 @@
 #include "platform/Root.h"
 #include "platform/detail/FileWatch.h"
 #include "platform/detail/MessageServer.h"
+#include "platform/detail/ProcessDescriptor.h"
 #include "platform/service/Launcher.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace qv::platform {
@@ -26,6 +28,24 @@ std::optional<Value> socketOption(int socket, int option)
     Value value{};
     socklen_t size = sizeof value;
     return ::getsockopt(socket, SOL_SOCKET, option, &value, &size) == 0 ? std::optional(value) : std::nullopt;
+}
+
+bool switchOn(int socket, int option)
+{
+    int const on = 1;
+    return ::setsockopt(socket, SOL_SOCKET, option, &on, sizeof on) == 0;
+}
+
+/// The process that connected, held by a descriptor. From the kernel where it records one at the connection; otherwise
+/// opened by number, which the check confirms by finding the process still running afterwards.
+FileDescriptor connectedProcess(int client, int process)
+{
+    if (auto const pin = socketOption<int>(client, detail::peerProcessDescriptorOption)) {
+        FileDescriptor descriptor(*pin);
+        ::fcntl(descriptor.get(), F_SETFD, FD_CLOEXEC);
+        return descriptor;
+    }
+    return errno == ENOPROTOOPT ? detail::openProcessDescriptor(process) : FileDescriptor();
 }
 
 bool keepFromChildren(int descriptor)
@@ -65,10 +85,13 @@ ServiceListener::ServiceListener()
 
 std::optional<ServiceListener> ServiceListener::checkIn()
 {
+    // Set on the listener, the options hold from the first byte that a client writes.
     if (socketOption<int>(launchDescriptor::listener, SO_ACCEPTCONN) != 1
-        || !keepFromChildren(launchDescriptor::listener) || !keepFromChildren(launchDescriptor::processFile)) {
+        || !keepFromChildren(launchDescriptor::listener) || !keepFromChildren(launchDescriptor::processFile)
+        || !switchOn(launchDescriptor::listener, SO_PASSCRED)) {
         return std::nullopt;
     }
+    std::ignore = switchOn(launchDescriptor::listener, detail::passProcessDescriptorOption);
     return ServiceListener();
 }
 
@@ -80,9 +103,16 @@ void ServiceListener::run(Handlers const& handlers) &&
             handlers.unexpectedEvent();
             return false;
         }
-        return handlers.admit({.process = credentials->pid, .user = credentials->uid});
+        auto const pin = connectedProcess(client.get(), credentials->pid);
+        return handlers.admit({.process = credentials->pid, .user = credentials->uid, .pin = pin.get()});
     };
-    detail::MessageServer server(std::move(m_socket), {.admit = admit, .answer = handlers.answer});
+    // Whoever holds the connection now may not be who made it: it can be inherited or passed on.
+    auto const admitSender = [&](std::optional<detail::Sender> const& sender) {
+        return handlers.admit(sender ? Peer{.process = sender->process, .user = sender->user, .pin = sender->pin->get()}
+                                     : Peer{});
+    };
+    detail::MessageServer server(std::move(m_socket),
+                                 {.admit = admit, .admitSender = admitSender, .answer = handlers.answer});
 
     detail::FileWatch const watch;
     watch.add("/proc/self/fd/" + std::to_string(m_processFile.get()), IN_ATTRIB);

@@ -19,7 +19,10 @@ class ServiceListener
 public:
     struct Handlers
     {
-        /// Whether a new connection is served. A refused one is closed unread.
+        /// Whether a peer is served: asked for the process that makes a connection, and again for the one that wrote
+        /// each message, since a connection can be inherited or passed on. A refused connection is closed, with what
+        /// it sent unanswered. A message that came from no single process that the kernel named is asked about as a
+        /// peer without a process.
         std::function<bool(Peer const& peer)> admit;
         /// The listener was woken by something that gave no new connection.
         std::function<void()> unexpectedEvent;
