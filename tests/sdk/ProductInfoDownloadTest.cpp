@@ -2,6 +2,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 
+#include <iterator>
+
 namespace qv::cloud::sdk {
 
 namespace {
@@ -67,6 +69,13 @@ TEST_F(ProductInfoDownload, ReportsAFileThatCannotBeWritten)
 {
     target = (root / "missing/hints.xml").string();
     EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not open file: " + target));
+
+    // The whole file arrives beside it, and then cannot take the place of a folder.
+    target = (root / "folder").string();
+    test::writeFile(root / "folder/kept", "kept");
+    EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not write to file: " + target));
+    EXPECT_EQ(test::readFile(root / "folder/kept"), "kept");
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator{root.path()}, {}), 2) << "hints.xml and folder";
 }
 
 } // namespace
