@@ -40,7 +40,7 @@ QNetworkReply* BoundedNetworkAccessManager::createRequest(Operation operation, Q
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
         bool known = false;
         auto const declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && declared > limit) {
+        if (known && declared >= limit) {
             abortAsTooLarge(*reply, limit);
         }
     });
