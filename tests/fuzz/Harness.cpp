@@ -1,11 +1,8 @@
 #include "tests/fuzz/Harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace qv::fuzz {
 
@@ -15,45 +12,19 @@ void fail(char const* file, int line, char const* condition)
     std::abort();
 }
 
-ScratchFolder::ScratchFolder()
-{
-    auto pattern = (std::filesystem::temp_directory_path() / "portavo-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        fail(__FILE__, __LINE__, "mkdtemp");
-    }
-    m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-void ScratchFolder::clear() const
-{
-    for (auto const& entry : std::filesystem::directory_iterator(m_path)) {
-        std::filesystem::remove_all(entry.path());
-    }
-}
-
-std::filesystem::path ScratchFolder::write(std::string const& name, std::string_view bytes) const
-{
-    auto const file = m_path / name;
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
-}
-
-bool ScratchFolder::holdsOnlyBelow(std::filesystem::path const& inside) const
+bool writesStayIn(std::filesystem::path const& root, std::vector<std::filesystem::path> const& allowed)
 {
     auto const leaves = [](std::filesystem::path const& relative) {
         return relative.empty() || *relative.begin() == "..";
     };
-    for (auto const& entry : std::filesystem::recursive_directory_iterator(m_path)) {
-        auto const& path = entry.path();
-        bool const onTheWayDown = !leaves(inside.lexically_relative(path));
-        if (path != inside && !onTheWayDown && leaves(path.lexically_relative(inside))) {
+    auto const isAllowed = [&](std::filesystem::path const& path) {
+        return std::ranges::any_of(allowed, [&](std::filesystem::path const& folder) {
+            return !leaves(path.lexically_relative(folder)) || !leaves(folder.lexically_relative(path));
+        });
+    };
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!isAllowed(entry.path())) {
+            std::fprintf(stderr, "Written outside: %s\n", entry.path().c_str());
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size);
 
@@ -23,29 +24,8 @@ namespace qv::fuzz {
     return {reinterpret_cast<char const*>(data), size};
 }
 
-/// A folder of this process's own that a harness writes into, emptied for each input. `contains` tells whether the
-/// folder holds nothing but what `inside` names, so a harness can show that a reader wrote nowhere else.
-class ScratchFolder
-{
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(ScratchFolder const&) = delete;
-    ScratchFolder& operator=(ScratchFolder const&) = delete;
-
-    [[nodiscard]] std::filesystem::path const& path() const { return m_path; }
-
-    /// Empties the folder.
-    void clear() const;
-
-    /// Writes `bytes` to a file of that name in the folder and returns its path.
-    [[nodiscard]] std::filesystem::path write(std::string const& name, std::string_view bytes) const;
-
-    /// True when every entry of the folder, links included, lies below `inside`, a folder within it.
-    [[nodiscard]] bool holdsOnlyBelow(std::filesystem::path const& inside) const;
-
-private:
-    std::filesystem::path m_path;
-};
+/// Whether every file and folder below `root`, links not followed, lies in one of the `allowed` folders below it or on
+/// the way to one. A harness that lets a reader write into a root of its own tells by this that it wrote nowhere else.
+[[nodiscard]] bool writesStayIn(std::filesystem::path const& root, std::vector<std::filesystem::path> const& allowed);
 
 } // namespace qv::fuzz

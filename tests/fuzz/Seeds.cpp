@@ -1,8 +1,16 @@
 // Writes the seeds of those corpora whose formats are binary, each made by the code that makes the real thing for the
 // stand-ins and the tests, into the corpus folder given as the one argument. The files that it writes are committed.
 
+#include "halvex/api/download/proto/update.pb.h"
 #include "libs/commons/CatalogueConstants.h"
+#include "libs/qvlibs/gp/storage/FileContainerStorage.h"
+#include "libs/qvlibs/gp/storage/FileStream.h"
 #include "standins/catalogue/Medium.h"
+#include "standins/catalogue/ProductInformation.h"
+#include "standins/cloud/api/Messages.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryRoot.h"
+#include "tests/support/products/Installations.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -44,6 +52,90 @@ void writeMediumDescriptors(Corpora const& corpora)
     corpora.write("MediumDescriptor", "bundle-alone", mediumDescriptor(bundle, {}, {}));
 }
 
+/// A few of the catalogue's products, which keeps the seeds small.
+std::vector<Product> someProducts(Catalogue const& catalogue)
+{
+    auto products = catalogue.products();
+    products.resize(std::min<std::size_t>(products.size(), 3));
+    return products;
+}
+
+/// A content library's container with its product information and one resource, without the padding that the maker's
+/// tools leave in the reserved block.
+std::string containerOf(fs::path const& path, std::string const& xml)
+{
+    using namespace QV::GP;
+    FileContainerStorage container;
+    if (!container.open(FileName(path), eAccessReadWrite) || !container.setReservedData({xml.begin(), xml.end()})
+        || !container.setProductVersion("1.2.0")) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    container.close();
+
+    std::string_view const resource = "picture";
+    FileName item(path);
+    item.setSubPath(FileContainer::kSubPathMark + std::string(".PAResources|Icons|icon.png"));
+    FileStream stream;
+    if (!stream.open(item, eAccessWrite) || !stream.writeRaw(resource.data(), resource.size())) {
+        throw std::runtime_error("cannot write into " + path.string());
+    }
+    stream.close();
+    return qv::test::readFile(path);
+}
+
+void writeCatalogueSeeds(Corpora const& corpora)
+{
+    qv::test::TemporaryRoot const root;
+    Catalogue const catalogue(root / "cache");
+    auto const products = someProducts(catalogue);
+    auto const xml = toProductInformationXml(products);
+    corpora.write("ProductInformation", "catalogue.xml", xml);
+
+    corpora.write("FileContainer", "content.qvcnt", containerOf(root / "content.qvcnt", xml));
+
+    std::vector<Artifact> artifacts;
+    for (auto const& product : products) {
+        std::ranges::copy(catalogue.artifacts(product.upid), std::back_inserter(artifacts));
+    }
+    corpora.write("UpdateMetadata", "catalogue.json", toDownloadJson(artifacts));
+}
+
+void writeCloudReplies(Corpora const& corpora)
+{
+    namespace api = qv::cloud::api;
+    using Artifact = api::download::Artifact;
+    api::download::update::ServerToClient reply;
+    auto& artifact = *reply.mutable_response_body()->add_artifacts();
+    artifact.set_type(Artifact::update_type);
+    artifact.set_update_id("00000000-0000-0000-0000-000000000001");
+    artifact.set_upid(qv::commons::toString(qv::commons::s_bundlePlayers.front().bundle));
+    artifact.set_title("Lumbra");
+    artifact.set_version("1.2.3");
+    artifact.set_platform(Artifact::mac_platform);
+    artifact.set_release_date("2020-03-01 10:00:00");
+    artifact.set_status(Artifact::live_status);
+    auto& file = *artifact.add_files();
+    file.set_target_file("Lumbra 1.2.3.dmg");
+    file.set_target_dir(Artifact::File::download_dir);
+    file.set_filesize(1000);
+    file.set_type(Artifact::File::installer_type);
+    file.set_url("https://downloads.velmora.example/lumbra.dmg");
+    corpora.write("CloudReply", "update", standins::cloud::messageReply(reply).body);
+
+    standins::cloud::Refusal const refusal{.id = "token-expired",
+                                           .message = "The token has expired.",
+                                           .fieldErrors = {{"email", "email-invalid", "Not an address."}}};
+    corpora.write("CloudErrorReply", "refusal", standins::cloud::errorReply({}, refusal).body);
+    corpora.write("CloudErrorReply", "refusal.json",
+                  standins::cloud::errorReply({.headers = {{"accept", "application/json"}}}, refusal).body);
+}
+
+void writePictures(Corpora const& corpora)
+{
+    auto const png = qv::test::makePNG(3, 2);
+    corpora.write("ProductPicture", "small.png", std::string(png.begin(), png.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,5 +146,8 @@ int main(int argc, char** argv)
     }
     Corpora const corpora{fs::path(argv[1])};
     writeMediumDescriptors(corpora);
+    writeCatalogueSeeds(corpora);
+    writeCloudReplies(corpora);
+    writePictures(corpora);
     return 0;
 }
