@@ -84,8 +84,10 @@ TEST_F(InstallerOutput, TurnsAFailurePhraseIntoItsCodeEvenAfterSuccess)
         {"installer: Failed to insert requested disc.", 24},
         {"installer: The install failed; installer: Error - Installation folder not found!", 3},
     };
-    for (auto const& [line, code] : codes) {
-        EXPECT_THAT([&] { run({"The install was successful", line}); }, failsWith(code)) << line;
+    // Not a structured binding, which clang 14 cannot capture.
+    for (auto const& phrase : codes) {
+        auto const& line = phrase.first;
+        EXPECT_THAT([&] { run({"The install was successful", line}); }, failsWith(phrase.second)) << line;
         EXPECT_FALSE(installer.succeeded());
     }
 }
