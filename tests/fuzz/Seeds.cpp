@@ -1,6 +1,7 @@
 // Writes the seeds of those corpora whose formats are binary, each made by the code that makes the real thing for the
 // stand-ins and the tests, into the corpus folder given as the one argument. The files that it writes are committed.
 
+#include "dravosdk/messenger/Envelope.h"
 #include "halvex/api/download/proto/update.pb.h"
 #include "libs/commons/CatalogueConstants.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
@@ -8,6 +9,7 @@
 #include "standins/catalogue/Medium.h"
 #include "standins/catalogue/ProductInformation.h"
 #include "standins/cloud/api/Messages.h"
+#include "standins/daemon/Replies.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/products/Installations.h"
@@ -130,6 +132,39 @@ void writeCloudReplies(Corpora const& corpora)
                   standins::cloud::errorReply({.headers = {{"accept", "application/json"}}}, refusal).body);
 }
 
+void writeDaemonSeeds(Corpora const& corpora)
+{
+    using qv::dravo::daemon::proto::DravoMessage;
+    qv::test::TemporaryRoot const root;
+    standins::daemon::StateFolder const state(root / "daemon");
+
+    auto const answer = [&](auto const& ask) {
+        auto request = qv::dravo::daemon::makeDravoMessage();
+        ask(request);
+        return standins::daemon::standardReply(request, state).SerializeAsString();
+    };
+    corpora.write("DaemonReply", "status",
+                  answer([](DravoMessage& request) { request.mutable_is_logged_in_request(); }));
+    corpora.write("DaemonReply", "success",
+                  answer([](DravoMessage& request) { request.mutable_daemon_ping_request(); }));
+    corpora.write("DaemonReply", "error",
+                  answer([](DravoMessage& request) { request.mutable_known_products_request(); }));
+
+    auto known = qv::dravo::daemon::makeDravoMessage();
+    auto& product = *known.mutable_known_products_response()->add_known_products();
+    product.set_upid(qv::commons::toString(qv::commons::s_bundlePlayers.front().bundle));
+    product.set_title("Lumbra");
+    product.mutable_installed_version()->set_major(1);
+    product.set_deployable(product.space);
+    product.set_location_state(product.library_required);
+    corpora.write("DaemonReply", "known-products", known.SerializeAsString());
+
+    auto progress = qv::dravo::daemon::makeDravoMessage();
+    progress.mutable_download_progressed_event()->set_deployment_id("d1");
+    progress.mutable_download_progressed_event()->set_progress(0.5F);
+    corpora.write("DaemonReply", "progress-event", progress.SerializeAsString());
+}
+
 void writePictures(Corpora const& corpora)
 {
     auto const png = qv::test::makePNG(3, 2);
@@ -148,6 +183,7 @@ int main(int argc, char** argv)
     writeMediumDescriptors(corpora);
     writeCatalogueSeeds(corpora);
     writeCloudReplies(corpora);
+    writeDaemonSeeds(corpora);
     writePictures(corpora);
     return 0;
 }
