@@ -3,6 +3,7 @@
 
 #include "dravosdk/messenger/Envelope.h"
 #include "halvex/api/download/proto/update.pb.h"
+#include "halvex/api/proto/response.pb.h"
 #include "libs/commons/CatalogueConstants.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
 #include "libs/qvlibs/gp/storage/FileStream.h"
@@ -15,6 +16,7 @@
 #include "tests/support/products/Installations.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iostream>
@@ -102,6 +104,22 @@ void writeCatalogueSeeds(Corpora const& corpora)
     corpora.write("UpdateMetadata", "catalogue.json", toDownloadJson(artifacts));
 }
 
+// The stand-in cloud gives each reply a new id and the time, which would change the seeds whenever they are made.
+constexpr auto fixedHeadId = "00000000-0000-4000-8000-000000000000";
+constexpr double fixedHeadTime = 1'600'000'000;
+
+template <class Reply>
+std::string withFixedHead(std::string const& body)
+{
+    Reply reply;
+    if (!reply.ParseFromString(body)) {
+        throw std::runtime_error("the stand-in cloud made a reply that does not read");
+    }
+    reply.mutable_response_head()->set_id(fixedHeadId);
+    reply.mutable_response_head()->set_timestamp(fixedHeadTime);
+    return reply.SerializeAsString();
+}
+
 void writeCloudReplies(Corpora const& corpora)
 {
     namespace api = qv::cloud::api;
@@ -122,14 +140,18 @@ void writeCloudReplies(Corpora const& corpora)
     file.set_filesize(1000);
     file.set_type(Artifact::File::installer_type);
     file.set_url("https://downloads.velmora.example/lumbra.dmg");
-    corpora.write("CloudReply", "update", standins::cloud::messageReply(reply).body);
+    corpora.write("CloudReply", "update", withFixedHead<decltype(reply)>(standins::cloud::messageReply(reply).body));
 
     standins::cloud::Refusal const refusal{.id = "token-expired",
                                            .message = "The token has expired.",
                                            .fieldErrors = {{"email", "email-invalid", "Not an address."}}};
-    corpora.write("CloudErrorReply", "refusal", standins::cloud::errorReply({}, refusal).body);
-    corpora.write("CloudErrorReply", "refusal.json",
-                  standins::cloud::errorReply({.headers = {{"accept", "application/json"}}}, refusal).body);
+    corpora.write("CloudErrorReply", "refusal",
+                  withFixedHead<api::base::ErrorResponse>(standins::cloud::errorReply({}, refusal).body));
+    auto json =
+        nlohmann::json::parse(standins::cloud::errorReply({.headers = {{"accept", "application/json"}}}, refusal).body);
+    json["response_head"]["id"] = fixedHeadId;
+    json["response_head"]["timestamp"] = fixedHeadTime;
+    corpora.write("CloudErrorReply", "refusal.json", json.dump());
 }
 
 void writeDaemonSeeds(Corpora const& corpora)
