@@ -7,6 +7,9 @@
 #include "libs/commons/CatalogueConstants.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
 #include "libs/qvlibs/gp/storage/FileStream.h"
+#include "productdb/database/cache/EngineDB.h"
+#include "productdb/database/cache/ResourceInfo.h"
+#include "productdb/engine/categories/CategoryDB.h"
 #include "standins/catalogue/Medium.h"
 #include "standins/catalogue/ProductInformation.h"
 #include "standins/cloud/api/Messages.h"
@@ -16,6 +19,7 @@
 #include "tests/support/products/Installations.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -187,6 +191,43 @@ void writeDaemonSeeds(Corpora const& corpora)
     corpora.write("DaemonReply", "progress-event", progress.SerializeAsString());
 }
 
+/// The smallest pages make the smallest files, which the fuzzer mutates best.
+void compact(fs::path const& file)
+{
+    using QV::FY3::SQLiteDatabase;
+    SQLiteDatabase database(QV::GP::FileName(file), SQLiteDatabase::eReadWrite);
+    if (!database.query("PRAGMA page_size = 512") || !database.query("VACUUM")) {
+        throw std::runtime_error("cannot compact " + file.string());
+    }
+}
+
+void writeDatabases(Corpora const& corpora)
+{
+    qv::test::TemporaryRoot const root;
+    {
+        QV::FY3::EngineDB cache(QV::GP::FileName(root / "engine.db"));
+        cache.addOrUpdateProduct(qv::commons::s_bundlePlayers.front().bundle, {1, 2, 3, 4});
+        cache.addOrUpdateResource({"Velmora", "Lumbra", "Icons", "2.0.0.1"});
+    }
+    compact(root / "engine.db");
+    corpora.write("EngineCache", "engine.db", qv::test::readFile(root / "engine.db"));
+
+    {
+        using QV::FY3::SQLiteDatabase;
+        SQLiteDatabase database(QV::GP::FileName(root / "categories.db"),
+                                SQLiteDatabase::eReadWrite | SQLiteDatabase::eCreate);
+        database.query("CREATE TABLE Categories (CategoryID INTEGER, CategoryName TEXT)");
+        database.query("INSERT INTO Categories VALUES (1, 'Keys'), (2, 'Bass')");
+        for (auto const& table : QV::FY3::CategoryDB::s_collDeviceTypeTables) {
+            database.query(
+                fmt::format("CREATE TABLE [{}] (Item TEXT, CategoryID INTEGER, seqidx INTEGER)", table.name));
+        }
+        database.query("INSERT INTO Instruments VALUES ('Piano', 1, 0), ('Organ', 1, 0), ('Piano', 2, 0)");
+    }
+    compact(root / "categories.db");
+    corpora.write("CategoryDatabase", "categories.db", qv::test::readFile(root / "categories.db"));
+}
+
 void writePictures(Corpora const& corpora)
 {
     auto const png = qv::test::makePNG(3, 2);
@@ -206,6 +247,7 @@ int main(int argc, char** argv)
     writeCatalogueSeeds(corpora);
     writeCloudReplies(corpora);
     writeDaemonSeeds(corpora);
+    writeDatabases(corpora);
     writePictures(corpora);
     return 0;
 }
