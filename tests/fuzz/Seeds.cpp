@@ -14,6 +14,7 @@
 #include "standins/catalogue/ProductInformation.h"
 #include "standins/cloud/api/Messages.h"
 #include "standins/daemon/Replies.h"
+#include "standins/packages/ArchiveWriter.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/products/Installations.h"
@@ -228,6 +229,21 @@ void writeDatabases(Corpora const& corpora)
     corpora.write("CategoryDatabase", "categories.db", qv::test::readFile(root / "categories.db"));
 }
 
+void writeZipArchives(Corpora const& corpora)
+{
+    using namespace standins::packages;
+    qv::test::TemporaryRoot const root;
+    auto const file = root / "Tool.zip";
+    ArchiveWriter archive(ArchiveFormat::Zip, file);
+    for (auto const& [name, content] : {std::pair{"Tool/Tool.pkg", "package"}, std::pair{"Tool/Read Me.txt", ""},
+                                        std::pair{"Tool/Contents/Resources/icon.png", "picture"}}) {
+        archive.beginFile(name, std::string_view(content).size(), name == std::string_view("Tool/Tool.pkg"));
+        archive.write(content);
+    }
+    archive.finish();
+    corpora.write("ZipArchive", "Tool.zip", qv::test::readFile(file));
+}
+
 void writePictures(Corpora const& corpora)
 {
     auto const png = qv::test::makePNG(3, 2);
@@ -248,6 +264,7 @@ int main(int argc, char** argv)
     writeCloudReplies(corpora);
     writeDaemonSeeds(corpora);
     writeDatabases(corpora);
+    writeZipArchives(corpora);
     writePictures(corpora);
     return 0;
 }
