@@ -1,5 +1,6 @@
-// Writes the seeds of those corpora whose formats are binary, each made by the code that makes the real thing for the
-// stand-ins and the tests, into the corpus folder given as the one argument. The files that it writes are committed.
+// Writes the seeds that the catalogue, the stand-ins and the real writers make, chiefly those of the binary formats,
+// into the corpus folder given as the one argument. The files that it writes are committed; the other seeds are
+// written by hand.
 
 #include "dravosdk/messenger/Envelope.h"
 #include "halvex/api/download/proto/update.pb.h"
@@ -18,6 +19,9 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/products/Installations.h"
+
+#include <QDataStream>
+#include <QStringList>
 
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
@@ -244,6 +248,14 @@ void writeZipArchives(Corpora const& corpora)
     corpora.write("ZipArchive", "Tool.zip", qv::test::readFile(file));
 }
 
+void writeInstanceMessages(Corpora const& corpora)
+{
+    QByteArray message;
+    QDataStream stream(&message, QIODevice::WriteOnly);
+    stream << QStringList{"/Applications/Portavo.app/Contents/MacOS/Portavo", "--robotRpc", QString()};
+    corpora.write("InstanceMessage", "arguments", message.toStdString());
+}
+
 void writePictures(Corpora const& corpora)
 {
     auto const png = qv::test::makePNG(3, 2);
@@ -265,6 +277,7 @@ int main(int argc, char** argv)
     writeDaemonSeeds(corpora);
     writeDatabases(corpora);
     writeZipArchives(corpora);
+    writeInstanceMessages(corpora);
     writePictures(corpora);
     return 0;
 }
