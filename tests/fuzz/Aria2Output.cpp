@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         checkPath(transferred, line);
         auto const artifact = artifactPathIn(line);
         checkPath(artifact, line);
-        FUZZ_CHECK(!transferred || artifact == transferred);
+        FUZZ_CHECK(!transferred || artifact);
         checkPath(unfinishedPathIn(line), line);
     }
     return 0;

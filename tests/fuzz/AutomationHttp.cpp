@@ -20,21 +20,27 @@ using asio::ip::tcp;
 
 namespace {
 
-/// What the server sent back to a client that sent `request` and then stopped sending.
+/// What the server sent back to a client that sent `request` and then stopped sending. Nothing here blocks, since the
+/// fuzzer's timer interrupts the system calls that wait.
 std::string exchange(std::string_view request)
 {
     asio::io_context context;
     tcp::acceptor acceptor(context, {asio::ip::address_v4::loopback(), 0});
     tcp::socket client(context);
-    client.connect(acceptor.local_endpoint());
-    std::make_shared<anyrpc::HttpConnection>(acceptor.accept(), qv::fuzz::echoMethods())->ReadRequest();
-
     std::string answer;
-    asio::async_write(client, asio::buffer(request), [&](boost::system::error_code const&, std::size_t) {
-        boost::system::error_code ignored;
-        client.shutdown(tcp::socket::shutdown_send, ignored);
+
+    acceptor.async_accept([](boost::system::error_code const& error, tcp::socket server) {
+        FUZZ_CHECK(!error);
+        std::make_shared<anyrpc::HttpConnection>(std::move(server), qv::fuzz::echoMethods())->ReadRequest();
     });
-    asio::async_read(client, asio::dynamic_buffer(answer), [](boost::system::error_code const&, std::size_t) {});
+    client.async_connect(acceptor.local_endpoint(), [&](boost::system::error_code const& error) {
+        FUZZ_CHECK(!error);
+        asio::async_write(client, asio::buffer(request), [&](boost::system::error_code const&, std::size_t) {
+            boost::system::error_code ignored;
+            client.shutdown(tcp::socket::shutdown_send, ignored);
+        });
+        asio::async_read(client, asio::dynamic_buffer(answer), [](boost::system::error_code const&, std::size_t) {});
+    });
     context.run();
     return answer;
 }

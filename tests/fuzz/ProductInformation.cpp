@@ -1,5 +1,5 @@
-// Product-information files: the maker's catalogue of products, which any of its applications may write. What is read
-// writes back as a file that reads as the same products.
+// Product-information files: the maker's catalogue of products, which any of its applications may write, and the hints
+// file that the cloud sends. What is read writes back as a file that reads as the same products.
 
 #include "libs/qvlibs/gp/files/FileName.h"
 #include "libs/qvlibs/gp/system/SystemInfo.h"
@@ -14,11 +14,14 @@ using namespace QV;
 
 namespace {
 
-std::set<qv::commons::UPID> productsIn(FY3::ProductInfoDB const& products)
+/// A product without a UPID of its own gets a new one each time it is read, and keeps it to itself.
+std::set<qv::commons::UPID> identifiedProductsIn(FY3::ProductInfoDB const& products)
 {
     std::set<qv::commons::UPID> upids;
     for (auto const* record : products.getKnownProductsByName()) {
-        upids.insert(record->getUPID());
+        if (!record->isUPIDGenerated()) {
+            upids.insert(record->getUPID());
+        }
     }
     return upids;
 }
@@ -45,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     FUZZ_CHECK(products.writeProductInfoFile(written, nullptr, "1.0", true));
     FY3::ProductInfoDB reread;
     FUZZ_CHECK(reread.readProductInfo(written, FY3::ProductInfoDB::eReadModeFull));
-    FUZZ_CHECK(productsIn(reread) == productsIn(products));
+    FUZZ_CHECK(reread.getKnownProductsByName().size() == products.getKnownProductsByName().size());
+    FUZZ_CHECK(identifiedProductsIn(reread) == identifiedProductsIn(products));
     return 0;
 }
