@@ -5,7 +5,31 @@
 #include "platform/detail/PropertyDocument.h"
 #include "tests/fuzz/Harness.h"
 
+#include <algorithm>
+
 using namespace qv::platform;
+
+namespace {
+
+bool holdsNul(std::string const& text)
+{
+    return text.find('\0') != std::string::npos;
+}
+
+/// What a `PropertyValue` promises of its strings.
+bool stringsHoldNoNul(PropertyMap const& values)
+{
+    return std::ranges::none_of(values, [](auto const& entry) {
+        auto const& value = entry.second;
+        if (auto const* text = std::get_if<std::string>(&value)) {
+            return holdsNul(*text);
+        }
+        auto const* list = std::get_if<StringList>(&value);
+        return list && std::ranges::any_of(*list, holdsNul);
+    });
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
@@ -21,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     auto const rewritten = detail::PropertyDocument::parse(document->toXml());
     FUZZ_CHECK(rewritten && rewritten->values() == *values);
 
+    FUZZ_CHECK(stringsHoldNoNul(*values));
     auto const written = toPropertyList(*values);
     FUZZ_CHECK(written.has_value());
     FUZZ_CHECK(parsePropertyList(*written) == values);
