@@ -1,5 +1,6 @@
 #include "helpertool/CommandHandlers.h"
 
+#include "helpertool/ArchiveExtraction.h"
 #include "helpertool/Shell.h"
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/SystemLog.h"
@@ -49,7 +50,13 @@ SimpleResponse defaultsDeleteHandler(DefaultsDeleteRequest const& request)
 
 SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
 {
-    return logAndRun(assembleExtractArchiveCommand(request));
+    auto arguments = extractArchiveArguments(request);
+    logCommand(commandLineOf(archiveTool, arguments));
+    // Without a destination tar would extract into whatever folder we happen to be in.
+    if (arguments.empty() || request.destination.empty()) {
+        return {false};
+    }
+    return {extractArchive(request.destination, std::move(arguments))};
 }
 
 SimpleResponse expandPackageHandler(ExpandPackageRequest const& request)

@@ -2,8 +2,11 @@
 
 #include "platform/Bundle.h"
 #include "platform/SystemLog.h"
+#include "platform/files/Files.h"
+#include "platform/files/Folder.h"
 #include "platform/service/Service.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace qv::cloud::helper {
@@ -13,21 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isPresent(fs::path const& path)
-{
-    std::error_code ignored;
-    return fs::exists(path, ignored);
-}
-
-bool isFolder(fs::path const& path)
-{
-    std::error_code ignored;
-    return fs::is_directory(path, ignored);
-}
+using platform::EntryKind;
+using platform::Folder;
 
 void logError(std::error_code const& error)
 {
     platform::writeSystemLog(platform::LogPriority::Error, "error: " + error.message());
+}
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
 }
 
 SimpleResponse outcome(std::error_code const& error, bool confirmed = true)
@@ -39,36 +38,77 @@ SimpleResponse outcome(std::error_code const& error, bool confirmed = true)
     return {success};
 }
 
+/// A path as the folder that holds its last name, and that name. "a/b/" names "b" in "a". No name for "/" or "..".
+std::pair<boost::filesystem::path, std::string> split(std::string const& text)
+{
+    auto path = boost::filesystem::path(text).lexically_normal();
+    if (path.filename_is_dot()) {
+        path = path.parent_path();
+    }
+    auto const name = path.has_relative_path() && !path.filename_is_dot_dot() ? path.filename().string() : "";
+    auto const parent = path.parent_path();
+    return {parent.empty() ? "." : parent, name};
+}
+
+bool removeEntry(Folder const& folder, std::string const& name, bool recursive)
+{
+    auto const entry = folder.entry(name);
+    if (!entry) {
+        return false;
+    }
+    // Only a folder itself is entered: a link to one is removed as a link.
+    return recursive && entry->kind == EntryKind::Folder ? folder.removeTree(name) : folder.remove(name);
+}
+
+/// Files handed to the system's administrator do not keep the rights to run as their owner, nor let others change them.
+unsigned copiedMode(platform::FileDescriptor const& source)
+{
+    return platform::permissionsOf(source).value_or(platform::readableByAll) & ~platform::riskyModeBits;
+}
+
 } // namespace
 
 SimpleResponse mkdirHandler(CreateDirRequest const& request)
 {
-    std::error_code error;
-    fs::create_directories(request.path, error);
-    return outcome(error, isPresent(request.path));
+    auto const made = Folder::make(request.path);
+    return outcome(made ? std::error_code() : lastError());
 }
 
 SimpleResponse removeHandler(RemoveRequest const& request)
 {
-    std::error_code error;
-    if (request.recursive && isFolder(request.path)) {
-        fs::remove_all(request.path, error);
-    } else {
-        fs::remove(request.path, error);
+    auto const [parent, name] = split(request.path);
+    if (name.empty()) {
+        return outcome(std::make_error_code(std::errc::invalid_argument));
     }
-    return outcome(error, !isPresent(request.path));
+    auto const folder = Folder::open(parent);
+    // Without the folder, the name cannot be there either.
+    if (!folder) {
+        return outcome(errno == ENOENT ? std::error_code() : lastError());
+    }
+    auto const removed = removeEntry(*folder, name, request.recursive);
+    auto const error = removed ? std::error_code() : lastError();
+    auto const entry = folder->entry(name);
+    return outcome(error, entry && entry->kind == EntryKind::Missing);
 }
 
 SimpleResponse copyFileHandler(CopyFileRequest const& request)
 {
-    fs::path const destination = request.destination;
-    std::error_code error;
-    if (!isPresent(destination.parent_path())) {
-        fs::create_directories(destination.parent_path(), error);
+    auto const [parent, name] = split(request.destination);
+    if (name.empty()) {
+        return outcome(std::make_error_code(std::errc::invalid_argument));
     }
-    auto const options = request.overwriteIfExists ? fs::copy_options::overwrite_existing : fs::copy_options::none;
-    fs::copy_file(request.source, destination, options, error);
-    return outcome(error, isPresent(destination));
+    auto const source = platform::openRegularFile(request.source);
+    if (!source) {
+        return outcome(lastError());
+    }
+    auto const folder = Folder::make(parent);
+    if (!folder) {
+        return outcome(lastError());
+    }
+    auto const copied = folder->writeFile(name, source, request.overwriteIfExists, copiedMode(source));
+    auto const error = copied ? std::error_code() : lastError();
+    auto const entry = folder->entry(name);
+    return outcome(error, entry && entry->kind == EntryKind::File);
 }
 
 SimpleResponse selfUninstallHandler()

@@ -1,6 +1,7 @@
 #include "platform/PreferenceDomain.h"
 
 #include "platform/Root.h"
+#include "platform/SystemLog.h"
 #include "platform/detail/PropertyDocument.h"
 #include "platform/files/Files.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace qv::platform {
@@ -27,6 +29,38 @@ bool mayAccess(boost::filesystem::path const& file, int access)
     return ::access(file.c_str(), access) == 0;
 }
 
+void logUnchanged(PreferenceDomain const& domain, std::string_view reason)
+{
+    writeSystemLog(LogPriority::Error, "Left " + domain.file().string() + " unchanged: " + std::string(reason));
+}
+
+/// The file as it was when an edit began, and the document that the edit starts from.
+struct Stored
+{
+    std::optional<std::string> text;
+    PropertyDocument document;
+};
+
+/// An empty document for a file that is missing or empty, and nothing for one that cannot be read, since replacing it
+/// would drop whatever other writers put there.
+std::optional<Stored> readForEditing(PreferenceDomain const& domain)
+{
+    auto text = readFile(domain.file());
+    if (!text) {
+        if (errno == ENOENT) {
+            return Stored{};
+        }
+        logUnchanged(domain, std::error_code(errno, std::generic_category()).message());
+        return std::nullopt;
+    }
+    auto document = text->empty() ? std::optional(PropertyDocument()) : PropertyDocument::parse(*text);
+    if (!document) {
+        logUnchanged(domain, "it holds no property list that can be read");
+        return std::nullopt;
+    }
+    return Stored{std::move(text), std::move(*document)};
+}
+
 /// Runs `edit`, which says whether the document is fit to be stored, between reading and replacing the file.
 bool editDocument(PreferenceDomain const& domain, std::function<bool(PropertyDocument&)> const& edit)
 {
@@ -34,20 +68,16 @@ bool editDocument(PreferenceDomain const& domain, std::function<bool(PropertyDoc
     if (!lock) {
         return false;
     }
-    auto const stored = readFile(domain.file());
-    if (!stored && errno != ENOENT) {
+    auto stored = readForEditing(domain);
+    if (!stored || !edit(stored->document)) {
         return false;
     }
-    auto document = PropertyDocument::parse(stored.value_or("")).value_or(PropertyDocument());
-    if (!edit(document)) {
-        return false;
-    }
-    auto const edited = document.toXml();
-    if (edited == stored) {
+    auto const edited = stored->document.toXml();
+    if (edited == stored->text) {
         return true;
     }
     // Replacing needs only the folder's permission, and would get round that of a read-only file.
-    return (!stored || domain.isWritable()) && replaceFile(domain.file(), edited);
+    return (!stored->text || domain.isWritable()) && replaceFile(domain.file(), edited);
 }
 
 } // namespace

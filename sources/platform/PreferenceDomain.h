@@ -21,7 +21,8 @@ enum class PreferenceScope
 ///
 /// The object is only the file's name. Every read goes to the file and every write replaces it atomically under a lock,
 /// so all threads and processes see each other's changes at once and none drops another's keys. A missing or damaged
-/// file reads as empty, and a write creates or replaces it.
+/// file reads as empty. A write creates a missing or empty file, but fails on one that it cannot read, which it leaves
+/// as it is and names in the system log: what another writer put there may be more than it can see.
 class PreferenceDomain
 {
 public:

@@ -30,7 +30,7 @@ template <typename Value>
 }
 
 /// Reads an XML property list whose top is a dictionary, leaving out entries of other types than the ones above.
-/// Nothing for a damaged one.
+/// Nothing for a damaged one, and for one whose containers are too many or nest too deep to be real.
 [[nodiscard]] std::optional<PropertyMap> parsePropertyList(std::string_view xml);
 
 /// The XML property list of `properties`. Nothing when a key or a string holds a NUL.

@@ -2,7 +2,9 @@
 
 #include "halvex/api/medium/proto/medium.pb.h"
 #include "standins/catalogue/ArtifactFile.h"
+#include "standins/catalogue/PackageRecipe.h"
 #include "standins/packages/OutputFile.h"
+#include "standins/packages/Package.h"
 #include "standins/packages/ScratchFolder.h"
 
 #include <boost/endian/buffers.hpp>
@@ -53,13 +55,27 @@ Release releaseFor(Product const& product, MediumOptions const& options)
     return options.oldest || newest == releases.rend() ? releases.front() : *newest;
 }
 
-MediumEntry addInstaller(Product const& product, Release const& release, fs::path const& medium)
+void addHostileLibraryPart(Product const& product, Release const& release, fs::path const& package)
+{
+    using packages::Component;
+    auto part = packageOf(product, release.version);
+    part.files.push_back({.component = Component::Library, .path = "run", .text = "run", .specialBits = 06000});
+    part.files.push_back({.component = Component::Library, .path = "device", .device = true});
+    part.files.push_back({.component = Component::Library, .path = "escape", .linkTarget = "/etc/passwd"});
+    packages::writePackage(part, fs::path(package).replace_extension().concat(" Library Part 1.pkg"));
+}
+
+MediumEntry addInstaller(Product const& product, Release const& release, fs::path const& medium,
+                         MediumOptions const& options)
 {
     auto const artifact =
         describeArtifact(product, release, product.isPlayer ? ArtifactType::Player : ArtifactType::FullProduct);
     auto const filePath = fs::path(installersFolderName) / artifact.fileName;
     packages::ScratchFolder const workshop(medium);
     fs::rename(provideArtifactFile(product, artifact, workshop.path()).path, medium / filePath);
+    if (options.hostileLibraryParts && product.kind == ProductKind::Content && product.packaging == Packaging::Pkg) {
+        addHostileLibraryPart(product, release, medium / filePath);
+    }
     return {product.upid, release.version, filePath.string(), product.isPlayer};
 }
 
@@ -74,7 +90,7 @@ std::vector<MediumEntry> writeMedium(Catalogue const& catalogue, fs::path const&
 
     std::vector<MediumEntry> entries;
     for (auto const& product : productsFor(catalogue, options)) {
-        entries.push_back(addInstaller(product, releaseFor(product, options), draft.path()));
+        entries.push_back(addInstaller(product, releaseFor(product, options), draft.path(), options));
     }
     auto const bundle = catalogue.product(options.bundle);
     auto const bundleVersion = bundle ? bundle->releases.back().version : VersionNumber{1, 0, 0};

@@ -27,6 +27,10 @@ struct MediumOptions
     bool oldest = false;
     /// Takes every product in this version, which need not be a published one.
     std::optional<qv::commons::VersionNumber> version{};
+    /// Puts a "Library Part" beside the package of each library, as media of some bundles have them. Its payload holds
+    /// the library's files, and next to them a set-user file, a character device and a link out of the library, as a
+    /// hostile medium would.
+    bool hostileLibraryParts = false;
 };
 
 /// Writes a medium to `folder`, which must be missing or empty. It appears all at once, so a folder in the root's

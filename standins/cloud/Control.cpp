@@ -168,6 +168,17 @@ json addProduct(Cloud& cloud, Arguments& arguments)
     arguments.read("licensed", product.licensed);
     arguments.read("needsRestart", product.needsRestart);
     arguments.read("payloadBytes", product.payloadBytes);
+    // A bundle that the application knows by its identifier.
+    std::optional<std::string> upid;
+    arguments.read("upid", upid);
+    if (upid) {
+        product.upid = qv::commons::toUPID(*upid);
+    }
+    std::vector<std::string> members;
+    arguments.read("members", members);
+    for (auto const& member : members) {
+        product.members.push_back(upidOf(cloud, member));
+    }
     arguments.finish();
 
     product = cloud.catalogue().add(std::move(product));

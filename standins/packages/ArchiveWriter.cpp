@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t blockBytes = 256 * 1024;
 constexpr unsigned plainMode = 0644;
 constexpr unsigned executableMode = 0755;
+constexpr unsigned linkMode = 0777;
+constexpr unsigned deviceMode = 0666;
 constexpr std::time_t entryTime = 1583056800; // 1 March 2020
 
 struct FormatSettings
@@ -59,9 +61,23 @@ ArchiveWriter::ArchiveWriter(ArchiveFormat format, fs::path const& file)
     checkArchiveStatus(handle, archive_write_open_filename(handle, file.c_str()));
 }
 
-void ArchiveWriter::beginFile(std::string const& name, std::uint64_t size, bool executable)
+void ArchiveWriter::beginFile(std::string const& name, std::uint64_t size, bool executable, unsigned specialBits)
 {
-    beginEntry(name, AE_IFREG | (executable ? executableMode : plainMode), size);
+    beginEntry(name, AE_IFREG | (executable ? executableMode : plainMode) | specialBits, size);
+}
+
+void ArchiveWriter::addLink(std::string const& name, std::string const& target)
+{
+    beginEntry(name, AE_IFLNK | linkMode, 0,
+               [&](archive_entry* entry) { archive_entry_set_symlink(entry, target.c_str()); });
+}
+
+void ArchiveWriter::addDevice(std::string const& name)
+{
+    beginEntry(name, AE_IFCHR | deviceMode, 0, [](archive_entry* entry) {
+        archive_entry_set_rdevmajor(entry, 1);
+        archive_entry_set_rdevminor(entry, 3);
+    });
 }
 
 void ArchiveWriter::write(std::string_view bytes)
@@ -88,7 +104,8 @@ void ArchiveWriter::finish()
     checkArchiveStatus(m_archive.get(), archive_write_close(m_archive.get()));
 }
 
-void ArchiveWriter::beginEntry(std::string const& name, unsigned mode, std::uint64_t size)
+void ArchiveWriter::beginEntry(std::string const& name, unsigned mode, std::uint64_t size,
+                               std::function<void(archive_entry*)> const& complete)
 {
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> const entry(archive_entry_new(), archive_entry_free);
     archive_entry_set_pathname(entry.get(), name.c_str());
@@ -96,6 +113,9 @@ void ArchiveWriter::beginEntry(std::string const& name, unsigned mode, std::uint
     archive_entry_set_size(entry.get(), static_cast<la_int64_t>(size));
     archive_entry_set_nlink(entry.get(), 1);
     archive_entry_set_mtime(entry.get(), entryTime, 0);
+    if (complete) {
+        complete(entry.get());
+    }
     checkArchiveStatus(m_archive.get(), archive_write_header(m_archive.get(), entry.get()));
 }
 

@@ -5,6 +5,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,10 @@ public:
     ArchiveWriter(ArchiveFormat format, boost::filesystem::path const& file);
 
     /// Starts a file, whose `size` bytes follow through `write`.
-    void beginFile(std::string const& name, std::uint64_t size, bool executable = false);
+    void beginFile(std::string const& name, std::uint64_t size, bool executable = false, unsigned specialBits = 0);
+    void addLink(std::string const& name, std::string const& target);
+    /// The character device 1,3, which discards what is written to it.
+    void addDevice(std::string const& name);
     void write(std::string_view bytes);
 
     /// Adds everything below `folder`, in the order of the names.
@@ -28,7 +32,8 @@ public:
     void finish();
 
 private:
-    void beginEntry(std::string const& name, unsigned mode, std::uint64_t size);
+    void beginEntry(std::string const& name, unsigned mode, std::uint64_t size,
+                    std::function<void(archive_entry*)> const& complete = {});
     void addFile(std::string const& name, boost::filesystem::path const& source);
 
     ScopedUtf8Locale m_locale;

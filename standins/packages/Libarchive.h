@@ -4,6 +4,7 @@
 #include <memory>
 
 struct archive;
+struct archive_entry;
 
 namespace standins::packages {
 

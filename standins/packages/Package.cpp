@@ -23,9 +23,15 @@ void writePayload(std::vector<PayloadFile> const& files, fs::path const& path)
 {
     ArchiveWriter payload(ArchiveFormat::GzipCpio, path);
     for (auto const& file : files) {
-        payload.beginFile(fmt::format("./{}/{}", traitsOf(file.component).name, file.path), file.size(),
-                          file.executable);
-        file.produce([&](std::string_view bytes) { payload.write(bytes); });
+        auto const name = fmt::format("./{}/{}", traitsOf(file.component).name, file.path);
+        if (file.linkTarget) {
+            payload.addLink(name, *file.linkTarget);
+        } else if (file.device) {
+            payload.addDevice(name);
+        } else {
+            payload.beginFile(name, file.size(), file.executable, file.specialBits);
+            file.produce([&](std::string_view bytes) { payload.write(bytes); });
+        }
     }
     payload.finish();
 }

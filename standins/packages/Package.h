@@ -28,6 +28,12 @@ struct PayloadFile
     std::string text{};
     std::uint64_t noiseBytes = 0;
     bool executable = false;
+    /// Set-user, set-group and sticky bits, as a hostile package would give them.
+    unsigned specialBits = 0;
+    /// A link to this target in place of the file.
+    std::optional<std::string> linkTarget{};
+    /// A character device in place of the file.
+    bool device = false;
 
     [[nodiscard]] std::uint64_t size() const { return text.size() + noiseBytes; }
     /// Hands out the file's bytes block by block; they are the same each time.

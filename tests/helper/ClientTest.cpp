@@ -129,9 +129,12 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     std::vector<std::function<void()>> posted;
     platform::setMainThreadDispatcher([&](std::function<void()> task) { posted.push_back(std::move(task)); });
     for (auto const* tool : {"/usr/bin/defaults", "/usr/bin/tar", "/usr/sbin/pkgutil"}) {
-        test::installScriptedTool(tool, R"(echo "$1 $4 $5" >>calls)");
+        test::installScriptedTool(tool, R"(echo "$1 $4 $5" >>"$PORTAVO_ROOT/calls")");
     }
     test::writeFile(root / "file", "contents");
+    // tar works in a folder of its own inside the destination.
+    fs::create_directories(root / "one");
+    fs::create_directories(root / "two");
     std::vector<bool> results;
     auto const collect = [&](bool success) { results.push_back(success); };
 
@@ -159,8 +162,11 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
         task();
     }
     EXPECT_THAT(results, ElementsAre(true, true, false, true, true, true, true));
-    EXPECT_EQ(test::readFile(root / "calls"), "write -string text\nwrite -integer 1\nxvf -C one\n--expand  \n"
-                                              "write -string more\nwrite -integer 2\nxvf -C two\n--expand  \n");
+    auto const tar = "xvf --no-same-owner --no-same-permissions\n"s;
+    EXPECT_EQ(test::readFile(root / "calls"), "write -string text\nwrite -integer 1\n" + tar
+                                                  + "--expand  \n"
+                                                    "write -string more\nwrite -integer 2\n"
+                                                  + tar + "--expand  \n");
 }
 
 TEST_F(HelperClient, ThreadsGetTheirOwnReplies)

@@ -70,13 +70,31 @@ TEST(HelperProtocol, AssemblesToolCommands)
          R"("/r/usr/bin/defaults" read "/r/Library/Preferences/com.velmora.COM.velmora.A" "k")"},
         {assembleDefaultsDeleteCommand({"A"}),
          R"("/r/usr/bin/defaults" delete "/r/Library/Preferences/com.velmora.A")"},
-        {assembleExtractArchiveCommand({"s"}), R"(tar xvf "s" )"},
-        {assembleExtractArchiveCommand({"$s", "`d", {"-z", "--a 2"}}), R"(tar xvf "\$s" -z --a 2 -C "\`d")"},
         {assembleExpandPackageCommand({"$s", "`d"}), R"(pkgutil --expand "\$s" "\`d")"},
     };
     for (auto const& [assembled, expected] : cases) {
         EXPECT_EQ(assembled, expected);
     }
+}
+
+TEST(HelperProtocol, HandsEachOptionWordToTarAsOneArgument)
+{
+    auto const owners = {"--no-same-owner"s, "--no-same-permissions"s};
+    std::vector<std::pair<ExtractArchiveRequest, std::vector<std::string>>> const cases{
+        {{""}, {}},
+        {{"a $s", "d"}, {"xvf", "a $s"}},
+        {{"s", "d", {"--strip-components 2", " -z\t", "; touch X ;", "$(touch X)"}},
+         {"xvf", "s", "--strip-components", "2", "-z", ";", "touch", "X", ";", "$(touch", "X)"}},
+    };
+    for (auto const& [request, words] : cases) {
+        auto expected = words;
+        if (!words.empty()) {
+            expected.insert(expected.end(), owners);
+        }
+        EXPECT_EQ(extractArchiveArguments(request), expected);
+    }
+    EXPECT_EQ(commandLineOf("tar", {"xvf", "a $s", "--strip-components", "2", ""}),
+              R"(tar xvf "a \$s" --strip-components 2 "")");
 }
 
 } // namespace

@@ -213,5 +213,24 @@ TEST_F(InstallingTest, ReportsThePartOfABundleThatCouldNotBeCopied)
                 failsWith(12, "could not copy " + source.string() + " to " + inTheWay.parent_path().string()));
 }
 
+TEST_F(InstallingTest, WritesNothingThroughALinkInTheBundlesPlace)
+{
+    auto const bundle = writeFile(downloads / "Tool.app/Contents/Info.plist", "new").parent_path().parent_path();
+    auto const outside = writeFile(root / "outside/Info.plist", "outside").parent_path();
+    create_directories(applications / "Tool.app");
+    create_directory_symlink(outside, applications / "Tool.app/Contents");
+
+    EXPECT_THAT([&] { install(configurationFor(bundle)); }, failsWith(12));
+    EXPECT_EQ(readFile(outside / "Info.plist"), "outside");
+
+    remove(applications / "Tool.app/Contents");
+    create_directories(applications / "Tool.app/Contents");
+    create_symlink(outside / "Info.plist", applications / "Tool.app/Contents/Info.plist");
+    EXPECT_TRUE(install(configurationFor(bundle)).succeeded);
+    EXPECT_EQ(readFile(outside / "Info.plist"), "outside");
+    EXPECT_FALSE(is_symlink(applications / "Tool.app/Contents/Info.plist"));
+    EXPECT_EQ(readFile(applications / "Tool.app/Contents/Info.plist"), "new");
+}
+
 } // namespace
 } // namespace qv::installer

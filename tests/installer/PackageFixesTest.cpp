@@ -1,5 +1,12 @@
 #include "platform/LoginItems.h"
+#include "platform/Root.h"
 #include "tests/installer/InstallingTest.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace qv::installer {
 namespace {
@@ -162,6 +169,38 @@ TEST_F(CopyFix, FailsForAPayloadThatLeavesItsFolder)
     EXPECT_FALSE(install(configuration).succeeded);
     EXPECT_FALSE(exists(content / "evil"));
     EXPECT_THAT(preferences(configuration.registryKey), IsEmpty());
+}
+
+TEST_F(CopyFix, InstallsOnlyThePlainFilesAndFoldersOfAHostilePart)
+{
+    addPart("Strings Library Part 1.pkg", "one");
+    auto const tree = root / "hostile/Library";
+    writeFile(tree / "Samples/good", "good");
+    writeFile(root / "outside/secret", "secret");
+    create_symlink(root / "outside/secret", tree / "Samples/link");
+    writeFile(tree / "Samples/run", "run");
+    permissions(tree / "Samples/run", static_cast<boost::filesystem::perms>(04777));
+    if (::mknod((tree / "Samples/device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "a character device for the payload needs the right to make one: " << std::strerror(errno);
+    }
+    auto const part = (downloads / "Strings Library Part 1.pkg").string();
+    auto const expanded = (root / "expanded").string();
+    auto const tar = platform::systemPath("/usr/bin/tar").string();
+    ASSERT_EQ(std::system(("pkgutil --expand '" + part + "' '" + expanded + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + tar + "' --format=odc -czf '" + expanded + "/Payload' -C '"
+                           + tree.parent_path().string() + "' ./Library")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("pkgutil --flatten '" + expanded + "' '" + part + "'").c_str()), 0);
+    auto const folder = content / "Strings Library";
+
+    EXPECT_TRUE(install(configuration).succeeded);
+
+    EXPECT_THAT(namesIn(folder / "Samples"), UnorderedElementsAre("good", "run"));
+    EXPECT_EQ(readFile(folder / "Samples/good"), "good");
+    EXPECT_EQ(status(folder / "Samples/run").permissions(), static_cast<boost::filesystem::perms>(0755));
+    EXPECT_EQ(readFile(root / "outside/secret"), "secret");
+    EXPECT_THAT(preferences("Strings $(key)"), Contains(Key("ContentVersion")));
 }
 
 } // namespace

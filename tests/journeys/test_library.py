@@ -1,9 +1,14 @@
+import os
+import stat
 from pathlib import Path
 
 from harness import Journey
 from sandbox import Application, Status
 
 _BATCH_SUCCEEDED = 2
+# One of the bundles whose media carry their libraries in parts, which are extracted rather than installed.
+_BUNDLE_WITH_PARTS = "98d3b020-85ab-4390-a361-565351005595"
+_SHARED_OR_SPECIAL_MODES = 0o7022
 
 
 class LibraryJourney(Journey):
@@ -50,4 +55,26 @@ class LibraryJourney(Journey):
 
         self.app.run("contentInstallation.addLibraryByUpid", self.product(name)["upid"], entry["folder"], True)
         self.assertEqual(self.expect_installed(name), Path(entry["folder"]))
+        self.assertEqual(self.requests("/files/"), [])
+
+    def test_install_a_library_from_a_medium_whose_part_holds_what_must_not_land(self):
+        name = "Ondrel Drums"
+        self.add_product("Ondrel Archive", kind="bundle", upid=_BUNDLE_WITH_PARTS, members=[name])
+        self.own(name)
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", name)
+
+        self.sandbox.catalogue("medium", "--bundle", _BUNDLE_WITH_PARTS, "--hostile-library-parts", name)
+        self.expect(lambda: bool(self.app.rows(Application.NOT_INSTALLED, "localInstallMediaName").get(name)), True)
+        self.install(name)
+
+        folder = self.expect_installed(name)
+        entries = {path.relative_to(folder).as_posix(): os.lstat(path) for path in folder.rglob("*")}
+        self.assertIn("run", entries)
+        self.assertNotIn("device", entries)
+        self.assertNotIn("escape", entries)
+        for path, status in entries.items():
+            self.assertTrue(stat.S_ISREG(status.st_mode) or stat.S_ISDIR(status.st_mode), path)
+            self.assertEqual(stat.S_IMODE(status.st_mode) & _SHARED_OR_SPECIAL_MODES, 0, path)
+            self.assertEqual(status.st_uid, os.geteuid(), path)
         self.assertEqual(self.requests("/files/"), [])

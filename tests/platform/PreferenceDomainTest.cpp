@@ -2,7 +2,9 @@
 
 #include "platform/Bundle.h"
 #include "platform/LoginItems.h"
+#include "platform/SystemLog.h"
 #include "tests/support/Files.h"
+#include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 
@@ -108,18 +110,71 @@ TEST_F(Preferences, AWriteKeepsEntriesOfOtherTypes)
     EXPECT_THAT(test::readFile(domain.file()), HasSubstr("<real>0.5</real>"));
 }
 
-TEST_F(Preferences, ADamagedFileReadsAsEmptyAndIsReplacedByAWrite)
+TEST_F(Preferences, ADocumentWithinTheLimitsIsReadAndKeptByAWrite)
 {
-    std::string nested = "<plist><dict><key>a</key>";
+    std::pair<char const*, std::string> const readable[] = {
+        {"10,000 containers", test::propertyListOfContainers(10'000)},
+        {"nested 64 deep", test::nestedPropertyList(64)},
+        {"tags in text", test::propertyListWithTagsInText(10'001)},
+    };
+    for (auto const& [name, contents] : readable) {
+        SCOPED_TRACE(name);
+        test::writeFile(domain.file(), contents);
+        EXPECT_EQ(domain.get<std::string>("Other"), "kept");
+        ASSERT_TRUE(domain.setValue("mine", true));
+        EXPECT_EQ(domain.get<std::string>("Other"), "kept");
+        EXPECT_EQ(domain.get<bool>("mine"), true);
+    }
+}
+
+TEST_F(Preferences, AWriteLeavesAFileThatCannotBeReadAsItWasAndSaysWhy)
+{
+    std::string open = "<plist><dict><key>a</key>";
     for (int depth = 0; depth < 500'000; ++depth) {
-        nested += "<array>";
+        open += "<array>";
     }
-    for (auto const& damaged : {""s, "bplist00\1\2"s, "<plist><array/></plist>"s, nested}) {
-        test::writeFile(domain.file(), damaged);
+    std::pair<char const*, std::string> const unreadable[] = {
+        {"binary", test::binaryPropertyList()},
+        {"10,001 containers", test::propertyListOfContainers(10'001)},
+        {"nested 65 deep", test::nestedPropertyList(65)},
+        {"nested 9,999 deep", test::nestedPropertyList(9'999)},
+        {"500,000 lists open", open},
+        {"cut short", test::nestedPropertyList(1).substr(0, 200)},
+        {"no dictionary on top", "<plist><array><string>kept</string></array></plist>"},
+    };
+    for (auto const& [name, contents] : unreadable) {
+        SCOPED_TRACE(name);
+        test::writeFile(domain.file(), contents);
         EXPECT_THAT(domain.values(), IsEmpty());
-        ASSERT_TRUE(domain.setValue("key", true));
-        EXPECT_THAT(domain.keys(), ElementsAre("key"));
+        EXPECT_FALSE(domain.setValue("mine", true));
+        EXPECT_FALSE(domain.remove("Other"));
+        EXPECT_FALSE(domain.update([](PropertyMap& values) { values["mine"] = true; }));
+        EXPECT_EQ(test::readFile(domain.file()), contents);
     }
+    EXPECT_THAT(test::readFile(systemLogFile()),
+                HasSubstr("Left " + domain.file().string() + " unchanged: it holds no property list that can be read"));
+
+    test::writeFile(domain.file(), "");
+    ASSERT_TRUE(domain.setValue("mine", true));
+    EXPECT_THAT(domain.keys(), ElementsAre("mine"));
+}
+
+TEST_F(Preferences, AnotherProcessKeepsWhatItWroteWhenOurWriteCannotReadIt)
+{
+    // One list more than a reader takes.
+    ASSERT_TRUE(succeeded(inChildProcess([&] {
+        return domain.update([](PropertyMap& values) {
+            values["Other"] = "kept"s;
+            for (int list = 1; list <= 10'000; ++list) {
+                values["list " + std::to_string(list)] = StringList{"a"};
+            }
+        });
+    })));
+    auto const written = test::readFile(domain.file());
+    ASSERT_THAT(written, HasSubstr("<key>list 10000</key>"));
+
+    EXPECT_FALSE(PreferenceDomain::inFile(domain.file()).setValue("mine", true));
+    EXPECT_EQ(test::readFile(domain.file()), written);
 }
 
 TEST(PropertyList, AFileThatIsCutShortIsNotTakenForAWholeOne)

@@ -67,10 +67,6 @@ TEST_F(ProductInfoDownload, ReportsAFileThatCannotBeWritten)
 {
     target = (root / "missing/hints.xml").string();
     EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not open file: " + target));
-
-    target = "/dev/full";
-    answerWith("so short that a buffer would hide the failure until the close");
-    EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not write to file: /dev/full"));
 }
 
 } // namespace

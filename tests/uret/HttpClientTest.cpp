@@ -2,6 +2,7 @@
 
 #include "standins/tracking/TrackingService.h"
 #include "tests/support/Wait.h"
+#include "tests/support/flood/FloodingServer.h"
 #include "uret/transfer/AsyncHttpResult.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +46,17 @@ TEST_F(TrackingHttpClient, OnlyA2xxAnswerCountsAsDelivered)
     auto const refused = post("http://127.0.0.1:1/")->waitForResult(forever);
     EXPECT_FALSE(refused.succeeded);
     EXPECT_NE(refused, timedOut);
+}
+
+TEST_F(TrackingHttpClient, AReplyLargerThanAMebibyteIsRefusedAndItsConnectionDropped)
+{
+    constexpr std::uint64_t limit = test::FloodingServer::mebibyte;
+    for (auto const flood : {test::Flood::DeclaresEightGibibytes, test::Flood::NeverEnds}) {
+        test::FloodingServer server{flood, 200};
+        EXPECT_EQ(post(server.url())->waitForResult(forever),
+                  (Outcome{false, "The reply of the tracking service is larger than 1 MiB"}));
+        EXPECT_LT(server.sentWhenDone(), limit + test::FloodingServer::bytesInTransit);
+    }
 }
 
 TEST_F(TrackingHttpClient, AnUnusableUrlEndsTheWaitAtOnce)

@@ -2,13 +2,24 @@
 
 #include "platform/Root.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <locale>
 #include <map>
+#include <sstream>
 
 namespace qv::cloud::helper {
 
 namespace {
 
 constexpr std::string_view domainPrefix = "com.velmora.";
+
+/// What a word may hold and still be written without quotes.
+constexpr std::string_view plainPunctuation = "-_./=,:+";
+
+/// Extracting as the system's administrator would otherwise restore the owners and the special modes of the archive.
+constexpr std::array<std::string_view, 2> keepOwnOwnerAndModes{"--no-same-owner", "--no-same-permissions"};
 
 /// The characters that keep a meaning for the shell between double quotes.
 std::map<char, std::string_view> const quoteReplacements{
@@ -98,20 +109,34 @@ std::string assembleDefaultsDeleteCommand(DefaultsDeleteRequest const& request)
     return defaultsCommand("delete", request.domain, "");
 }
 
-std::string assembleExtractArchiveCommand(ExtractArchiveRequest const& request)
+std::vector<std::string> extractArchiveArguments(ExtractArchiveRequest const& request)
 {
     if (request.source.empty()) {
         return {};
     }
-    auto command = "tar xvf " + quote(request.source) + ' ';
-    // Unquoted, so that an option such as "--strip-components 2" splits.
+    std::vector<std::string> arguments{"xvf", request.source};
+    // An option such as "--strip-components 2" is two words, but no option may say more than tar reads in it.
     for (auto const& option : request.options) {
-        command += option + ' ';
+        std::istringstream words(option);
+        words.imbue(std::locale::classic());
+        std::copy(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>(),
+                  std::back_inserter(arguments));
     }
-    if (!request.destination.empty()) {
-        command += "-C " + quote(request.destination);
+    arguments.insert(arguments.end(), keepOwnOwnerAndModes.begin(), keepOwnOwnerAndModes.end());
+    return arguments;
+}
+
+std::string commandLineOf(std::string_view program, std::vector<std::string> const& arguments)
+{
+    std::string line(program);
+    for (auto const& word : arguments) {
+        auto const plain = !word.empty() && std::ranges::all_of(word, [](char character) {
+            return std::isalnum(character, std::locale::classic())
+                   || plainPunctuation.find(character) != std::string_view::npos;
+        });
+        line += ' ' + (plain ? word : quote(word));
     }
-    return command;
+    return line;
 }
 
 std::string assembleExpandPackageCommand(ExpandPackageRequest const& request)

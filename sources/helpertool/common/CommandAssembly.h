@@ -4,12 +4,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The shell command lines that the helper tool runs. An empty line means that the request gives no command: a path is
 // missing, or the preference domain would lead out of the preferences folder. May run on any thread.
 //
 // "installer", "defaults" and the preference file are named by their real paths under the root; "tar" and "pkgutil"
-// are found on the search path.
+// are found on the search path. tar is run without a shell, from the words that `extractArchiveArguments` gives.
 namespace qv::cloud::helper {
 
 /// The text as one double-quoted word in which the shell expands nothing.
@@ -22,7 +23,17 @@ template <typename Value>
 [[nodiscard]] std::string assembleDefaultsReadCommand(DefaultsReadRequest const& request);
 [[nodiscard]] std::string assembleDefaultsDeleteCommand(DefaultsDeleteRequest const& request);
 
-[[nodiscard]] std::string assembleExtractArchiveCommand(ExtractArchiveRequest const& request);
+/// The program that extracts archives.
+inline constexpr char archiveTool[] = "tar";
+
+/// The arguments of tar, each one word: the source, then each option split at its blanks, then the options that keep
+/// it from giving the files other owners or modes than its own. The request's destination is not among them: tar
+/// works in the current folder. Empty without a source.
+[[nodiscard]] std::vector<std::string> extractArchiveArguments(ExtractArchiveRequest const& request);
+
+/// The words as a shell would need them, for the log: those that hold anything but letters, digits and "-_./=,:+"
+/// are quoted.
+[[nodiscard]] std::string commandLineOf(std::string_view program, std::vector<std::string> const& arguments);
 [[nodiscard]] std::string assembleExpandPackageCommand(ExpandPackageRequest const& request);
 
 } // namespace qv::cloud::helper

@@ -1,6 +1,7 @@
 #include "installer/commands/PrivilegedCopy.h"
 
 #include "helper/Client.h"
+#include "platform/files/FileStatus.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
@@ -30,15 +31,23 @@ void copyRegularFile(fs::path const& source, fs::path const& destination, LineCa
     }
 }
 
+/// A folder itself, not a link to one: the bundle's files must not be written elsewhere through a link that somebody
+/// put where one of its folders goes.
+bool isFolderItself(fs::path const& path)
+{
+    auto const status = platform::linkStatus(path);
+    return status && status->isFolder;
+}
+
 void copyFolder(fs::path const& source, fs::path const& destination, LineCallback const& log)
 {
     boost::system::error_code error;
     auto const target = destination / source.filename();
-    if (!fs::exists(target, error)) {
+    if (!fs::exists(fs::symlink_status(target, error))) {
         std::ignore = Client::instance().createDirSync(target);
     }
     // Without the folder, each of its files would be copied over the one before, under the folder's own name.
-    if (!fs::is_directory(target, error)) {
+    if (!isFolderItself(target)) {
         log(failureLine(source, destination));
         return;
     }

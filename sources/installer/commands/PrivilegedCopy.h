@@ -19,8 +19,9 @@ inline constexpr std::string_view k_copyFailurePrefix = "cp: ";
 
 namespace detail {
 
-/// Has the helper tool copy a file or a whole folder into `destination`, following links, and logs one line for each
-/// file. Blocks, and throws only what `log` throws.
+/// Has the helper tool copy a file or a whole folder into `destination`, following the links of the source, and logs
+/// one line for each file. `destination` may be reached through a link, but nothing below it: a link where one of the
+/// copied folders goes is a failure, and one where a file goes is replaced. Blocks, and throws only what `log` throws.
 void copyFileUsingPortavoHelper(boost::filesystem::path const& source, boost::filesystem::path const& destination,
                                 LineCallback const& log);
 

@@ -3,18 +3,87 @@
 #include <plist/plist.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace qv::platform::detail {
 
 namespace {
 
-/// The library frees and writes a tree by recursion, so unbounded nesting would overflow the stack.
+/// The library frees a tree by recursion, also one that it has read in part, so the containers that it may build must
+/// be bounded before it reads. Preference files hold a few dozen.
 constexpr std::size_t maximumContainers = 10'000;
+
+/// Real preferences nest a few levels: a dictionary of lists of dictionaries, say. This is far above that, and keeps
+/// the written file, in which every line is indented by its depth, within a small multiple of what was read.
+constexpr std::size_t maximumDepth = 64;
 
 /// For the buffers and iterators that the library hands over.
 using Allocation = std::unique_ptr<void, decltype([](void* memory) { std::free(memory); })>;
+
+/// Text that the library reads as text alone, from its start to the end of the section.
+struct UnparsedSection
+{
+    std::string_view start;
+    std::string_view end;
+    bool isText;
+};
+
+constexpr std::array unparsedSections{
+    UnparsedSection{"<!--", "-->", false},
+    UnparsedSection{"<![CDATA[", "]]>", true},
+    UnparsedSection{"<?", "?>", false},
+};
+
+void appendEscaped(std::string& markup, std::string_view text)
+{
+    for (auto const character : text) {
+        switch (character) {
+        case '<':
+            markup += "&lt;";
+            break;
+        case '&':
+            markup += "&amp;";
+            break;
+        default:
+            markup += character;
+        }
+    }
+}
+
+/// `xml` without its comments and processing instructions, and with its CDATA sections as escaped text, which the
+/// library reads as it reads the sections. A comment or a CDATA section can hold "<dict" as text; here every one that
+/// is left may open a container. A section that is not closed runs to the end, as it does for the library.
+std::string plainMarkup(std::string_view xml)
+{
+    std::string markup;
+    markup.reserve(xml.size());
+    while (!xml.empty()) {
+        auto const next = xml.find('<');
+        markup += xml.substr(0, next);
+        if (next == std::string_view::npos) {
+            break;
+        }
+        xml.remove_prefix(next);
+        auto const section = std::ranges::find_if(
+            unparsedSections, [&](UnparsedSection const& candidate) { return xml.starts_with(candidate.start); });
+        if (section == unparsedSections.end()) {
+            markup += '<';
+            xml.remove_prefix(1);
+            continue;
+        }
+        xml.remove_prefix(section->start.size());
+        auto const end = xml.find(section->end);
+        if (section->isText) {
+            appendEscaped(markup, xml.substr(0, end));
+        }
+        xml.remove_prefix(end == std::string_view::npos ? xml.size() : end + section->end.size());
+    }
+    return markup;
+}
 
 std::size_t countOccurrences(std::string_view text, std::string_view part)
 {
@@ -25,10 +94,59 @@ std::size_t countOccurrences(std::string_view text, std::string_view part)
     return count;
 }
 
-bool isSafeToParse(std::string_view xml)
+bool fitsTheLibrary(std::string_view xml)
 {
-    return !xml.empty() && xml.size() <= std::numeric_limits<std::uint32_t>::max()
-           && countOccurrences(xml, "<array") + countOccurrences(xml, "<dict") <= maximumContainers;
+    return !xml.empty() && xml.size() <= std::numeric_limits<std::uint32_t>::max();
+}
+
+bool isContainer(plist_t node)
+{
+    auto const type = plist_get_node_type(node);
+    return type == PLIST_DICT || type == PLIST_ARRAY;
+}
+
+/// The dictionaries and lists right inside `container`.
+std::vector<plist_t> containersIn(plist_t container)
+{
+    std::vector<plist_t> children;
+    if (plist_get_node_type(container) == PLIST_ARRAY) {
+        for (std::uint32_t index = 0, size = plist_array_get_size(container); index < size; ++index) {
+            children.push_back(plist_array_get_item(container, index));
+        }
+    } else {
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(container, &iterator);
+        Allocation const ownedIterator(iterator);
+        for (;;) {
+            char* key = nullptr;
+            plist_t node = nullptr;
+            plist_dict_next_item(container, iterator, &key, &node);
+            Allocation const ownedKey(key);
+            if (!node) {
+                break;
+            }
+            children.push_back(node);
+        }
+    }
+    std::erase_if(children, [](plist_t node) { return !isContainer(node); });
+    return children;
+}
+
+/// Whether no container lies deeper than `maximumDepth`, the top being at depth 1.
+bool isShallow(plist_t top)
+{
+    std::vector<std::pair<plist_t, std::size_t>> pending{{top, 1}};
+    while (!pending.empty()) {
+        auto const [container, depth] = pending.back();
+        pending.pop_back();
+        if (depth > maximumDepth) {
+            return false;
+        }
+        for (auto const child : containersIn(container)) {
+            pending.emplace_back(child, depth + 1);
+        }
+    }
+    return true;
 }
 
 bool holdsNul(std::string const& text)
@@ -129,16 +247,20 @@ PropertyDocument::PropertyDocument(void* top)
 
 std::optional<PropertyDocument> PropertyDocument::parse(std::string_view xml)
 {
-    if (!isSafeToParse(xml)) {
+    if (!fitsTheLibrary(xml)) {
         return std::nullopt;
     }
-    // The parser's number and text comparisons rely on a terminator.
-    std::string const terminated(xml);
+    // Also gives the terminator on which the library's number and text comparisons rely.
+    auto const markup = plainMarkup(xml);
+    if (!fitsTheLibrary(markup)
+        || countOccurrences(markup, "<array") + countOccurrences(markup, "<dict") > maximumContainers) {
+        return std::nullopt;
+    }
     plist_t top = nullptr;
-    plist_from_xml(terminated.c_str(), static_cast<std::uint32_t>(terminated.size()), &top);
+    plist_from_xml(markup.c_str(), static_cast<std::uint32_t>(markup.size()), &top);
 
     PropertyDocument document(top);
-    if (plist_get_node_type(top) != PLIST_DICT) {
+    if (plist_get_node_type(top) != PLIST_DICT || !isShallow(top)) {
         return std::nullopt;
     }
     return document;

@@ -16,6 +16,7 @@ class PropertyDocument
 public:
     PropertyDocument();
 
+    /// Nothing for a damaged document, and for one whose containers are too many or nest too deep to be real.
     [[nodiscard]] static std::optional<PropertyDocument> parse(std::string_view xml);
     [[nodiscard]] std::string toXml() const;
 

@@ -68,10 +68,20 @@ public:
         return ::posix_spawn_file_actions_addclosefrom_np(&m_actions, std::max(count, firstFreeDescriptor)) == 0;
     }
 
+    /// Before `passOnly`, which closes the descriptor.
+    [[nodiscard]] bool workIn(int folder) { return ::posix_spawn_file_actions_addfchdir_np(&m_actions, folder) == 0; }
+
     [[nodiscard]] std::optional<pid_t> spawn(char* const* arguments, char* const* environment) const
     {
         pid_t child = 0;
         auto const error = ::posix_spawn(&child, arguments[0], &m_actions, &m_attributes, arguments, environment);
+        return error == 0 ? std::optional(child) : std::nullopt;
+    }
+
+    [[nodiscard]] std::optional<pid_t> spawnFromSearchPath(char* const* arguments) const
+    {
+        pid_t child = 0;
+        auto const error = ::posix_spawnp(&child, arguments[0], &m_actions, &m_attributes, arguments, ::environ);
         return error == 0 ? std::optional(child) : std::nullopt;
     }
 
@@ -135,6 +145,16 @@ std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& o
     }
     std::vector<std::string> words{"/bin/sh", "-c", std::move(commandLine)};
     return settings.spawn(terminatedPointers(words).data(), ::environ);
+}
+
+std::optional<pid_t> spawnTool(std::string const& name, std::vector<std::string> arguments, int workingFolder)
+{
+    SpawnSettings settings(Session::Ours);
+    if (!settings.workIn(workingFolder) || !settings.passOnly({})) {
+        return std::nullopt;
+    }
+    arguments.insert(arguments.begin(), name);
+    return settings.spawnFromSearchPath(terminatedPointers(arguments).data());
 }
 
 } // namespace qv::platform::detail

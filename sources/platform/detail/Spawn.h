@@ -46,4 +46,10 @@ struct DetachedLaunch
 /// descriptor of ours. A valid `output` becomes its standard output. The caller waits for it.
 [[nodiscard]] std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& output);
 
+/// Starts a program that is found on the search path with these arguments, without a shell, with default signal
+/// handling and our standard streams, but no other descriptor of ours, in the folder that `workingFolder` is open on.
+/// The caller waits for it.
+[[nodiscard]] std::optional<pid_t> spawnTool(std::string const& name, std::vector<std::string> arguments,
+                                             int workingFolder);
+
 } // namespace qv::platform::detail

@@ -21,6 +21,13 @@ inline constexpr unsigned executableByAll = 0755;
 [[nodiscard]] bool replaceFile(boost::filesystem::path const& file, std::string_view contents,
                                unsigned mode = readableByAll);
 
+/// Opens a regular file for reading, following links, but never waiting for a writer as a pipe would. Invalid for
+/// anything else, with the reason in `errno`.
+[[nodiscard]] FileDescriptor openRegularFile(boost::filesystem::path const& file);
+
+/// The permission bits of an open file, with the set-user, set-group and sticky bits.
+[[nodiscard]] std::optional<unsigned> permissionsOf(FileDescriptor const& file);
+
 /// Removes a file, a link or a pipe, but never a folder. True when it is gone, or was not there.
 bool removeFile(boost::filesystem::path const& file);
 

@@ -22,6 +22,11 @@ void keepDescriptorsFromForkedPrograms()
                      [] { ::close_range(detail::firstFreeDescriptor, UINT_MAX, CLOSE_RANGE_CLOEXEC); });
 }
 
+unsigned effectiveUser()
+{
+    return ::geteuid();
+}
+
 void shareHeapAmongThreads()
 {
     ::mallopt(M_ARENA_MAX, 1);

@@ -15,6 +15,9 @@ namespace qv::platform {
 /// streams and what that library hands to it. Call it once, early in `main`.
 void keepDescriptorsFromForkedPrograms();
 
+/// The user whose rights we have.
+[[nodiscard]] unsigned effectiveUser();
+
 /// Lets every thread reuse the memory that another has freed. Otherwise each of our many threads keeps, for good, as
 /// much as it ever needed at once. Call it before the first thread starts.
 void shareHeapAmongThreads();

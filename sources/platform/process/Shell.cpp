@@ -70,6 +70,12 @@ int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& r
     return child ? waitFor(*child) : shellFailure;
 }
 
+int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder)
+{
+    auto const child = detail::spawnTool(name, std::move(arguments), workingFolder.descriptor());
+    return child ? waitFor(*child) : shellFailure;
+}
+
 std::optional<int> exitCodeOf(int status)
 {
     return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;

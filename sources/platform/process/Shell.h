@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/files/Folder.h"
+
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qv::platform {
 
@@ -16,6 +19,11 @@ inline constexpr int shellFailure = -1;
 /// Unlike under `std::system` and `popen`, the command shares only our standard streams. The HTTP library's sockets are
 /// not close-on-exec, and a command that inherited one would hold the connection open for as long as it runs.
 [[nodiscard]] int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& readOutput = {});
+
+/// Runs the program of that name, found on the search path, with these arguments, each handed over as one word
+/// without a shell, in `workingFolder`, and returns its wait status as `runInShell` does. It shares only our standard
+/// streams. Safe to call from any thread.
+[[nodiscard]] int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder);
 
 /// The exit code in a status from `runInShell`. Nothing when a signal ended the shell.
 [[nodiscard]] std::optional<int> exitCodeOf(int status);

@@ -3,11 +3,12 @@
 #include "halvex/api/users/proto/url_root.pb.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
 AccountCreationTaskImpl::AccountCreationTaskImpl(ClientConfiguration const& configuration, std::string const& appToken)
-    : SDKTaskHttp(configuration, appToken, "/users")
+    : SDKTaskHttp(configuration, appToken, "/users", replyLimits::message)
 {
 }
 
@@ -27,7 +28,7 @@ Bytes AccountCreationTaskImpl::prepareRequest(AccountCreationData const& request
 
 pplx::task<Session> AccountCreationTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then([](Bytes const& body) {
+    return readBody(response, replySink()).then([](Bytes const& body) {
         auto const reply = parseReply<api::users::url_root::ServerToClient>(body);
         auto const& tokens = reply.response_body().tokens();
         return Session{tokens.access().token(), tokens.refresh().token()};

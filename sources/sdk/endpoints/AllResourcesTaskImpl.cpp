@@ -3,6 +3,7 @@
 #include "halvex/api/product/proto/resource_all_list.pb.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
@@ -30,14 +31,15 @@ ProductResources toProductResources(Reply::ResponseBody const& body)
 } // namespace
 
 AllResourcesTaskImpl::AllResourcesTaskImpl(ClientConfiguration const& configuration, std::string const& appToken)
-    : SDKTaskHttpGet(configuration, appToken, "/resources/")
+    : SDKTaskHttpGet(configuration, appToken, "/resources/", replyLimits::listing)
 {
 }
 
 pplx::task<ProductResources> AllResourcesTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then(
-        [](Bytes const& body) { return toProductResources(parseReply<Reply>(body).response_body()); });
+    return readBody(response, replySink()).then([](Bytes const& body) {
+        return toProductResources(parseReply<Reply>(body).response_body());
+    });
 }
 
 } // namespace qv::cloud::sdk

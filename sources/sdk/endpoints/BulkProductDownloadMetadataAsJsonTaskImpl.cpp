@@ -2,12 +2,13 @@
 
 #include "sdk/endpoints/DownloadPaths.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
 BulkProductDownloadMetadataAsJsonTaskImpl::BulkProductDownloadMetadataAsJsonTaskImpl(
     ClientConfiguration const& configuration, std::string const& accessToken, ArtifactType type)
-    : SDKTaskHttpGet(configuration, accessToken, detail::toUrlPath(type))
+    : SDKTaskHttpGet(configuration, accessToken, detail::toUrlPath(type), replyLimits::listing)
 {
 }
 
@@ -20,7 +21,7 @@ void BulkProductDownloadMetadataAsJsonTaskImpl::prepareRequestHeaders(web::http:
 pplx::task<std::string>
 BulkProductDownloadMetadataAsJsonTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readJsonText(response);
+    return readJsonText(response, replySink());
 }
 
 } // namespace qv::cloud::sdk

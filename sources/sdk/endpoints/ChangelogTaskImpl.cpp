@@ -4,6 +4,7 @@
 #include "sdk/ApiException.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 #include <fmt/format.h>
 
@@ -41,7 +42,7 @@ Changelog parseChangelog(Bytes const& body)
 
 ChangelogTaskImpl::ChangelogTaskImpl(ClientConfiguration const& configuration, std::string const& appToken,
                                      ChangelogRequest const& request)
-    : SDKTaskHttpGet(configuration, appToken, path(request))
+    : SDKTaskHttpGet(configuration, appToken, path(request), replyLimits::changelog)
 {
 }
 
@@ -55,7 +56,7 @@ Bytes ChangelogTaskImpl::prepareRequest(ChangelogRequest const& request) const
 
 pplx::task<Changelog> ChangelogTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then(parseChangelog);
+    return readBody(response, replySink()).then(parseChangelog);
 }
 
 } // namespace qv::cloud::sdk

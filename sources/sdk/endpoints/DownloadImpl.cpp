@@ -1,10 +1,17 @@
 #include "sdk/endpoints/DownloadImpl.h"
 
+#include "platform/files/Files.h"
 #include "platform/files/RegularFile.h"
 #include "sdk/ApiException.h"
 #include "sdk/HttpStatusCodeException.h"
+#include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 namespace qv::cloud::sdk {
 
@@ -18,19 +25,79 @@ ClientConfiguration withoutRequestVersion(ClientConfiguration configuration)
     return configuration;
 }
 
-void writeFile(std::string const& path, Bytes const& content)
+/// The file that receives the body beside the target, which it replaces only once it is whole: a reply that fails
+/// half-way, or is cut off, leaves the previous copy as it was.
+class PendingFile
 {
-    auto file = platform::createFile(path);
-    if (!file) {
-        throw std::runtime_error{"Could not open file: " + path};
+public:
+    explicit PendingFile(std::string target)
+        : m_target(std::move(target))
+    {
     }
-    // A full disk may show only at the close, and a cut-off file must not pass for the one that the entity tag names.
-    if (!file.writeAll({reinterpret_cast<char const*>(content.data()), content.size()}) || !file.close()) {
-        throw std::runtime_error{"Could not write to file: " + path};
+
+    PendingFile(PendingFile const&) = delete;
+    PendingFile& operator=(PendingFile const&) = delete;
+
+    ~PendingFile() { discard(); }
+
+    [[nodiscard]] platform::FileDescriptor create()
+    {
+        auto file = platform::createUniqueFile(m_target + ".");
+        if (!file) {
+            throw std::runtime_error{"Could not open file: " + m_target};
+        }
+        m_path = file->path;
+        // As readable as the file that it replaces would have been made.
+        std::error_code error;
+        std::filesystem::permissions(m_path.string(), readableByAll, error);
+        return std::move(file->descriptor);
     }
+
+    /// A full disk may show only at the close, and a cut-off file must not pass for the one that the entity tag names.
+    void commit(platform::FileDescriptor file, bool written)
+    {
+        if (!written || !file.close() || !replaceTarget()) {
+            throw std::runtime_error{"Could not write to file: " + m_target};
+        }
+        m_path.clear();
+    }
+
+    void discard()
+    {
+        if (!m_path.empty()) {
+            platform::removeFile(m_path);
+            m_path.clear();
+        }
+    }
+
+private:
+    [[nodiscard]] bool replaceTarget() const
+    {
+        std::error_code error;
+        std::filesystem::rename(m_path.string(), m_target, error);
+        return !error;
+    }
+
+    static constexpr auto readableByAll = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                          | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+    std::string const m_target;
+    boost::filesystem::path m_path;
+};
+
+ApiException downloadError(std::exception const& error, ReplySink const& sink, std::string const& path)
+{
+    auto message = std::string{error.what()};
+    if (sink.overflowed()) {
+        message = tooLargeMessage(sink.limit());
+    } else if (sink.writeFailed()) {
+        message = "Could not write to file: " + path;
+    }
+    return ApiException{"download_error", message, ApiError::Target::Developer};
 }
 
-pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, std::string const& path)
+pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, std::string const& path,
+                                      std::shared_ptr<ReplySink> const& sink)
 {
     DownloadResponse result;
     result.filePath = path;
@@ -39,15 +106,29 @@ pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, 
     result.contentLength = response.headers().content_length();
     result.status = DownloadResponse::Status::Written;
 
-    return response.extract_vector().then([result](pplx::task<Bytes> const& body) {
+    auto pending = std::make_shared<PendingFile>(path);
+    pplx::task<void> arrival;
+    try {
+        auto file = pending->create();
+        arrival = receiveBody(response, sink);
+        // A failure here shows in the sink, which then takes no more, and so at the arrival.
+        static_cast<void>(sink->divertTo(std::move(file)));
+    } catch (std::exception const& error) {
+        sink->refuse();
+        pending->discard();
+        throw downloadError(error, *sink, path);
+    }
+    return arrival.then([result, pending, sink](pplx::task<void> const& body) {
         try {
-            auto const content = body.get();
-            writeFile(result.filePath, content);
+            body.get();
+            pending->commit(sink->takeFile(), !sink->writeFailed());
             auto written = result;
-            written.bytesWritten = content.size();
+            written.bytesWritten = sink->received();
             return written;
         } catch (std::exception const& error) {
-            throw ApiException{"download_error", error.what(), ApiError::Target::Developer};
+            // Before the caller learns of the failure, which may be before this step has been released.
+            pending->discard();
+            throw downloadError(error, *sink, result.filePath);
         }
     });
 }
@@ -63,7 +144,7 @@ DownloadResponse unchanged(std::string const& path)
 } // namespace
 
 DownloadImpl::DownloadImpl(ClientConfiguration const& configuration, std::string const& appToken)
-    : SDKTaskHttpGet(withoutRequestVersion(configuration), appToken, "/static/phints")
+    : SDKTaskHttpGet(withoutRequestVersion(configuration), appToken, "/static/phints", replyLimits::productHints)
 {
 }
 
@@ -88,10 +169,12 @@ pplx::task<DownloadResponse> DownloadImpl::processResponse(web::http::http_respo
 {
     switch (response.status_code()) {
     case web::http::status_codes::OK:
-        return saveBody(response, request().targetPath);
+        return saveBody(response, request().targetPath, replySink());
     case web::http::status_codes::NotModified:
+        replySink()->refuse();
         return pplx::task_from_result(unchanged(request().targetPath));
     default:
+        replySink()->refuse();
         throw HttpStatusCodeException{response.status_code()};
     }
 }

@@ -4,6 +4,7 @@
 #include "sdk/ApiException.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 #include <stdexcept>
 
@@ -39,13 +40,15 @@ FeatureToggles parseFeatureToggles(Bytes const& body, commons::UPID const& reque
 
 FeatureTogglesTaskImpl::FeatureTogglesTaskImpl(ClientConfiguration const& configuration, std::string const& accessToken,
                                                commons::UPID const& upid)
-    : SDKTaskHttpGet(configuration, accessToken, "/toggles/" + commons::toString(upid))
+    : SDKTaskHttpGet(configuration, accessToken, "/toggles/" + commons::toString(upid), replyLimits::message)
 {
 }
 
 pplx::task<FeatureToggles> FeatureTogglesTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then([upid = request()](Bytes const& body) { return parseFeatureToggles(body, upid); });
+    return readBody(response, replySink()).then([upid = request()](Bytes const& body) {
+        return parseFeatureToggles(body, upid);
+    });
 }
 
 } // namespace qv::cloud::sdk

@@ -3,11 +3,12 @@
 #include "halvex/api/auth/proto/url_token.pb.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
 LogInTaskImpl::LogInTaskImpl(ClientConfiguration const& configuration, std::string const& appToken)
-    : SDKTaskHttp(configuration, appToken, "/auth/token")
+    : SDKTaskHttp(configuration, appToken, "/auth/token", replyLimits::message)
 {
 }
 
@@ -21,7 +22,7 @@ Bytes LogInTaskImpl::prepareRequest(LogInData const& request) const
 
 pplx::task<Session> LogInTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then([](Bytes const& body) {
+    return readBody(response, replySink()).then([](Bytes const& body) {
         auto const reply = parseReply<api::auth::url_token::ServerToClient>(body);
         auto const& tokens = reply.response_body();
         return Session{tokens.access().token(), tokens.refresh().token()};

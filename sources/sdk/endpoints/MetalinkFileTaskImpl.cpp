@@ -1,12 +1,13 @@
 #include "sdk/endpoints/MetalinkFileTaskImpl.h"
 
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
 MetalinkFileTaskImpl::MetalinkFileTaskImpl(ClientConfiguration const& configuration, std::string const& accessToken,
                                            std::string const& path)
-    : SDKTaskHttpGet(configuration, accessToken, "/download" + path)
+    : SDKTaskHttpGet(configuration, accessToken, "/download" + path, replyLimits::metalink)
 {
 }
 
@@ -18,7 +19,7 @@ void MetalinkFileTaskImpl::prepareRequestHeaders(web::http::http_request& httpRe
 
 pplx::task<std::string> MetalinkFileTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readText(response);
+    return readText(response, replySink());
 }
 
 } // namespace qv::cloud::sdk

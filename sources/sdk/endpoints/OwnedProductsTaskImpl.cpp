@@ -4,6 +4,7 @@
 #include "sdk/Exception.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
@@ -26,14 +27,14 @@ std::vector<OwnedProduct> parseOwnedProducts(Bytes const& body)
 } // namespace
 
 OwnedProductsTaskImpl::OwnedProductsTaskImpl(ClientConfiguration const& configuration, std::string const& accessToken)
-    : SDKTaskHttpGet(configuration, accessToken, "/users/me/products")
+    : SDKTaskHttpGet(configuration, accessToken, "/users/me/products", replyLimits::listing)
 {
 }
 
 pplx::task<std::vector<OwnedProduct>>
 OwnedProductsTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then(parseOwnedProducts);
+    return readBody(response, replySink()).then(parseOwnedProducts);
 }
 
 } // namespace qv::cloud::sdk

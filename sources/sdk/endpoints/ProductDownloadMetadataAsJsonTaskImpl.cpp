@@ -2,13 +2,14 @@
 
 #include "sdk/endpoints/DownloadPaths.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
 ProductDownloadMetadataAsJsonTaskImpl::ProductDownloadMetadataAsJsonTaskImpl(ClientConfiguration const& configuration,
                                                                              std::string const& accessToken,
                                                                              Request const& request)
-    : SDKTaskHttpGet(configuration, accessToken, toUrlPath(request))
+    : SDKTaskHttpGet(configuration, accessToken, toUrlPath(request), replyLimits::listing)
 {
 }
 
@@ -21,7 +22,7 @@ void ProductDownloadMetadataAsJsonTaskImpl::prepareRequestHeaders(web::http::htt
 pplx::task<std::string>
 ProductDownloadMetadataAsJsonTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readJsonText(response);
+    return readJsonText(response, replySink());
 }
 
 } // namespace qv::cloud::sdk

@@ -7,6 +7,7 @@
 #include "sdk/endpoints/DownloadPaths.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 namespace qv::cloud::sdk {
 
@@ -31,14 +32,14 @@ constexpr auto parsePlayer = parseArtifacts<api::download::player::ServerToClien
 
 ProductDownloadMetadataTaskImpl::ProductDownloadMetadataTaskImpl(ClientConfiguration const& configuration,
                                                                  std::string const& accessToken, Request const& request)
-    : SDKTaskHttpGet(configuration, accessToken, toUrlPath(request))
+    : SDKTaskHttpGet(configuration, accessToken, toUrlPath(request), replyLimits::listing)
 {
 }
 
 pplx::task<std::vector<ProductDownloadMetadata>>
 ProductDownloadMetadataTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then([type = request().type](Bytes const& body) {
+    return readBody(response, replySink()).then([type = request().type](Bytes const& body) {
         switch (type) {
         case Request::Type::Update:
             return parseUpdate(body);

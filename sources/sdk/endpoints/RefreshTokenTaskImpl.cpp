@@ -3,13 +3,14 @@
 #include "halvex/api/auth/proto/url_refresh_token.pb.h"
 #include "sdk/http/Messages.h"
 #include "sdk/http/ReplyBody.h"
+#include "sdk/http/ReplyLimits.h"
 
 #include <memory>
 
 namespace qv::cloud::sdk {
 
 RefreshTokenTaskImpl::RefreshTokenTaskImpl(ClientConfiguration const& configuration, std::string const& refreshToken)
-    : SDKTaskHttp(configuration, refreshToken, "/auth/refresh_token")
+    : SDKTaskHttp(configuration, refreshToken, "/auth/refresh_token", replyLimits::message)
 {
 }
 
@@ -20,7 +21,7 @@ Bytes RefreshTokenTaskImpl::prepareRequest(RefreshTokenData const& /*request*/) 
 
 pplx::task<Session> RefreshTokenTaskImpl::processResponse(web::http::http_response const& response) const
 {
-    return readBody(response).then([](Bytes const& body) {
+    return readBody(response, replySink()).then([](Bytes const& body) {
         auto const reply = parseReply<api::auth::url_refresh_token::ServerToClient>(body);
         auto const& tokens = reply.response_body();
         return Session{tokens.access().token(), tokens.refresh().token()};

@@ -1,22 +1,39 @@
 #pragma once
 
+#include "libs/httpreply/ReplySink.h"
 #include "sdk/http/Bytes.h"
 
 #include <cpprest/http_msg.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace qv::cloud::sdk {
 
+using httpreply::ReplySink;
+
 inline constexpr auto jsonContentType = "application/json";
 
+/// The sink that the request handed to the HTTP layer for the body of its reply.
+using SharedReplySink = std::shared_ptr<ReplySink>;
+
 /// Yields the body of a reply with status 200. Any other fails with the error that its Protocol Buffers body holds.
-[[nodiscard]] pplx::task<Bytes> readBody(web::http::http_response const& response);
+/// A body over the sink's limit, or an error reply over the limit of error replies, fails as too large.
+[[nodiscard]] pplx::task<Bytes> readBody(web::http::http_response const& response, SharedReplySink const& sink);
 
 /// Like `readBody`, with the bytes as a text.
-[[nodiscard]] pplx::task<std::string> readText(web::http::http_response const& response);
+[[nodiscard]] pplx::task<std::string> readText(web::http::http_response const& response, SharedReplySink const& sink);
 
 /// Like `readText`, for the endpoints whose error replies are JSON. The text itself is not checked.
-[[nodiscard]] pplx::task<std::string> readJsonText(web::http::http_response const& response);
+[[nodiscard]] pplx::task<std::string> readJsonText(web::http::http_response const& response,
+                                                   SharedReplySink const& sink);
+
+/// Completes when the whole body has arrived in the sink, at most its limit. A body that declares more fails at once,
+/// and the sink then takes nothing more. The failure for the size is `Exception` `ResponseDeserialization`.
+[[nodiscard]] pplx::task<void> receiveBody(web::http::http_response const& response, SharedReplySink const& sink);
+
+/// The text that a body over `limit` fails with.
+[[nodiscard]] std::string tooLargeMessage(std::uint64_t limit);
 
 } // namespace qv::cloud::sdk

@@ -19,9 +19,11 @@ constexpr auto supportMessage =
 constexpr web::http::status_code firstServerFailure = 500;
 constexpr web::http::status_code lastServerFailure = 599;
 
-web::http::http_response throwOnServerFailure(web::http::http_response response)
+/// The body of a server failure is never read, so it need not arrive either.
+web::http::http_response throwOnServerFailure(web::http::http_response response, ReplySink& sink)
 {
     if (response.status_code() >= firstServerFailure && response.status_code() <= lastServerFailure) {
+        sink.refuse();
         throw HttpStatusCodeException{response.status_code()};
     }
     return response;
@@ -63,10 +65,12 @@ std::string refresh(Session const& session, ClientConfiguration const& configura
 
 } // namespace
 
-SDKTaskBase::SDKTaskBase(ClientConfiguration configuration, std::string token, std::string path)
+SDKTaskBase::SDKTaskBase(ClientConfiguration configuration, std::string token, std::string path,
+                         std::uint64_t replyLimit)
     : m_configuration(std::move(configuration))
     , m_token(std::move(token))
     , m_path(std::move(path))
+    , m_replyLimit(replyLimit)
     // On a copy of the source, because cancelling may release the last share of this task.
     , m_cancelAtShutdown(m_configuration.shutdown,
                          [this] { pplx::cancellation_token_source(m_cancellationSource).cancel(); })
@@ -134,8 +138,15 @@ pplx::task<web::http::http_response> SDKTaskBase::send(Bytes body) const
         request.set_body(std::move(body));
     }
 
+    // Left to itself, the HTTP layer would hold the whole body in memory, however large it said it was.
+    auto sink = ReplySink::create(m_replyLimit);
+    request.set_response_stream(sink->stream());
+    m_replySink = sink;
+
     web::http::client::http_client client{url(), httpClientConfig()};
-    return client.request(request, cancellationToken()).then(throwOnServerFailure);
+    return client.request(request, cancellationToken()).then([sink](web::http::http_response const& response) {
+        return throwOnServerFailure(response, *sink);
+    });
 }
 
 web::uri SDKTaskBase::url() const

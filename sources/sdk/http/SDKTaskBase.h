@@ -1,18 +1,23 @@
 #pragma once
 
+#include "libs/httpreply/ReplySink.h"
 #include "sdk/ClientConfiguration.h"
 #include "sdk/Session.h"
 #include "sdk/http/Bytes.h"
 
 #include <cpprest/http_client.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
 
 namespace qv::cloud::sdk {
+
+using httpreply::ReplySink;
 
 /// The side of a cloud call that does not depend on its input and result types: the HTTP exchange, the session
 /// recovery, the cancellation and the done callback. The public operations are safe to call from any thread; the
@@ -31,15 +36,20 @@ public:
     void cancel();
 
 protected:
-    SDKTaskBase(ClientConfiguration configuration, std::string token, std::string path);
+    /// `replyLimit` is the most that the body of a successful reply may hold (see `replyLimits`).
+    SDKTaskBase(ClientConfiguration configuration, std::string token, std::string path, std::uint64_t replyLimit);
     virtual ~SDKTaskBase() = default;
 
     /// Makes it a POST with the bearer token, the language and the user agent, in Protocol Buffers both ways.
     virtual void prepareRequestHeaders(web::http::http_request& request) const;
     virtual void prepareHttpClientConfig(web::http::client::http_client_config& config) const;
 
-    /// Yields the reply as soon as its headers are there. A server failure becomes `HttpStatusCodeException`.
+    /// Yields the reply as soon as its headers are there; its body then arrives in `replySink`. A server failure
+    /// becomes `HttpStatusCodeException`.
     [[nodiscard]] pplx::task<web::http::http_response> send(Bytes body) const;
+
+    /// Where the body of the latest reply arrives, under the reply limit.
+    [[nodiscard]] std::shared_ptr<ReplySink> replySink() const { return m_replySink; }
 
     /// Throws `failure` as one of the client's exceptions, unless it is the expiry of the call's session. In that case
     /// it yields the access token to send the request again with, or fails if the session cannot be renewed.
@@ -63,6 +73,9 @@ private:
     ClientConfiguration const m_configuration;
     std::string m_token;
     std::string const m_path;
+    std::uint64_t const m_replyLimit;
+    // One for each send; the steps of a call run one after another.
+    mutable std::shared_ptr<ReplySink> m_replySink;
     Session* m_session = nullptr;
 
     mutable std::mutex m_mutex;

@@ -3,9 +3,13 @@
 // Asio uses std::exchange without including its header.
 #include <utility>
 
+#include "libs/httpreply/ReplySink.h"
+
 #include <cpprest/http_client.h>
 #include <pplx/threadpool.h>
 
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,16 +20,37 @@ namespace {
 namespace http = web::http;
 
 using Bytes = std::vector<unsigned char>;
+using httpreply::ReplySink;
 
 constexpr auto postContentType = "text/plain; charset=utf-8";
 
-pplx::task<Bytes> readBody(http::http_response const& response)
+/// The tracking service answers with a number, and the endpoint configuration is a few hundred bytes: a reply larger
+/// than this comes from a broken or hostile server, and is not read.
+constexpr std::uint64_t replyLimit = 1024 * 1024;
+constexpr auto tooLargeText = "The reply of the tracking service is larger than 1 MiB";
+
+pplx::task<Bytes> readBody(http::http_response const& response, std::shared_ptr<ReplySink> const& sink)
 {
     auto const status = response.status_code();
     if (status < http::status_codes::OK || status >= http::status_codes::MultipleChoices) {
+        sink->refuse();
         throw http::http_exception("HTTP status code not in 2xx range");
     }
-    return response.extract_vector();
+    if (response.headers().content_length() > replyLimit) {
+        sink->refuseAsTooLarge();
+        throw http::http_exception(tooLargeText);
+    }
+    return response.content_ready().then([sink](pplx::task<http::http_response> const& arrival) {
+        try {
+            arrival.wait();
+        } catch (...) {
+            if (sink->overflowed()) {
+                throw http::http_exception(tooLargeText);
+            }
+            throw;
+        }
+        return sink->takeBytes();
+    });
 }
 
 void complete(pplx::task<Bytes> const& body, pplx::cancellation_token const& token, HttpCompletion const& completion)
@@ -42,12 +67,14 @@ void complete(pplx::task<Bytes> const& body, pplx::cancellation_token const& tok
 }
 
 /// The returned task ends after the completion, and never fails.
-pplx::task<void> processResponse(pplx::task<http::http_response> const& response, pplx::cancellation_token token,
+pplx::task<void> processResponse(pplx::task<http::http_response> const& response,
+                                 std::shared_ptr<ReplySink> const& sink, pplx::cancellation_token token,
                                  HttpCompletion completion)
 {
     // Continuations get copied, and whoever waits for the result relies on the completion's prompt release.
     auto const shared = std::make_shared<HttpCompletion>(std::move(completion));
-    return response.then(&readBody).then([token = std::move(token), shared](pplx::task<Bytes> const& body) {
+    auto const body = [sink](http::http_response const& reply) { return readBody(reply, sink); };
+    return response.then(body).then([token = std::move(token), shared](pplx::task<Bytes> const& body) {
         try {
             complete(body, token, std::exchange(*shared, nullptr));
         } catch (std::exception const&) {
@@ -60,16 +87,19 @@ pplx::task<void> processResponse(pplx::task<http::http_response> const& response
 
 struct HttpClient::Requests
 {
-    void start(std::string const& url, http::http_request const& request, HttpCompletion completion)
+    void start(std::string const& url, http::http_request request, HttpCompletion completion)
     {
         http::client::http_client client(url);
+        // Left to itself, the HTTP layer would hold the whole body in memory, however large it said it was.
+        auto const sink = ReplySink::create(replyLimit);
+        request.set_response_stream(sink->stream());
 
         std::scoped_lock const lock(mutex);
         auto const token = cancellation.get_token();
         if (token.is_canceled()) {
             return;
         }
-        auto const task = processResponse(client.request(request, token), token, std::move(completion));
+        auto const task = processResponse(client.request(request, token), sink, token, std::move(completion));
         lastTask = lastTask.is_done() ? task : lastTask && task;
     }
 

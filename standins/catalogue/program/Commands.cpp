@@ -84,7 +84,7 @@ nlohmann::json installProducts(Catalogue const&, Request const& request)
 
 nlohmann::json writeInstallMedium(Catalogue const& catalogue, Request const& request)
 {
-    MediumOptions options{.oldest = request.oldest};
+    MediumOptions options{.oldest = request.oldest, .hostileLibraryParts = request.hostileLibraryParts};
     if (request.productsChosen) {
         options.products = request.products;
     }

@@ -20,6 +20,7 @@ struct Request
     std::optional<std::string> location;
     std::optional<std::string> bundle;
     bool oldest = false;
+    bool hostileLibraryParts = false;
 };
 
 /// Describes the products, each with what is on offer for it.

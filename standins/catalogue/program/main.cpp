@@ -24,7 +24,10 @@ Options:
   --version VERSION    take this version instead of the newest
   --location FOLDER    install, or write the medium, there instead of in the standard place
   --bundle UPID        the bundle that the medium names instead of the built-in one
-  --oldest             put first releases on the medium, so that the cloud has their updates)";
+  --oldest             put first releases on the medium, so that the cloud has their updates
+  --hostile-library-parts
+                       put beside each library's package a part that also holds a set-user file,
+                       a device and a link out of the library)";
 
 struct Command
 {
@@ -52,6 +55,8 @@ Request parseRequest(Catalogue& catalogue, std::span<char* const> arguments)
             takeGenerated = true;
         } else if (word == "--oldest") {
             request.oldest = true;
+        } else if (word == "--hostile-library-parts") {
+            request.hostileLibraryParts = true;
         } else if (!word.starts_with("--")) {
             names.push_back(word);
         } else if (values.contains(word) && ++index < arguments.size()) {

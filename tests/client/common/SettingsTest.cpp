@@ -5,6 +5,7 @@
 #include "client/common/settings/ConfigurationPersistor.h"
 #include "platform/PreferenceDomain.h"
 #include "tests/support/Files.h"
+#include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/qt/Events.h"
 #include "tests/support/qt/Printers.h"
@@ -15,6 +16,8 @@
 
 namespace qv::cloud::client {
 namespace {
+
+using namespace std::string_literals;
 
 struct LoadedConfiguration
 {
@@ -78,13 +81,43 @@ TEST_F(Settings, FallBackToTheDefaultsWhenDamaged)
          {"<plist><dict><key>ApiPo", "<plist><dict><key>ApiPort</key><string>many</string></dict></plist>"}) {
         SCOPED_TRACE(contents);
         test::writeFile(domain.file(), contents);
+        LoadedConfiguration loaded;
+        EXPECT_EQ(loaded.configuration.apiPort(), 443);
+    }
+}
+
+TEST_F(Settings, KeepWhatOtherWritersStored)
+{
+    for (auto const& contents : {test::propertyListWithTagsInText(10'001),
+                                 "<plist><dict><key>Other</key><string>kept</string><key>ApiPort</key>"
+                                 "<string>many</string></dict></plist>"s}) {
+        test::writeFile(domain.file(), contents);
         {
             LoadedConfiguration loaded;
-            EXPECT_EQ(loaded.configuration.apiPort(), 443);
             loaded.configuration.setHideWelcomeScreen(true);
         }
         EXPECT_EQ(domain.get<bool>("HideWelcomeScreen"), true);
+        EXPECT_EQ(domain.get<std::string>("Other"), "kept");
     }
+}
+
+TEST_F(Settings, LeaveAFileThatTheyCannotReadAsItWas)
+{
+    static QString log;
+    auto const previous =
+        qInstallMessageHandler([](QtMsgType, QMessageLogContext const&, QString const& line) { log += line; });
+    for (auto const& contents : {test::binaryPropertyList(), test::propertyListOfContainers(10'001),
+                                 test::nestedPropertyList(65), "<plist><dict><key>Other</key><string>ke"s}) {
+        test::writeFile(domain.file(), contents);
+        {
+            LoadedConfiguration loaded;
+            loaded.configuration.setHideWelcomeScreen(true);
+            loaded.settings.setValue(QStringLiteral("Direct"), 1);
+        }
+        EXPECT_EQ(test::readFile(domain.file()), contents);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_THAT(log.toStdString(), testing::HasSubstr("unchanged: it holds no property list that can be read"));
 }
 
 TEST_F(Settings, ResetOnlyTheFoldersThatAreGone)

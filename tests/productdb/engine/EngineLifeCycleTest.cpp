@@ -3,6 +3,7 @@
 #include "productdb/engine/scheduling/TaskScheduler.h"
 #include "tests/productdb/engine/EngineFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/PropertyListFiles.h"
 #include "tests/support/enginelog/EngineLog.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -110,6 +111,16 @@ TEST_F(EngineLifeCycle, RemembersOnlyThePersistedProxy)
     EXPECT_EQ(engine.setProxySettings("unstored", 2, true), ERROR_OPERATION_FAILED);
     engine.getProxySettings(text, port);
     EXPECT_EQ(text, "unstored");
+}
+
+TEST_F(EngineLifeCycle, LeavesADomainThatItCannotReadAsItWas)
+{
+    auto const written = propertyListOfContainers(10'001);
+    writeFile(settings.file(), written);
+    engine.init();
+
+    EXPECT_EQ(engine.setProxySettings("unstored", 2, true), ERROR_OPERATION_FAILED);
+    EXPECT_EQ(readFile(settings.file()), written);
 }
 
 TEST_F(EngineLifeCycle, AsksItsClientsForAPictureThatItLacks)

@@ -5,6 +5,7 @@
 #include "standins/catalogue/PackageRecipe.h"
 #include "standins/packages/OutputFile.h"
 #include "tests/support/Files.h"
+#include "tests/support/PropertyListFiles.h"
 #include "tests/support/Wait.h"
 #include "tests/support/tools/RootWithTools.h"
 
@@ -51,6 +52,17 @@ TEST_F(ToolsTest, DefaultsKeepsTypedValuesInTheAllUsersDomain)
     EXPECT_FALSE(run(R"(defaults write "$PORTAVO_ROOT/elsewhere" key -integer 1)"));
     EXPECT_TRUE(run("defaults delete" + path));
     EXPECT_FALSE(domain.exists());
+}
+
+TEST_F(ToolsTest, DefaultsLeavesADomainThatItCannotReadAsItWas)
+{
+    PreferenceDomain const domain("com.velmora.A b", PreferenceScope::AllUsers);
+    for (auto const& contents : {qv::test::binaryPropertyList(), qv::test::propertyListOfContainers(10'001)}) {
+        qv::test::writeFile(domain.file(), contents);
+        EXPECT_FALSE(run(R"(defaults write "$PORTAVO_ROOT/Library/Preferences/com.velmora.A b" key -string x)"));
+        EXPECT_THAT(output, HasSubstr("could not change the domain"));
+        EXPECT_EQ(readFile(domain.file()), contents);
+    }
 }
 
 TEST_F(ToolsTest, InstallerRegistersNothingFromADamagedOrEscapingPackage)

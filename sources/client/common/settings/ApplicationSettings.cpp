@@ -2,8 +2,11 @@
 
 #include "client/common/Conversions.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/files/Files.h"
 
+#include <QDebug>
 #include <QEvent>
+#include <QFileDevice>
 #include <QIODevice>
 
 namespace qv::cloud::client {
@@ -59,18 +62,46 @@ platform::PropertyValue toProperty(QVariant const& value)
     }
 }
 
-/// A damaged file reads as empty, so that the defaults apply and the next change replaces it.
+/// QSettings hands the format its file, or the file that replaces it, which bears its name.
+QString fileNameOf(QIODevice const& device)
+{
+    auto const* file = qobject_cast<QFileDevice const*>(&device);
+    return file ? file->fileName() : QString();
+}
+
+/// A damaged file reads as empty, so that the defaults apply.
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 {
     auto const properties = platform::parsePropertyList(device.readAll().toStdString());
-    for (auto const& [key, value] : properties.value_or(platform::PropertyMap{})) {
+    if (!properties) {
+        qWarning() << "The settings in" << fileNameOf(device) << "cannot be read; the defaults apply";
+        return false;
+    }
+    for (auto const& [key, value] : *properties) {
         settings.insert(QString::fromStdString(key), std::visit(ToVariant{}, value));
     }
     return true;
 }
 
+/// QSettings writes even when it could not read the file, and would then drop all that others stored there.
+bool replacesWhatWasRead(QIODevice const& device)
+{
+    auto const name = fileNameOf(device);
+    if (!name.isEmpty()) {
+        auto const stored = platform::readFile(toBoostFilesystemPath(name));
+        if (!stored || stored->empty() || platform::parsePropertyList(*stored)) {
+            return true;
+        }
+    }
+    qWarning() << "Left" << name << "unchanged: it holds no property list that can be read";
+    return false;
+}
+
 bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings)
 {
+    if (!replacesWhatWasRead(device)) {
+        return false;
+    }
     platform::PropertyMap properties;
     for (auto entry = settings.begin(); entry != settings.end(); ++entry) {
         properties.emplace(entry.key().toStdString(), toProperty(entry.value()));

@@ -5,7 +5,8 @@
 namespace qv::cloud::client {
 
 /// The `QSettings` of the preference domain "com.velmora.Portavo", which other code and other processes read and write
-/// too. Changes reach the file when the object's thread returns to its event loop, and at destruction.
+/// too. Changes reach the file when the object's thread returns to its event loop, and at destruction. A file that it
+/// cannot read gives the defaults and is never replaced, so that what others stored there survives.
 class ApplicationSettings final : public QSettings
 {
 public:

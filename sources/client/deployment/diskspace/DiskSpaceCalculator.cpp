@@ -83,14 +83,19 @@ DiskSpaceCalculator::RequiredSizes DiskSpaceCalculator::installPart(ProductDownl
         return {};
     }
 
-    auto const bytes = installSize(static_cast<std::uint64_t>(download.fileSize()));
+    return installationSizes(type, installSize(static_cast<std::uint64_t>(download.fileSize())));
+}
+
+DiskSpaceCalculator::RequiredSizes DiskSpaceCalculator::installationSizes(QV::PA::eProductType type,
+                                                                          std::uint64_t installBytes)
+{
     switch (type) {
     case QV::PA::eProductTypeApplication:
     case QV::PA::eProductTypeUtility:
     case QV::PA::eProductTypePlugin:
-        return {.applicationBytes = bytes};
+        return {.applicationBytes = installBytes};
     case QV::PA::eProductTypeContent:
-        return {.contentBytes = bytes};
+        return {.contentBytes = installBytes};
     default:
         return {};
     }

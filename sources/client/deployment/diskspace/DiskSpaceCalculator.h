@@ -1,5 +1,7 @@
 #pragma once
 
+#include "productdb/common/ProductTypes.h"
+
 #include <cstdint>
 
 namespace qv::cloud::client {
@@ -29,6 +31,10 @@ public:
 
     /// Where the download location supports preallocation, a download that has begun occupies its full size already.
     [[nodiscard]] RequiredSizes calculateRequiredSizes(bool supportsPreallocation) const;
+
+    /// Where the installation of a product of `type` is counted among the sizes in progress. A driver, a bundle and a
+    /// type without a name are counted nowhere.
+    [[nodiscard]] static RequiredSizes installationSizes(QV::PA::eProductType type, std::uint64_t installBytes);
 
 private:
     RequiredSizes requiredSizes(ProductDownload const& download, bool supportsPreallocation) const;

@@ -58,8 +58,11 @@ struct RealDiskSpaceChecker::ProductBytes
     std::uint64_t download = 0;
     std::uint64_t install = 0;
     QV::PA::eProductType type = QV::PA::eProductTypeUnknown;
-    /// A failed download stays among the sizes in progress, with its installation.
+    /// A failed download stays among the sizes in progress, with its installation where they count one.
     bool alreadyCounted = false;
+
+    /// What the product adds to the sizes in progress.
+    [[nodiscard]] DiskSpaceCalculator::RequiredSizes charge() const;
 };
 
 struct RealDiskSpaceChecker::Shortage
@@ -68,6 +71,22 @@ struct RealDiskSpaceChecker::Shortage
     std::uint64_t required = 0;
     std::uint64_t deficit = 0;
 };
+
+DiskSpaceCalculator::RequiredSizes RealDiskSpaceChecker::ProductBytes::charge() const
+{
+    // Every type but content is installed into the application folder, whether the sizes in progress count it or not.
+    DiskSpaceCalculator::RequiredSizes sizes{.downloadBytes = download};
+    (type == QV::PA::eProductTypeContent ? sizes.contentBytes : sizes.applicationBytes) = install;
+    if (!alreadyCounted) {
+        return sizes;
+    }
+
+    // The counted installation lies in the same field as ours, or nowhere.
+    auto const counted = DiskSpaceCalculator::installationSizes(type, install);
+    return {.downloadBytes = 0,
+            .applicationBytes = sizes.applicationBytes - counted.applicationBytes,
+            .contentBytes = sizes.contentBytes - counted.contentBytes};
+}
 
 QString cdUpUntilValidPathFound(QString path, PathPredicate const& isUsable)
 {
@@ -124,11 +143,7 @@ DiskSpaceChecker::Result RealDiskSpaceChecker::canInstallProducts(std::vector<Re
         }
 
         largestInstall = std::max(largestInstall, bytes->install);
-        if (bytes->alreadyCounted) {
-            continue;
-        }
-        totals.downloadBytes += bytes->download;
-        (bytes->type == QV::PA::eProductTypeContent ? totals.contentBytes : totals.applicationBytes) += bytes->install;
+        totals += bytes->charge();
     }
 
     if (auto const shortages = findShortages(*volumes, totals, largestInstall); !shortages.empty()) {

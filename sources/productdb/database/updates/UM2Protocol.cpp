@@ -7,6 +7,7 @@
 #include "productdb/database/json/JSONTools.h"
 
 #include <boost/date_time/gregorian/parsers.hpp>
+#include <boost/tokenizer.hpp>
 
 #include <algorithm>
 #include <array>
@@ -91,9 +92,47 @@ std::optional<Identifier> readUUID(JSON::Object const& object, char const* key)
     }
 }
 
+bool isDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
+bool isDecimalNumber(std::string_view field)
+{
+    if (field.starts_with('+')) {
+        field.remove_prefix(1);
+    }
+    return !field.empty() && std::ranges::all_of(field, isDigit);
+}
+
+/// Whether the date parser may be given `text`. Its digit conversion overflows on any other character in the fields
+/// that it reads as numbers, so it is given only ASCII with nothing but a number in those fields: the year, the day and
+/// a month that begins with a digit. No other text names a day anyway.
+bool isAsciiDate(std::string const& text)
+{
+    if (!std::ranges::all_of(text, [](char character) { return static_cast<unsigned char>(character) < 0x80; })) {
+        return false;
+    }
+    // The separators of the date parser, which drops empty fields as this does, and reads the first three.
+    boost::tokenizer const fields(text, boost::char_separator<char>(",-. /"));
+    constexpr std::size_t fieldsRead = 3;
+    constexpr std::size_t monthField = 1;
+    std::size_t index = 0;
+    for (auto field = fields.begin(); field != fields.end() && index < fieldsRead; ++field, ++index) {
+        bool const isMonthName = index == monthField && !isDigit(field->front());
+        if (!isMonthName && !isDecimalNumber(*field)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Not-a-date for a text that names no day.
 boost::gregorian::date parseDate(std::string const& text)
 {
+    if (!isAsciiDate(text)) {
+        return {};
+    }
     try {
         return boost::gregorian::from_simple_string(text);
     } catch (std::exception const&) {

@@ -30,17 +30,16 @@ PA::eError EngineBase::unregisterClient(PA::ClientBase* client)
 PA::eError EngineBase::startOperation(PA::ClientBase* client, unsigned int& id, std::shared_ptr<Operation> operation,
                                       bool wait)
 {
-    {
-        // Held over the start, so that neither a message nor an abort meets a half-started operation.
-        std::scoped_lock const lock(m_mutex);
-        if (m_running.contains(operation->getKind())) {
-            return PA::ERROR_OPERATION_RUNNING;
-        }
-        if (auto const result = operation->start(); result != PA::ERROR_NO_ERROR) {
-            return result;
-        }
-        m_running.emplace(operation->getKind(), tRunning{operation, client});
+    if (!enter(operation, client)) {
+        return PA::ERROR_OPERATION_RUNNING;
     }
+
+    // Without the lock, since the operation may report to its client, or end, before its start returns.
+    if (auto const result = operation->start(); result != PA::ERROR_NO_ERROR) {
+        withdraw(*operation);
+        return result;
+    }
+
     id = operation->getID();
     return wait ? operation->waitUntilDone() : PA::ERROR_NO_ERROR;
 }
@@ -116,6 +115,27 @@ void EngineBase::notifyClients(PA::eNotification notification, PA::NotificationD
 
     for (auto* client : clients) {
         client->onPANotification(notification, data);
+    }
+}
+
+bool EngineBase::enter(std::shared_ptr<Operation> const& operation, PA::ClientBase* client)
+{
+    std::scoped_lock const lock(m_mutex);
+    if (m_running.contains(operation->getKind())) {
+        return false;
+    }
+    // Under the lock, so that an abort that finds the operation is heard by it.
+    operation->markRunning();
+    m_running.emplace(operation->getKind(), tRunning{operation, client});
+    return true;
+}
+
+void EngineBase::withdraw(Operation const& operation)
+{
+    std::scoped_lock const lock(m_mutex);
+    if (auto const entry = m_running.find(operation.getKind());
+        entry != m_running.end() && entry->second.operation.get() == &operation) {
+        m_running.erase(entry);
     }
 }
 

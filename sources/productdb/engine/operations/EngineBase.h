@@ -15,7 +15,8 @@ namespace QV::FY3 {
 
 /// The engine's books of clients and running operations. Safe to call from any thread.
 ///
-/// Clients are called on the operation's thread, and must not start or abort operations from there.
+/// Clients are called on the thread that reports, which may be the one that starts the operation, and never while the
+/// engine holds its lock. They must not start or abort operations from there.
 class EngineBase : public SupportsLogging
 {
 public:
@@ -30,7 +31,8 @@ public:
     virtual PA::eError registerClient(PA::ClientBase* client);
     virtual PA::eError unregisterClient(PA::ClientBase* client);
 
-    /// With `wait`, returns after the operation's last message, with its result.
+    /// The operation is booked, with its client, before it starts, so that whatever it reports from its start reaches
+    /// the client. With `wait`, returns after the operation's last message, with its result.
     PA::eError startOperation(PA::ClientBase* client, unsigned int& id, std::shared_ptr<Operation> operation,
                               bool wait);
 
@@ -60,6 +62,12 @@ private:
         std::shared_ptr<Operation> operation;
         PA::ClientBase* client = nullptr;
     };
+
+    /// Books the operation as running for `client`; false when one of its kind runs already.
+    [[nodiscard]] bool enter(std::shared_ptr<Operation> const& operation, PA::ClientBase* client);
+
+    /// Takes a failed start off the books, unless it has ended and left them by itself.
+    void withdraw(Operation const& operation);
 
     /// Nothing for an operation that is not on the books.
     [[nodiscard]] std::optional<PA::ClientBase*> findClient(Operation const& operation) const;

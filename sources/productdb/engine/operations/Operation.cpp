@@ -2,6 +2,8 @@
 
 #include "productdb/engine/operations/EngineBase.h"
 
+#include <exception>
+
 namespace QV::FY3 {
 
 Operation::Operation(EngineBase& engine, PA::eEngineOperation kind)
@@ -10,10 +12,24 @@ Operation::Operation(EngineBase& engine, PA::eEngineOperation kind)
 {
 }
 
-PA::eError Operation::start()
+void Operation::markRunning()
 {
     m_state = eStateRunning;
-    auto const result = startImpl();
+}
+
+PA::eError Operation::start()
+{
+    auto expected = eStateCreated;
+    m_state.compare_exchange_strong(expected, eStateRunning);
+
+    // Whoever is booked to wait for the end, such as a shut-down, must get it.
+    auto result = PA::ERROR_UNKNOWN;
+    try {
+        result = startImpl();
+    } catch (std::exception const& exception) {
+        logFormatted(eLogError, "Operation {} could not start: {}", static_cast<unsigned int>(m_kind),
+                     exception.what());
+    }
     if (result != PA::ERROR_NO_ERROR) {
         finish({result, {}});
     }
@@ -57,8 +73,10 @@ void Operation::onOperationDone(PA::eError error, PA::OperationData const& data)
 
 void Operation::finish(tResult result)
 {
-    m_state = eStateDone;
-    m_done.set_value(std::move(result));
+    // An operation that ended itself and then failed its start has its result already.
+    if (m_state.exchange(eStateDone) != eStateDone) {
+        m_done.set_value(std::move(result));
+    }
 }
 
 } // namespace QV::FY3

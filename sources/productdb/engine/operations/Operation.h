@@ -29,7 +29,11 @@ public:
     Operation(Operation const&) = delete;
     Operation& operator=(Operation const&) = delete;
 
-    /// A failed start ends the operation without a message.
+    /// Counts the operation as running from now on, so that an abort is heard even before `start` runs it.
+    void markRunning();
+
+    /// Runs `startImpl`, which may report and even end the operation before it returns. A failed start ends the
+    /// operation without a message of its own.
     [[nodiscard]] PA::eError start();
 
     /// Only asks: `wait` says whether the caller is going to wait for the end. Safe to call from any thread, as are

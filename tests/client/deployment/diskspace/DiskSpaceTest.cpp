@@ -152,15 +152,27 @@ TEST_F(DiskSpace, WorkInProgressCountsEvenWithoutARequest)
     EXPECT_THAT(events, IsEmpty());
 }
 
-TEST_F(DiskSpace, ChargesTheRetryOfAFailedDownloadOnce)
+TEST_F(DiskSpace, ChargesTheRetryOfAFailedDownloadOnceWhateverItsType)
 {
-    auto const drums = request(eProductTypeContent, 2 * mebibyte);
-    downloads.setDownloadState(drums.downloadId, ProductDownload::Failed);
+    // On one volume: the download, its installation, and the installation again in the temporary folder.
+    constexpr std::uint64_t needed = 1000 + 1500 + 1500;
+    constexpr auto typeWithoutName = static_cast<eProductType>(64);
+    for (auto const kind : {ProductDownload::FullProduct, ProductDownload::Update}) {
+        for (auto const type :
+             {eProductTypeApplication, eProductTypeContent, eProductTypeDriver, eProductTypeBundle, typeWithoutName}) {
+            SCOPED_TRACE(Message() << "kind " << kind << ", type " << type);
+            downloads.resetModel();
+            auto const retry = request(test::cloudDownload(product(type), kind), 1000);
+            downloads.setDownloadState(retry.downloadId, ProductDownload::Failed);
 
-    storage.available = {{"/", 8 * mebibyte}};
-    EXPECT_TRUE(checker.canInstallProducts({drums}).fits);
-    storage.available = {{"/", 8 * mebibyte - 1}};
-    EXPECT_FALSE(checker.canInstallProducts({drums}).fits);
+            for (auto const available : {std::uint64_t{2500}, needed - 1}) {
+                storage.available = {{"/", available}};
+                EXPECT_FALSE(checker.canInstallProducts({retry}).fits) << available << " bytes free";
+            }
+            storage.available = {{"/", needed}};
+            EXPECT_TRUE(checker.canInstallProducts({retry}).fits);
+        }
+    }
 }
 
 TEST_F(DiskSpace, ChargesNoDownloadForAPausedProductAndOnlyTheUpdateForOneOnAMedium)

@@ -2,6 +2,11 @@
 #include "platform/SystemFacts.h"
 #include "standins/catalogue/Medium.h"
 #include "tests/client/productstate/media/ProductStateFixture.h"
+#include "tests/support/Files.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <mutex>
 
 namespace qv::cloud::client {
 namespace {
@@ -105,6 +110,71 @@ TEST_F(InstallMediumTest, OffersNoFileOutsideTheVolume)
     EXPECT_THAT(offered(), ElementsAre(synth));
     EXPECT_EQ(onMedium(synth).actualPathToDownloadedFile(), "/Volumes/Drive/..b/synth.pkg");
     EXPECT_EQ(onMedium(synth).fileSize(), 0);
+}
+
+/// What the code under test logs while it lives.
+class CapturedLog
+{
+public:
+    CapturedLog() { s_previous = qInstallMessageHandler(&CapturedLog::append); }
+    ~CapturedLog() { qInstallMessageHandler(s_previous); }
+    CapturedLog(CapturedLog const&) = delete;
+    CapturedLog& operator=(CapturedLog const&) = delete;
+
+    static std::string text()
+    {
+        std::scoped_lock const lock{s_mutex};
+        return s_text.toStdString();
+    }
+
+private:
+    static void append(QtMsgType, QMessageLogContext const&, QString const& line)
+    {
+        std::scoped_lock const lock{s_mutex};
+        s_text += line + '\n';
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QString s_text;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+TEST_F(InstallMediumTest, OffersNoFileThatALinkLeadsOffTheVolume)
+{
+    namespace fs = boost::filesystem;
+    auto const outside = root / "Elsewhere";
+    test::writeFile(outside / "pkgs/evil.pkg", "evil");
+    auto const volume = root / "Volumes/Drive";
+    test::writeFile(volume / "Good/synth.pkg", "synth");
+    test::writeFile(volume / "Good/library.pkg", "library");
+    fs::create_directory_symlink(outside / "pkgs", volume / "pkgs");
+    fs::create_directory_symlink("../../Elsewhere/pkgs", volume / "relative");
+    fs::create_directory_symlink(outside / "gone", volume / "dangling");
+    fs::create_symlink(outside / "pkgs/evil.pkg", volume / "bait.pkg");
+    fs::create_directory_symlink("Good", volume / "alias");
+    fs::create_symlink("loop", volume / "loop");
+
+    std::vector<standins::catalogue::MediumEntry> entries{{synth, {1, 0, 0}, "Good/synth.pkg"},
+                                                          {library, {1, 0, 0}, "alias/library.pkg"}};
+    std::vector<std::string> const leadingOff{"pkgs/evil.pkg", "relative/evil.pkg", "dangling/evil.pkg",
+                                              "bait.pkg",      "loop/evil.pkg",     "pkgs"};
+    for (auto const& path : leadingOff) {
+        entries.push_back({commons::randomUPID(), {1, 0, 0}, path});
+    }
+    test::writeFile(volume / "medium.pmd", standins::catalogue::mediumDescriptor(bundle, {1, 0, 0}, entries));
+
+    CapturedLog const log;
+    monitor.start();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !offered().isEmpty(); }));
+
+    EXPECT_THAT(offered(), UnorderedElementsAre(synth, library));
+    EXPECT_EQ(onMedium(library).actualPathToDownloadedFile(), toQString(volume / "alias/library.pkg"));
+    EXPECT_EQ(onMedium(library).fileSize(), 7);
+    EXPECT_EQ(onMedium(synth).fileSize(), 5);
+    for (auto const& path : leadingOff) {
+        EXPECT_THAT(log.text(), HasSubstr('"' + path + '"'));
+    }
+    EXPECT_THAT(messages, SizeIs(1));
 }
 
 TEST_F(InstallMediumTest, OffersOnlyTheContentOfAnOldBundleOnASystemWithout32BitSupport)

@@ -10,6 +10,7 @@ namespace QV::FY3 {
 namespace {
 
 using namespace qv::commons;
+using namespace std::string_literals;
 using namespace testing;
 
 constexpr char kMinimalMembers[] = R"(
@@ -80,6 +81,25 @@ TEST(UM2Protocol, RejectsAnArtifactAndSaysWhy)
         EXPECT_EQ(log.messages().back(), "ERROR: " + std::string(reason) + " in update info");
     }
     EXPECT_THAT(log.messages(), Contains("ERROR: Bad date format: 2019-02-30"));
+}
+
+TEST(UM2Protocol, RefusesAReleaseDateThatIsNotAscii)
+{
+    // The first is the bytes ff 30 30 30 30 30.
+    std::string const refused[] = {"\xff"s + "00000",        "!00000",
+                                   "2019-1!00000-17",        "2019-05-+!00000",
+                                   "2019-05-17 10:30:0\xff", "2019-M\xc3\xa4r-17"};
+    for (auto const& date : refused) {
+        SCOPED_TRACE(date);
+        qv::test::EngineLog const log;
+        EXPECT_FALSE(read(R"("release_date":")" + date + "\",").has_value());
+        EXPECT_THAT(log.messages(),
+                    ElementsAre("ERROR: Bad date format: " + date, "ERROR: Invalid release date in update info"));
+    }
+    for (auto const* date : {"2019.MAY.7 at noon!", "+2019,,05,+7 T10:30:00Z"}) {
+        EXPECT_EQ(read(R"("release_date":")" + std::string(date) + "\",").value().releaseDate,
+                  boost::gregorian::date(2019, 5, 7));
+    }
 }
 
 TEST(UM2Protocol, FallsBackToDefaultsAndSaysSo)

@@ -1,0 +1,315 @@
+#include "platform/files/Folder.h"
+
+#include "platform/detail/SystemCall.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace qv::platform {
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr unsigned privateToUs = 0700;
+constexpr int attemptsAtAFreshName = 100;
+constexpr std::size_t randomNameDigits = 12;
+
+EntryKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode)) {
+        return EntryKind::File;
+    }
+    if (S_ISDIR(mode)) {
+        return EntryKind::Folder;
+    }
+    return S_ISLNK(mode) ? EntryKind::Link : EntryKind::Special;
+}
+
+/// The names of a relative path, one folder each. ".." would lead out of the folder below which they lie.
+std::optional<std::vector<std::string>> namesOf(fs::path const& relative)
+{
+    if (relative.has_root_path()) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (auto const& part : relative) {
+        auto const name = part.string();
+        if (name == "..") {
+            errno = EINVAL;
+            return std::nullopt;
+        }
+        if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::string freshName(std::string const& prefix)
+{
+    static constexpr std::string_view digits = "0123456789abcdef";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, digits.size() - 1);
+    auto name = prefix;
+    for (std::size_t i = 0; i < randomNameDigits; ++i) {
+        name += digits[pick(generator)];
+    }
+    return name;
+}
+
+bool copyBytes(int from, int to)
+{
+    std::array<char, 1 << 16> buffer{};
+    for (;;) {
+        auto const count = detail::uninterrupted([&] { return ::read(from, buffer.data(), buffer.size()); });
+        if (count <= 0) {
+            return count == 0;
+        }
+        for (ssize_t written = 0; written < count;) {
+            auto const step = detail::uninterrupted(
+                [&] { return ::write(to, buffer.data() + written, static_cast<std::size_t>(count - written)); });
+            if (step < 0) {
+                return false;
+            }
+            written += step;
+        }
+    }
+}
+
+/// Keeps the first error of a sequence of steps in `errno`, whatever the later clean-up steps do to it.
+class PreservedError
+{
+public:
+    PreservedError()
+        : m_error(errno)
+    {
+    }
+    ~PreservedError() { errno = m_error; }
+
+    PreservedError(PreservedError const&) = delete;
+    PreservedError& operator=(PreservedError const&) = delete;
+
+private:
+    int m_error;
+};
+
+} // namespace
+
+Folder::Folder(FileDescriptor descriptor)
+    : m_descriptor(std::move(descriptor))
+{
+}
+
+std::optional<Folder> Folder::open(fs::path const& path)
+{
+    auto descriptor = FileDescriptor::open(path, folderFlags);
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
+}
+
+std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
+{
+    auto const whole = path.lexically_normal();
+    // Up to the nearest folder that is there; what lies below it is ours to create.
+    for (auto above = whole; !above.empty(); above = above.parent_path()) {
+        if (auto folder = open(above)) {
+            return folder->makeBelow(whole.lexically_relative(above), mode);
+        }
+        if (errno != ENOENT || above == above.root_path()) {
+            return std::nullopt;
+        }
+    }
+    auto here = open(".");
+    return here ? here->makeBelow(whole, mode) : std::nullopt;
+}
+
+std::optional<Folder> Folder::child(std::string const& name) const
+{
+    FileDescriptor descriptor(::openat(m_descriptor.get(), name.c_str(), folderFlags | O_NOFOLLOW));
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
+}
+
+std::optional<Folder> Folder::openBelow(fs::path const& relative) const
+{
+    auto const names = namesOf(relative);
+    if (!names) {
+        return std::nullopt;
+    }
+    auto folder = child(".");
+    for (auto const& name : *names) {
+        if (folder) {
+            folder = folder->child(name);
+        }
+    }
+    return folder;
+}
+
+std::optional<Folder> Folder::makeBelow(fs::path const& relative, unsigned mode) const
+{
+    auto const names = namesOf(relative);
+    if (!names) {
+        return std::nullopt;
+    }
+    auto folder = child(".");
+    for (auto const& name : *names) {
+        if (!folder) {
+            break;
+        }
+        // Whoever made it first, it is opened without following a link, so a link in its place fails here.
+        if (::mkdirat(folder->descriptor(), name.c_str(), mode) != 0 && errno != EEXIST) {
+            return std::nullopt;
+        }
+        folder = folder->child(name);
+    }
+    return folder;
+}
+
+std::optional<std::pair<std::string, Folder>> Folder::makePrivate(std::string const& prefix) const
+{
+    for (int attempt = 0; attempt < attemptsAtAFreshName; ++attempt) {
+        auto name = freshName(prefix);
+        if (::mkdirat(m_descriptor.get(), name.c_str(), privateToUs) == 0) {
+            auto folder = child(name);
+            if (!folder) {
+                return std::nullopt;
+            }
+            return std::pair(std::move(name), std::move(*folder));
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Entry> Folder::entry(std::string const& name) const
+{
+    struct stat status = {};
+    if (::fstatat(m_descriptor.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? std::optional(Entry{}) : std::nullopt;
+    }
+    return Entry{.kind = kindOf(status.st_mode),
+                 .mode = status.st_mode & ALLPERMS,
+                 .hardLinks = status.st_nlink,
+                 .device = status.st_dev,
+                 .inode = status.st_ino,
+                 .owner = status.st_uid};
+}
+
+std::optional<std::vector<std::string>> Folder::names() const
+{
+    // The stream owns a descriptor of its own, so that reading it leaves ours where it was.
+    FileDescriptor own(::openat(m_descriptor.get(), ".", folderFlags));
+    std::unique_ptr<DIR, int (*)(DIR*)> stream(own ? ::fdopendir(own.get()) : nullptr, ::closedir);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::ignore = own.release();
+
+    std::vector<std::string> names;
+    errno = 0;
+    while (auto const* entry = ::readdir(stream.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(std::move(name));
+        }
+    }
+    return errno == 0 ? std::optional(std::move(names)) : std::nullopt;
+}
+
+FileDescriptor Folder::openFile(std::string const& name) const
+{
+    FileDescriptor file(
+        ::openat(m_descriptor.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status = {};
+    if (file && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return {};
+    }
+    if (file) {
+        ::fcntl(file.get(), F_SETFL, 0);
+    }
+    return file;
+}
+
+bool Folder::writeFile(std::string const& name, FileDescriptor const& source, bool replace, unsigned mode) const
+{
+    auto const folder = m_descriptor.get();
+    std::string temporary;
+    FileDescriptor file;
+    for (int attempt = 0; !file && attempt < attemptsAtAFreshName; ++attempt) {
+        temporary = freshName('.' + name.substr(0, NAME_MAX / 2) + '.');
+        file = FileDescriptor(
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!file && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (!file) {
+        return false;
+    }
+
+    auto const placed =
+        copyBytes(source.get(), file.get()) && ::fsync(file.get()) == 0 && file.close()
+        && ::renameat2(folder, temporary.c_str(), folder, name.c_str(), replace ? 0 : RENAME_NOREPLACE) == 0;
+    if (!placed) {
+        PreservedError const keep;
+        ::unlinkat(folder, temporary.c_str(), 0);
+    }
+    return placed;
+}
+
+bool Folder::move(std::string const& name, Folder const& target, std::string const& to) const
+{
+    return ::renameat(m_descriptor.get(), name.c_str(), target.descriptor(), to.c_str()) == 0;
+}
+
+bool Folder::setMode(std::string const& name, unsigned mode) const
+{
+    // The C library refuses this for a link, and changes the file that it found otherwise.
+    return ::fchmodat(m_descriptor.get(), name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool Folder::remove(std::string const& name) const
+{
+    auto const entry = this->entry(name);
+    if (!entry) {
+        return false;
+    }
+    auto const flags = entry->kind == EntryKind::Folder ? AT_REMOVEDIR : 0;
+    return entry->kind == EntryKind::Missing || ::unlinkat(m_descriptor.get(), name.c_str(), flags) == 0
+           || errno == ENOENT;
+}
+
+bool Folder::removeTree(std::string const& name) const
+{
+    auto const entry = this->entry(name);
+    if (!entry) {
+        return false;
+    }
+    if (entry->kind == EntryKind::Folder) {
+        auto const inside = child(name);
+        auto const names = inside ? inside->names() : std::nullopt;
+        if (!names) {
+            return false;
+        }
+        for (auto const& each : *names) {
+            if (!inside->removeTree(each)) {
+                return false;
+            }
+        }
+    }
+    return remove(name);
+}
+
+} // namespace qv::platform

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/files/FileDescriptor.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::platform {
+
+/// What a name inside a folder is, seen without following it.
+enum class EntryKind
+{
+    Missing,
+    File,
+    Folder,
+    Link,
+    /// A device, a pipe or a socket.
+    Special,
+};
+
+struct Entry
+{
+    EntryKind kind = EntryKind::Missing;
+    /// The permission bits, with the set-user, set-group and sticky bits.
+    unsigned mode = 0;
+    std::uint64_t hardLinks = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    unsigned owner = 0;
+};
+
+/// Set-user, set-group and sticky bits, and write access for anyone but the owner: what a file that another program
+/// handed to us must not keep.
+inline constexpr unsigned riskyModeBits = 07022;
+
+/// An open folder. The names below it are reached through it, one at a time, and no link among them is followed, so
+/// that somebody who can write inside it cannot send us elsewhere: not by a link that is there beforehand, nor by one
+/// that replaces a folder while we work. After a failure `errno` says why. Safe to call from any thread.
+class Folder
+{
+public:
+    /// Opens the folder by its path, following links on the way there: whoever names it has chosen it.
+    [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
+
+    /// Opens the folder by its path as `open` does when it is there. Otherwise opens the nearest folder above it in the
+    /// same way and creates the rest below that one, as `makeBelow` does.
+    [[nodiscard]] static std::optional<Folder> make(boost::filesystem::path const& path, unsigned mode = 0777);
+
+    /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
+    [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
+
+    /// The same, creating the folders that are missing with `mode` (less the process's mask).
+    [[nodiscard]] std::optional<Folder> makeBelow(boost::filesystem::path const& relative, unsigned mode = 0777) const;
+
+    /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`.
+    [[nodiscard]] std::optional<std::pair<std::string, Folder>> makePrivate(std::string const& prefix) const;
+
+    /// Nothing when the name cannot be examined; `EntryKind::Missing` when it is not there.
+    [[nodiscard]] std::optional<Entry> entry(std::string const& name) const;
+
+    /// The names inside, without "." and "..", in the order that the file system gives.
+    [[nodiscard]] std::optional<std::vector<std::string>> names() const;
+
+    /// Opens a regular file inside for reading, never through a link, and never waiting for a writer as a pipe would.
+    [[nodiscard]] FileDescriptor openFile(std::string const& name) const;
+
+    /// Writes what `source` holds from its current position under `name`, with `mode` less the process's mask. The
+    /// bytes go to a new file with a temporary name first, which then replaces `name` at once, so that a link or
+    /// a file that is in the way is replaced rather than written through. With `replace` false, fails with EEXIST
+    /// when there is something under `name`.
+    [[nodiscard]] bool writeFile(std::string const& name, FileDescriptor const& source, bool replace,
+                                 unsigned mode) const;
+
+    /// Moves the entry to `to` in `target`, replacing a file or a link that is there.
+    [[nodiscard]] bool move(std::string const& name, Folder const& target, std::string const& to) const;
+
+    /// Sets the permission bits of a file or folder inside. Fails for a link.
+    [[nodiscard]] bool setMode(std::string const& name, unsigned mode) const;
+
+    /// Removes a file, a link itself, or an empty folder. True when the name is gone.
+    [[nodiscard]] bool remove(std::string const& name) const;
+
+    /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone.
+    [[nodiscard]] bool removeTree(std::string const& name) const;
+
+    [[nodiscard]] int descriptor() const { return m_descriptor.get(); }
+
+private:
+    explicit Folder(FileDescriptor descriptor);
+
+    [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
+
+    FileDescriptor m_descriptor;
+};
+
+} // namespace qv::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Property lists that another writer may leave in a preference domain. Each holds the text "kept" under "Other",
+// which no write may lose.
+namespace qv::test {
+
+/// A binary property list, which preference domains here do not read.
+std::string binaryPropertyList();
+
+/// An XML property list of `count` containers: the top and empty lists.
+std::string propertyListOfContainers(std::size_t count);
+
+/// An XML property list whose dictionaries nest `depth` deep, the top counting as one.
+std::string nestedPropertyList(std::size_t depth);
+
+/// An XML property list of two containers whose comment and CDATA section hold "<dict>" and "<array>" `count` times
+/// each.
+std::string propertyListWithTagsInText(std::size_t count);
+
+} // namespace qv::test
