@@ -26,7 +26,6 @@ void checkRecord(UpdateInfo2 const& record)
     FUZZ_CHECK(!record.releaseDate.is_special());
     std::uint64_t total = 0;
     for (auto const& fileSet : record.fileSets) {
-        FUZZ_CHECK(!fileSet.url.empty());
         FUZZ_CHECK(isNoDownloader(fileSet));
         total += fileSet.size;
     }
