@@ -31,6 +31,8 @@ TEST_F(ProductInfoDownload, WritesTheFileCompressedInTransitOnRequest)
     for (auto const* header : {"authorization", "content-type", "accept", "if-none-match"}) {
         EXPECT_FALSE(lastRequest().headers.contains(header)) << header;
     }
+    EXPECT_THAT(lastRequest().headers,
+                testing::Contains(testing::Pair("accept-encoding", "gzip;q=0.500, deflate;q=0.500, br;q=0.500")));
 
     auto const plain = client.downloadProductInfo({DownloadRequest::noCompression, target, {}}).get();
     EXPECT_EQ(plain.contentLength, document.size());
