@@ -1,7 +1,6 @@
 #include "client/productstate/media/InstallMedium.h"
 
 #include "client/common/Conversions.h"
-#include "client/common/LoggingCategories.h"
 #include "client/common/SystemQueries.h"
 #include "client/productlibrary/IEasyPAL.h"
 #include "client/productstate/media/MediumFiles.h"
