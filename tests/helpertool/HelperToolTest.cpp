@@ -305,6 +305,7 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
             tool, R"(printf '%s|' "${0##*/}" "$@" >"$PORTAVO_ROOT/called"; printf ' \t the value\n\n')");
     }
     fs::create_directory(root / name);
+    auto const archive = test::writeFile(root / (name + ".payload"), "").filename().string();
     std::vector<std::tuple<XPCObject, XPCObject, std::string>> const cases{
         {toXPCObject(DefaultsWriteRequest<std::string>{name, name, name}), yes,
          "defaults|write|" + file + '|' + name + "|-string|" + name},
@@ -315,8 +316,9 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
          {{"value", "the value"s}},
          "defaults|read|" + file + "|k"},
         {{{"action", "defaults-delete"s}, {"domain", name}}, yes, "defaults|delete|" + file},
-        {toXPCObject(ExtractArchiveRequest{name, name, {"--strip-components 2"}}), yes,
-         "tar|xvf|" + name + "|--strip-components|2|--no-same-owner|--no-same-permissions"},
+        // tar reads the archive that was examined from its standard input.
+        {toXPCObject(ExtractArchiveRequest{archive, name, {"--strip-components 2"}}), yes,
+         "tar|xvf|-|--strip-components|2|--no-same-owner|--no-same-permissions"},
         {toXPCObject(ExpandPackageRequest{name, name}), yes, "pkgutil|--expand|" + name + '|' + name},
     };
     for (auto const& [request, reply, call] : cases) {
@@ -381,6 +383,7 @@ TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput
                               "echo installer; until [ -e go ]; do sleep 0.01; done; touch done");
     test::installScriptedTool("/usr/bin/tar", R"(echo tar; echo tar >&2; test -e "$PORTAVO_ROOT/done")");
     fs::create_directory(root / "d");
+    test::writeFile(root / "s", "");
     platform::ServiceConnection second(helper.service(), [](auto const&) {});
     ASSERT_EQ(send(second, versionRequest()).get(), version);
 
@@ -411,6 +414,8 @@ struct HelperToolBoundary : HelperTool
     {
         fs::create_directories(destination);
         fs::create_directories(outside / "folder");
+        // What a scripted tar is handed, and does not read.
+        test::writeFile(root / "Payload", "");
         test::writeFile(outside / "secret", "secret");
         test::writeFile(outside / "folder/kept", "kept");
     }
