@@ -189,7 +189,7 @@ private:
             return fail(path, "it would land outside the destination, through the link that is in its place there");
         }
         if (there->kind != EntryKind::Missing && there->kind != EntryKind::Folder) {
-            return fail(path, "a file is in the way of the folder");
+            return fail(path, "something that is not a folder is in its place");
         }
         auto const inside = from.openBelow(name);
         auto const target = to.makeBelow(name, safeMode(entry));
