@@ -1,6 +1,7 @@
 """The fault drills. In each the user gets a clear message or a recovery, no product is listed as installed that is not,
 and the next attempt succeeds."""
 
+import os
 import signal
 
 from harness import ACCOUNT, PASSWORD, HeldInstaller, Journey, SmallDisk
@@ -23,6 +24,18 @@ class FaultDrill(Journey):
 
         self.restart()
         self.assert_not_installed(PRODUCT)
+        self.install(PRODUCT)
+        self.assert_resumed()
+
+    def test_download_tool_killed_in_mid_download(self):
+        self.start_signed_in()
+        self.download_a_part(PRODUCT)
+        # As the system's out-of-memory killer would.
+        [aria2c] = self.processes("aria2c")
+        os.kill(aria2c, signal.SIGKILL)
+        self.expect_failed_download("the downloader ended unexpectedly")
+        self.assertIn("aria2c was ended by signal 9 (SIGKILL)", self.sandbox.application_output.read_text())
+
         self.install(PRODUCT)
         self.assert_resumed()
 

@@ -42,17 +42,25 @@ TEST(ChildProcess, PassesOnTheEnvironmentButNeitherLocaleNorDescriptors)
     EXPECT_THAT(linesOf(child), ElementsAre("C hello"));
 }
 
-TEST(ChildProcess, TellsAKilledToolFromOneThatExitedWithTheSignalsNumber)
+TEST(ChildProcess, TellsASignalledToolFromOneThatExitedWithTheSignalsNumber)
 {
     ChildProcess killed("/bin/sh", {"-c", "echo started; exec sleep 600"});
     EXPECT_EQ(killed.readLine(), "started");
     killed.kill();
     EXPECT_EQ(killed.wait(), SIGKILL);
-    EXPECT_TRUE(killed.wasKilled());
+    EXPECT_EQ(killed.endingSignal(), SIGKILL);
+
+    ChildProcess terminated("/bin/sh", {"-c", "kill -TERM $$"});
+    EXPECT_EQ(terminated.wait(), SIGTERM);
+    EXPECT_EQ(terminated.endingSignal(), SIGTERM);
 
     ChildProcess exited("/bin/sh", {"-c", "exit $0", std::to_string(SIGKILL)});
     EXPECT_EQ(exited.wait(), SIGKILL);
-    EXPECT_FALSE(exited.wasKilled());
+    EXPECT_EQ(exited.endingSignal(), std::nullopt);
+
+    EXPECT_EQ(signalName(SIGKILL), "SIGKILL");
+    EXPECT_EQ(signalName(SIGTERM), "SIGTERM");
+    EXPECT_EQ(signalName(200), "200");
 }
 
 TEST(ChildProcess, LeavesNoProcessBehindWhenDestroyed)

@@ -142,7 +142,7 @@ int ChildProcess::wait()
     if (uninterrupted([&] { return ::waitpid(child, &status, 0); }) < 0) {
         throwLastError("waitpid");
     }
-    m_killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    m_endingSignal = WIFSIGNALED(status) ? std::optional(WTERMSIG(status)) : std::nullopt;
     return WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
 }
 
@@ -163,6 +163,12 @@ void ChildProcess::discard() noexcept
         kill();
         uninterrupted([this] { return ::waitpid(*m_id, nullptr, 0); });
     }
+}
+
+std::string signalName(int signal)
+{
+    auto const* const abbreviation = ::sigabbrev_np(signal);
+    return abbreviation ? std::string("SIG") + abbreviation : std::to_string(signal);
 }
 
 } // namespace qv::platform

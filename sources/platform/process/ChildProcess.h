@@ -44,9 +44,9 @@ public:
     /// @throws std::system_error
     [[nodiscard]] int wait();
 
-    /// After `wait`: whether the tool was ended at once, by `kill` or by anyone else, rather than exiting by itself.
-    /// The code that `wait` gave cannot tell: a tool may exit with the number that the signal has.
-    [[nodiscard]] bool wasKilled() const { return m_killed; }
+    /// After `wait`: the signal that ended the tool, sent by `kill` or by anyone else, or nothing when it exited by
+    /// itself. The code that `wait` gave cannot tell: a tool may exit with the number that the signal has.
+    [[nodiscard]] std::optional<int> endingSignal() const { return m_endingSignal; }
 
 private:
     [[nodiscard]] bool readMore();
@@ -55,7 +55,10 @@ private:
     std::optional<pid_t> m_id;
     FileDescriptor m_output;
     std::string m_unread;
-    bool m_killed = false;
+    std::optional<int> m_endingSignal;
 };
+
+/// The name of a signal for the log, such as "SIGKILL", or its number when it has none.
+[[nodiscard]] std::string signalName(int signal);
 
 } // namespace qv::platform

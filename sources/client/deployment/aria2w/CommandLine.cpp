@@ -34,10 +34,14 @@ bool downloadPathSupportsPreallocation(boost::filesystem::path const& path)
     return type == FilesystemType::APFS || type == FilesystemType::ExFAT;
 }
 
+boost::filesystem::path downloadFolder(RunDescription const& description)
+{
+    return description.downloadDirectory.empty() ? boost::filesystem::current_path() : description.downloadDirectory;
+}
+
 std::vector<std::string> aria2cArguments(RunDescription const& description)
 {
-    auto const directory =
-        description.downloadDirectory.empty() ? boost::filesystem::current_path() : description.downloadDirectory;
+    auto const directory = downloadFolder(description);
 
     std::vector<std::string> arguments{
         "--auto-save-interval=5",

@@ -17,6 +17,9 @@ namespace qv::aria2w {
 /// Whether a file's space can be reserved in no time on the volume that holds `path`.
 [[nodiscard]] bool downloadPathSupportsPreallocation(boost::filesystem::path const& path);
 
+/// Where aria2c writes: the description's folder, or else the current one.
+[[nodiscard]] boost::filesystem::path downloadFolder(RunDescription const& description);
+
 /// What follows the program's name.
 [[nodiscard]] std::vector<std::string> aria2cArguments(RunDescription const& description);
 

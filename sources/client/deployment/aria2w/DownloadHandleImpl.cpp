@@ -1,14 +1,19 @@
 #include "client/deployment/aria2w/DownloadHandleImpl.h"
 
+#include "client/common/LoggingCategories.h"
 #include "client/deployment/aria2w/CommandLine.h"
 #include "client/deployment/aria2w/Output.h"
 #include "client/deployment/aria2w/PartialFile.h"
 #include "platform/process/ChildProcess.h"
 
+#include <QString>
+
 #include <utility>
 
 namespace qv::aria2w {
 namespace {
+
+using cloud::client::lcProductDownload;
 
 constexpr DownloadResult::Stopped stoppedForGood{.artifactRemoved = true};
 
@@ -89,10 +94,10 @@ void DownloadHandleImpl::abandonRun()
     m_stopRequest = StopRequest::None;
 }
 
-std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c)
+std::optional<DownloadHandleImpl::Ending> DownloadHandleImpl::run(boost::filesystem::path const& aria2c)
 {
     platform::ChildProcess child(aria2c, aria2cArguments(m_description), aria2cVariables(m_description));
-    ControlFileBackup backup;
+    ControlFileBackup backup(downloadFolder(m_description));
     std::optional<std::string> unfinishedPath;
     bool killed = false;
 
@@ -115,7 +120,18 @@ std::optional<int> DownloadHandleImpl::run(boost::filesystem::path const& aria2c
     if (unfinishedPath) {
         backup.repair(*unfinishedPath);
     }
-    return killed && child.wasKilled() ? std::nullopt : std::optional(exitCode);
+
+    auto const signal = child.endingSignal();
+    // Once we have killed it, whichever signal came first ended a run that was to stop.
+    if (killed && signal) {
+        return std::nullopt;
+    }
+    if (signal) {
+        qCWarning(lcProductDownload).noquote() << QStringLiteral("aria2c was ended by signal %1 (%2)")
+                                                      .arg(*signal)
+                                                      .arg(QString::fromStdString(platform::signalName(*signal)));
+    }
+    return Ending{.exitCode = exitCode, .isSignalled = signal.has_value()};
 }
 
 bool DownloadHandleImpl::isStopRequested()
@@ -142,7 +158,7 @@ void DownloadHandleImpl::parse(std::string_view line)
     }
 }
 
-DownloadResult DownloadHandleImpl::endRun(std::optional<int> exitCode)
+DownloadResult DownloadHandleImpl::endRun(std::optional<Ending> ending)
 {
     std::scoped_lock const lock(m_mutex);
     m_state = State::Idle;
@@ -153,16 +169,17 @@ DownloadResult DownloadHandleImpl::endRun(std::optional<int> exitCode)
         return finishWithoutArtifact();
     }
 
-    if (!exitCode) {
+    if (!ending) {
         notify(m_description.onStopped, false);
         return {DownloadResult::Stopped{.artifactRemoved = false}};
     }
-    if (*exitCode == 0 && !m_artifactPath.empty()) {
+    if (!ending->isSignalled && ending->exitCode == 0 && !m_artifactPath.empty()) {
         notify(m_description.onSuccess, m_artifactPath);
         return DownloadResult::make_success(m_artifactPath);
     }
 
-    auto const error = errorFromExitCode(*exitCode);
+    // A signal's number is no exit code: SIGKILL would read as a full disk.
+    auto const error = ending->isSignalled ? Error::EndedUnexpectedly : errorFromExitCode(ending->exitCode);
     // The control file vouches for the wrong bytes, so every further run would keep them and fail alike.
     if (error == Error::ChecksumMismatch) {
         remove_artifact();
@@ -183,7 +200,7 @@ void DownloadHandleImpl::remove_artifact() const
 {
     // Until it knows the size, aria2c reports the name that it would like, and that may be a file of the user's.
     if (!m_artifactPath.empty() && (m_isTransferred || hasControlFile(m_artifactPath))) {
-        removePartialFile(m_artifactPath);
+        removePartialFile(m_artifactPath, downloadFolder(m_description));
     }
 }
 

@@ -39,12 +39,20 @@ private:
     /// False when the download was ended for good in the meantime.
     [[nodiscard]] bool beginRun();
     void abandonRun();
-    /// Gives aria2c's exit code, or the number of a signal from elsewhere. Nothing when it was stopped on request.
-    [[nodiscard]] std::optional<int> run(boost::filesystem::path const& aria2c);
+    /// How a run ended that was not stopped on request.
+    struct Ending
+    {
+        /// Of no meaning when a signal ended aria2c.
+        int exitCode = 0;
+        bool isSignalled = false;
+    };
+
+    /// Nothing when aria2c was stopped on request.
+    [[nodiscard]] std::optional<Ending> run(boost::filesystem::path const& aria2c);
     [[nodiscard]] bool isStopRequested();
     [[nodiscard]] bool isStopDue();
     void parse(std::string_view line);
-    [[nodiscard]] DownloadResult endRun(std::optional<int> exitCode);
+    [[nodiscard]] DownloadResult endRun(std::optional<Ending> ending);
 
     // These need the lock.
     DownloadResult finishWithoutArtifact();

@@ -7,63 +7,64 @@
 namespace qv::aria2w {
 namespace {
 
-struct ExitCode
+struct CodeText
 {
     int code;
     std::string_view text;
 };
 
-constexpr std::array exitCodes{
-    ExitCode{1, "An unknown error occurred"},
-    ExitCode{2, "a timeout occurred"},
-    ExitCode{3, "resource was not found"},
-    ExitCode{4, "resource not found error occured too many times"},
-    ExitCode{5, "download aborted because download speed was too slow too often"},
-    ExitCode{6, "network problem occurred"},
-    ExitCode{7, "unfinished downloads still in queue upon exit"},
-    ExitCode{8, "remote server does not support resume"},
-    ExitCode{9, "not enough disk space available"},
-    ExitCode{10, "piece length was different from one in .aria2 control file"},
-    ExitCode{11, "aria2 was downloading same file at that moment"},
-    ExitCode{12, "aria2 was downloading same info hash torrent at that moment"},
-    ExitCode{13, "file already exists"},
-    ExitCode{14, "renaming file failed"},
-    ExitCode{15, "could not open existing file"},
-    ExitCode{16, "could not create new file or truncate existing file"},
-    ExitCode{17, "IO file error occurred"},
-    ExitCode{18, "could not create directory"},
-    ExitCode{19, "name resolution failed"},
-    ExitCode{20, "could not parse Metalink document"},
-    ExitCode{21, "FTP command failed"},
-    ExitCode{22, "HTTP response header was bad or unexpected"},
-    ExitCode{23, "too many redirects"},
-    ExitCode{24, "HTTP authorization failed"},
-    ExitCode{25, "could not parse bencoded file"},
-    ExitCode{26, "torrent file was corrupted or missing information that aria2 needed"},
-    ExitCode{27, "magnet URI was bad"},
-    ExitCode{28, "bad/unrecognized option was given or unexpected option argument was given"},
-    ExitCode{29, "server temporary overloading or maintenance"},
-    ExitCode{30, "could not parse JSON-RPC request"},
-    ExitCode{32, "checksum validation failed"},
+constexpr std::array codeTexts{
+    CodeText{static_cast<int>(Error::EndedUnexpectedly), "the downloader ended unexpectedly"},
+    CodeText{1, "An unknown error occurred"},
+    CodeText{2, "a timeout occurred"},
+    CodeText{3, "resource was not found"},
+    CodeText{4, "resource not found error occured too many times"},
+    CodeText{5, "download aborted because download speed was too slow too often"},
+    CodeText{6, "network problem occurred"},
+    CodeText{7, "unfinished downloads still in queue upon exit"},
+    CodeText{8, "remote server does not support resume"},
+    CodeText{9, "not enough disk space available"},
+    CodeText{10, "piece length was different from one in .aria2 control file"},
+    CodeText{11, "aria2 was downloading same file at that moment"},
+    CodeText{12, "aria2 was downloading same info hash torrent at that moment"},
+    CodeText{13, "file already exists"},
+    CodeText{14, "renaming file failed"},
+    CodeText{15, "could not open existing file"},
+    CodeText{16, "could not create new file or truncate existing file"},
+    CodeText{17, "IO file error occurred"},
+    CodeText{18, "could not create directory"},
+    CodeText{19, "name resolution failed"},
+    CodeText{20, "could not parse Metalink document"},
+    CodeText{21, "FTP command failed"},
+    CodeText{22, "HTTP response header was bad or unexpected"},
+    CodeText{23, "too many redirects"},
+    CodeText{24, "HTTP authorization failed"},
+    CodeText{25, "could not parse bencoded file"},
+    CodeText{26, "torrent file was corrupted or missing information that aria2 needed"},
+    CodeText{27, "magnet URI was bad"},
+    CodeText{28, "bad/unrecognized option was given or unexpected option argument was given"},
+    CodeText{29, "server temporary overloading or maintenance"},
+    CodeText{30, "could not parse JSON-RPC request"},
+    CodeText{32, "checksum validation failed"},
 };
 
-ExitCode const* findExitCode(int code)
+CodeText const* findCodeText(int code)
 {
-    auto const entry = std::ranges::find(exitCodes, code, &ExitCode::code);
-    return entry != exitCodes.end() ? &*entry : nullptr;
+    auto const entry = std::ranges::find(codeTexts, code, &CodeText::code);
+    return entry != codeTexts.end() ? &*entry : nullptr;
 }
 
 } // namespace
 
 Error errorFromExitCode(int exitCode)
 {
-    return findExitCode(exitCode) ? static_cast<Error>(exitCode) : Error::Unknown;
+    return exitCode > 0 && findCodeText(exitCode) ? static_cast<Error>(exitCode) : Error::Unknown;
 }
 
 std::string to_string(Error error)
 {
     auto const code = static_cast<int>(error);
-    auto const* const entry = findExitCode(code);
+    auto const* const entry = findCodeText(code);
     return entry ? std::string(entry->text) : "an undocumented error occurred: " + std::to_string(code);
 }
 

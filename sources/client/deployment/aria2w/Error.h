@@ -7,9 +7,12 @@
 
 namespace qv::aria2w {
 
-/// Why a run failed: an exit code of aria2c. Only the codes that some caller tells apart have a name.
+/// Why a run failed: an exit code of aria2c, or below zero a reason of our own. Only the codes that some caller tells
+/// apart have a name.
 enum class Error : std::int32_t
 {
+    /// A signal that we did not send ended aria2c: the system's out-of-memory killer, say.
+    EndedUnexpectedly = -2,
     Aria2cNotFound = -1,
     Unknown = 1,
     Timeout = 2,

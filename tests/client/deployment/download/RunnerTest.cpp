@@ -12,8 +12,11 @@
 
 #include <unistd.h>
 
+#include <QtGlobal>
+
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <regex>
 
 namespace qv::aria2w {
@@ -49,6 +52,40 @@ struct Observed
     test::Journal journal;
     std::atomic<std::uint64_t> completedBytes = 0;
     std::atomic<std::uint64_t> totalBytes = 0;
+};
+
+/// What is logged while it lives.
+class CapturedLog
+{
+public:
+    CapturedLog()
+        : m_previous(qInstallMessageHandler(&CapturedLog::capture))
+    {
+        std::scoped_lock const lock(s_mutex);
+        s_text.clear();
+    }
+
+    ~CapturedLog() { qInstallMessageHandler(m_previous); }
+
+    CapturedLog(CapturedLog const&) = delete;
+    CapturedLog& operator=(CapturedLog const&) = delete;
+
+    [[nodiscard]] std::string text() const
+    {
+        std::scoped_lock const lock(s_mutex);
+        return s_text.toStdString();
+    }
+
+private:
+    static void capture(QtMsgType, QMessageLogContext const&, QString const& line)
+    {
+        std::scoped_lock const lock(s_mutex);
+        s_text += line + QLatin1Char('\n');
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QString s_text;
+    QtMessageHandler m_previous;
 };
 
 std::future<DownloadResult> startInBackground(DownloadHandle handle)
@@ -195,9 +232,11 @@ class ScriptedRun : public testing::Test, protected Observed
 {
 protected:
     /// Starts the run and waits for the script's `touch running`.
-    std::future<DownloadResult> startScript()
+    std::future<DownloadResult> startScript() { return startScript(handle); }
+
+    std::future<DownloadResult> startScript(DownloadHandle const& of)
     {
-        auto run = startInBackground(handle);
+        auto run = startInBackground(of);
         EXPECT_TRUE(test::waitUntil([&] { return exists(root / "running"); }));
         return run;
     }
@@ -234,28 +273,53 @@ TEST_F(ScriptedRun, KeepsAProxysPasswordOffTheCommandLine)
     EXPECT_EQ(test::readFile(root / "proxy"), "http://ann:secret@proxy:8080\n");
 }
 
-TEST_F(ScriptedRun, MapsTheWayThatAria2cEnded)
+TEST_F(ScriptedRun, MapsTheWayThatAria2cEndedAndRunsAgainAfterAnyOfThem)
 {
     struct Case
     {
         char const* script;
-        int code;
-        char const* text;
+        bool isStopped;
+        DownloadResult result;
+        char const* callback;
+        char const* logged;
     };
-    for (auto const& [script, code, text] : {
-             Case{"exit 0", 1, "Unknown error"},
-             Case{"exit 9", 9, "not enough disk space available"},
-             Case{"exit 31", 1, "Unknown error"},
-             Case{"exit 40", 1, "Unknown error"},
-             Case{"kill -TERM $$", 15, "could not open existing file"},
+    DownloadResult const endedUnexpectedly{Error::EndedUnexpectedly};
+    // The stop comes last, since the file that it named stays known to the handle.
+    for (auto const& [script, isStopped, result, callback, logged] : {
+             Case{"exit 0", false, {Error::Unknown}, "error 1", ""},
+             Case{"exit 9", false, {Error{9}}, "error 9", ""},
+             Case{"exit 15", false, {Error{15}}, "error 15", ""},
+             Case{"exit 31", false, {Error::Unknown}, "error 1", ""},
+             Case{"exit 40", false, {Error::Unknown}, "error 1", ""},
+             Case{"kill -TERM $$", false, endedUnexpectedly, "error -2", "aria2c was ended by signal 15 (SIGTERM)"},
+             Case{"kill -KILL $$", false, endedUnexpectedly, "error -2", "aria2c was ended by signal 9 (SIGKILL)"},
+             Case{"echo FILE: a.pkg; touch running; while :; do echo '[#1 0B/1B(0%)]'; sleep 0.05; done", true, paused,
+                  "kept", ""},
          }) {
         SCOPED_TRACE(script);
         ScriptedAria2c const aria2c(root.path(), script);
+        CapturedLog const log;
 
-        EXPECT_EQ(handle.start(), DownloadResult{Error{code}});
-        EXPECT_EQ(journal.entries().back(), "error " + std::to_string(code));
-        EXPECT_EQ(toQString(Error{code}), text);
+        if (isStopped) {
+            auto run = startScript();
+            handle.stop();
+            EXPECT_EQ(run.get(), result);
+        } else {
+            EXPECT_EQ(handle.start(), result);
+        }
+
+        EXPECT_EQ(journal.entries().back(), callback);
+        if (*logged) {
+            EXPECT_THAT(log.text(), testing::HasSubstr(logged));
+        } else {
+            EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr("signal")));
+        }
     }
+
+    EXPECT_EQ(toQString(Error{9}), "not enough disk space available");
+    EXPECT_EQ(toQString(Error{15}), "could not open existing file");
+    EXPECT_EQ(toQString(Error::Unknown), "Unknown error");
+    EXPECT_EQ(toQString(Error::EndedUnexpectedly), "the downloader ended unexpectedly");
     EXPECT_EQ(to_string(Error{31}), "an undocumented error occurred: 31");
 }
 
@@ -311,6 +375,98 @@ TEST_F(ScriptedRun, RestoresTheControlFileThatAFullDiskEmptied)
     EXPECT_EQ(run.get(), DownloadResult{Error{9}});
     EXPECT_EQ(test::readFile(root / "a.pkg.aria2"), saved);
     EXPECT_TRUE(exists(root / "a.pkg"));
+}
+
+/// A download folder, and beside it a user's file with a control file, as if aria2c had left it there.
+class ScriptedRunBesideAFile : public ScriptedRun
+{
+protected:
+    ScriptedRunBesideAFile()
+    {
+        test::writeFile(outside, "the user's own");
+        test::writeFile(outside.string() + ".aria2", "");
+        create_directories(downloads);
+    }
+
+    void expectOutsideUntouched()
+    {
+        EXPECT_EQ(test::readFile(outside), "the user's own");
+        EXPECT_EQ(test::readFile(outside.string() + ".aria2"), "");
+    }
+
+    path const downloads = root / "downloads";
+    path const outside = root / "outside.pkg";
+    DownloadHandle inFolder = handleFor("a.meta4", downloads);
+};
+
+TEST_F(ScriptedRunBesideAFile, ACancelRemovesOnlyWhatLiesInsideTheDownloadFolder)
+{
+    struct Case
+    {
+        char const* named;
+        bool isInside;
+    };
+    for (auto const& [named, isInside] : {
+             Case{"downloads/a.pkg", true},
+             Case{"downloads/sub/../a.pkg", true},
+             Case{"outside.pkg", false},
+             Case{"downloads/../outside.pkg", false},
+             Case{"downloads/planted/outside.pkg", false},
+             Case{"downloads/linked.pkg", false},
+         }) {
+        SCOPED_TRACE(named);
+        test::writeFile(downloads / "a.pkg", "partial");
+        test::writeFile(downloads / "a.pkg.aria2", "progress");
+        create_directories(downloads / "sub");
+        boost::system::error_code ignored;
+        create_directory_symlink(root.path(), downloads / "planted", ignored);
+        create_symlink(outside, downloads / "linked.pkg", ignored);
+        create_symlink(outside.string() + ".aria2", downloads / "linked.pkg.aria2", ignored);
+        ScriptedAria2c const aria2c(root.path(), "echo \"FILE: $PWD/" + std::string(named) + "\"; exit 7");
+        auto handle = handleFor("a.meta4", downloads);
+        CapturedLog const log;
+
+        EXPECT_EQ(handle.start(), DownloadResult{Error{7}});
+        handle.stop_and_remove_artifact();
+
+        EXPECT_EQ(journal.entries().back(), "removed");
+        expectOutsideUntouched();
+        EXPECT_EQ(exists(downloads / "a.pkg"), !isInside);
+        EXPECT_EQ(exists(downloads / "a.pkg.aria2"), !isInside);
+        EXPECT_TRUE(is_symlink(downloads / "linked.pkg") && is_symlink(downloads / "linked.pkg.aria2"));
+        EXPECT_EQ(log.text().find("outside the download folder") != std::string::npos, !isInside);
+    }
+}
+
+TEST_F(ScriptedRunBesideAFile, RepairsNoControlFileOutsideTheDownloadFolder)
+{
+    auto const notComplete = "echo \"12/26 13:18:20 [NOTICE] Download GID#e12a7c65d1f140ba not complete: $PWD/";
+    for (auto const& turn : {
+             // The unfinished file that aria2c names is not the one it worked on.
+             std::string(notComplete) + "outside.pkg\"",
+             // The control file has been made a link to an empty file elsewhere.
+             "ln -sf \"$PWD/outside.pkg.aria2\" downloads/a.pkg.aria2; " + std::string(notComplete)
+                 + "downloads/a.pkg\"",
+         }) {
+        SCOPED_TRACE(turn);
+        boost::filesystem::remove(root / "running");
+        boost::filesystem::remove(root / "go");
+        boost::filesystem::remove(downloads / "a.pkg.aria2");
+        test::writeFile(downloads / "a.pkg", "partial");
+        test::writeFile(downloads / "a.pkg.aria2", "progress");
+        ScriptedAria2c const aria2c(root.path(), R"(echo "FILE: $PWD/downloads/a.pkg"; echo '[#1 1B/2B(50%)]')"
+                                                     + std::string("\n") + waitForGo + turn + "; exit 9");
+        completedBytes = 0;
+        CapturedLog const log;
+        auto run = startScript(inFolder);
+        EXPECT_TRUE(test::waitUntil([&] { return completedBytes > 0; }));
+
+        test::writeFile(root / "go", "");
+
+        EXPECT_EQ(run.get(), DownloadResult{Error{9}});
+        expectOutsideUntouched();
+        EXPECT_THAT(log.text(), testing::HasSubstr("outside the download folder"));
+    }
 }
 
 TEST(Aria2cOutput, ReadsProgressAndPathsAndNothingElse)
