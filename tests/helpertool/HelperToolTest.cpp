@@ -29,6 +29,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <set>
 #include <vector>
@@ -731,6 +732,47 @@ TEST_F(HelperToolBoundary, ReachesTheFolderThatARequestNamesThroughALink)
     test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
     EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{"Payload", path("Moved Content"), {}})), yes);
     EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Samples/file"), "x");
+}
+
+TEST_F(HelperToolBoundary, FollowsALinkOnTheWayToTheFolderThatARequestNamesOnlyWhenItIsOurs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    // A neighbour who may write in the shared folder puts a link where the maker's folder goes.
+    auto const planted = root / "Users/Shared/Velmora";
+    fs::create_directory_symlink(outside, planted);
+    test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
+    test::writeFile(root / "new", "new");
+
+    auto const at = [&](char const* name) { return (planted / name).string(); };
+    struct Case
+    {
+        XPCObject request;
+        std::function<bool()> happened;
+    };
+    std::vector<Case> const cases{
+        {toXPCObject(CreateDirRequest{at("Lumbra/Samples")}), [&] { return is_directory(outside / "Lumbra/Samples"); }},
+        {toXPCObject(CopyFileRequest{path("new"), at("Lumbra/copy"), false}),
+         [&] { return exists(outside / "Lumbra/copy"); }},
+        {toXPCObject(RemoveRequest{at("secret"), false}), [&] { return !exists(outside / "secret"); }},
+        {toXPCObject(ExtractArchiveRequest{path("Payload"), at("folder"), {}}),
+         [&] { return exists(outside / "folder/Samples/file"); }},
+    };
+
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    for (auto const& [request, happened] : cases) {
+        EXPECT_EQ(ask(request), no) << testing::PrintToString(request);
+        EXPECT_FALSE(happened()) << testing::PrintToString(request);
+    }
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + planted.string() + " is a link of another user: not followed"));
+
+    ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
+    for (auto const& [request, happened] : cases) {
+        EXPECT_EQ(ask(request), yes) << testing::PrintToString(request);
+        EXPECT_TRUE(happened()) << testing::PrintToString(request);
+    }
 }
 
 TEST_F(HelperTool, ChecksTheWriterOfEveryMessage)

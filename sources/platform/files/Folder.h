@@ -43,7 +43,10 @@ inline constexpr unsigned riskyModeBits = 07022;
 class Folder
 {
 public:
-    /// Opens the folder by its path, following links on the way there: whoever names it has chosen it.
+    /// Opens the folder by its path, following the links on the way there, the folder itself included, as the kernel
+    /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link that belongs to
+    /// anyone but us or root is not followed, since whoever can write in a folder on the way could have put it there:
+    /// that fails with EACCES and a line in the system log. More links than the kernel would pass fail with ELOOP.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
     /// Opens the folder by its path as `open` does when it is there. Otherwise opens the nearest folder above it in the
