@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/LoginItems.h"
 #include "platform/SystemLog.h"
+#include "platform/files/Files.h"
 #include "tests/support/Files.h"
 #include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
@@ -11,6 +12,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +241,29 @@ TEST_F(Preferences, ARewriteKeepsTheFilesPermissions)
     ASSERT_TRUE(domain.setValue("b", true));
     EXPECT_EQ(boost::filesystem::status(domain.file()).permissions(),
               boost::filesystem::owner_read | boost::filesystem::owner_write);
+}
+
+TEST_F(Preferences, AReaderHoldingTheFolderDoesNotStopAWriter)
+{
+    boost::filesystem::create_directories(domain.file().parent_path());
+    auto const folder = FileDescriptor::open(domain.file().parent_path(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(folder.get(), LOCK_EX), 0);
+    EXPECT_TRUE(domain.setValue("mine", true));
+    EXPECT_EQ(domain.get<bool>("mine"), true);
+}
+
+TEST_F(Preferences, ALockFileThatOthersCouldHoldIsRefused)
+{
+    auto const lockFile = domain.file().parent_path() / folderLockName;
+    test::writeFile(lockFile, "");
+    boost::filesystem::permissions(lockFile, boost::filesystem::owner_read | boost::filesystem::others_read);
+    EXPECT_FALSE(domain.setValue("mine", true));
+
+    boost::filesystem::remove(lockFile);
+    boost::filesystem::create_symlink(root / "elsewhere", lockFile);
+    EXPECT_FALSE(domain.setValue("mine", true));
+    EXPECT_FALSE(boost::filesystem::exists(root / "elsewhere"));
+    EXPECT_FALSE(domain.exists());
 }
 
 TEST(PropertyList, AFileThatIsCutShortIsNotTakenForAWholeOne)
