@@ -266,6 +266,11 @@ bool PreferenceDomain::update(std::function<void(PropertyMap&)> const& edit) con
     });
 }
 
+bool PreferenceDomain::mayBeReplaced() const
+{
+    return readForEditing(*this).has_value();
+}
+
 FileDescriptor PreferenceDomain::lock() const
 {
     // The file itself is replaced by every write, so a lock on it would not last.

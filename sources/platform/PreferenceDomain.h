@@ -66,6 +66,11 @@ public:
     /// changes nothing writes nothing. `edit` must not write to a domain itself.
     [[nodiscard]] bool update(std::function<void(PropertyMap&)> const& edit) const;
 
+    /// Whether a write by other means, as `QSettings` makes, may replace the file: it is missing or empty, or holds
+    /// what a reader takes, as a regular file of its own. Names the reason in the system log when not. Call it under
+    /// `lock`.
+    [[nodiscard]] bool mayBeReplaced() const;
+
     /// Keeps other writers out until the result is closed, for one who replaces `file()` by its own means, as
     /// `QSettings` does. The lock covers all domains in the same folder and is not recursive. Invalid on failure.
     [[nodiscard]] FileDescriptor lock() const;

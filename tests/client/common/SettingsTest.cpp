@@ -12,6 +12,8 @@
 
 #include <QSignalSpy>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <gmock/gmock.h>
 
 namespace qv::cloud::client {
@@ -117,7 +119,32 @@ TEST_F(Settings, LeaveAFileThatTheyCannotReadAsItWas)
         EXPECT_EQ(test::readFile(domain.file()), contents);
     }
     qInstallMessageHandler(previous);
-    EXPECT_THAT(log.toStdString(), testing::HasSubstr("unchanged: it holds no property list that can be read"));
+    EXPECT_THAT(log.toStdString(), testing::HasSubstr("unchanged: it is no preference file that can be read"));
+}
+
+TEST_F(Settings, NeitherFollowNorReplaceALinkAndLeaveAFileTooLargeUnread)
+{
+    auto const secret = root / "private.plist";
+    test::writeFile(secret, "<plist><dict><key>Token</key><string>s3cr3t</string></dict></plist>");
+    boost::filesystem::create_directories(domain.file().parent_path());
+    boost::filesystem::create_symlink(secret, domain.file());
+    {
+        ApplicationSettings settings;
+        EXPECT_FALSE(settings.contains(QStringLiteral("Token")));
+        settings.setValue(QStringLiteral("Direct"), 1);
+    }
+    EXPECT_TRUE(boost::filesystem::is_symlink(domain.file()));
+    EXPECT_EQ(test::readFile(secret), "<plist><dict><key>Token</key><string>s3cr3t</string></dict></plist>");
+
+    boost::filesystem::remove(domain.file());
+    test::writeFile(domain.file(), test::propertyListOfContainers(1));
+    boost::filesystem::resize_file(domain.file(), 256 << 20);
+    {
+        ApplicationSettings settings;
+        EXPECT_FALSE(settings.contains(QStringLiteral("Other")));
+        settings.setValue(QStringLiteral("Direct"), 1);
+    }
+    EXPECT_EQ(boost::filesystem::file_size(domain.file()), 256 << 20);
 }
 
 TEST_F(Settings, ResetOnlyTheFoldersThatAreGone)

@@ -2,7 +2,6 @@
 
 #include "client/common/Conversions.h"
 #include "platform/PreferenceDomain.h"
-#include "platform/files/Files.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -69,9 +68,21 @@ QString fileNameOf(QIODevice const& device)
     return file ? file->fileName() : QString();
 }
 
-/// A damaged file reads as empty, so that the defaults apply.
+platform::PreferenceDomain domainIn(QString const& file)
+{
+    return platform::PreferenceDomain::inFile(toBoostFilesystemPath(file));
+}
+
+/// A damaged file reads as empty, so that the defaults apply, and so do a link and a file too large to be real, which
+/// are not read.
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 {
+    auto const name = fileNameOf(device);
+    if (device.size() > static_cast<qint64>(platform::maximumPropertyListSize)
+        || (!name.isEmpty() && !domainIn(name).exists())) {
+        qWarning() << "The settings in" << name << "are not a preference file that can be read; the defaults apply";
+        return false;
+    }
     auto const properties = platform::parsePropertyList(device.readAll().toStdString());
     if (!properties) {
         qWarning() << "The settings in" << fileNameOf(device) << "cannot be read; the defaults apply";
@@ -87,13 +98,10 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 bool replacesWhatWasRead(QIODevice const& device)
 {
     auto const name = fileNameOf(device);
-    if (!name.isEmpty()) {
-        auto const stored = platform::readFile(toBoostFilesystemPath(name));
-        if (!stored || stored->empty() || platform::parsePropertyList(*stored)) {
-            return true;
-        }
+    if (!name.isEmpty() && domainIn(name).mayBeReplaced()) {
+        return true;
     }
-    qWarning() << "Left" << name << "unchanged: it holds no property list that can be read";
+    qWarning() << "Left" << name << "unchanged: it is no preference file that can be read";
     return false;
 }
 
@@ -119,7 +127,7 @@ QSettings::Format propertyListFormat()
 /// QSettings reads the file again before it writes, so under the domain's lock it drops nobody's keys.
 platform::FileDescriptor lockDomainOf(QSettings const& settings)
 {
-    return platform::PreferenceDomain::inFile(toBoostFilesystemPath(settings.fileName())).lock();
+    return domainIn(settings.fileName()).lock();
 }
 
 } // namespace
