@@ -4,6 +4,7 @@
 #include "client/common/settings/ApplicationSettings.h"
 #include "client/common/settings/ConfigurationPersistor.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/files/Files.h"
 #include "tests/support/Files.h"
 #include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
@@ -145,6 +146,22 @@ TEST_F(Settings, NeitherFollowNorReplaceALinkAndLeaveAFileTooLargeUnread)
         settings.setValue(QStringLiteral("Direct"), 1);
     }
     EXPECT_EQ(boost::filesystem::file_size(domain.file()), 256 << 20);
+}
+
+TEST_F(Settings, AreNotStoredWithoutTheDomainsLock)
+{
+    auto const lockFile = domain.file().parent_path() / platform::folderLockName;
+    boost::filesystem::create_directories(lockFile.parent_path());
+    boost::filesystem::create_symlink(root / "elsewhere", lockFile);
+    {
+        ApplicationSettings settings;
+        settings.setValue(QStringLiteral("Direct"), 1);
+        syncSettings(settings);
+        EXPECT_FALSE(boost::filesystem::exists(domain.file()));
+        QCoreApplication::sendPostedEvents(&settings, QEvent::UpdateRequest);
+    }
+    EXPECT_FALSE(boost::filesystem::exists(domain.file()));
+    EXPECT_FALSE(boost::filesystem::exists(root / "elsewhere"));
 }
 
 TEST_F(Settings, ResetOnlyTheFoldersThatAreGone)

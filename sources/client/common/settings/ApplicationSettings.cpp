@@ -8,6 +8,8 @@
 #include <QFileDevice>
 #include <QIODevice>
 
+#include <utility>
+
 namespace qv::cloud::client {
 namespace {
 
@@ -105,8 +107,36 @@ bool replacesWhatWasRead(QIODevice const& device)
     return false;
 }
 
+/// How many domain locks this thread holds. QSettings also writes on its own, from its destructor say, and must not
+/// do so unlocked: it would drop what another writer stored since it read the file.
+thread_local int t_heldLocks = 0;
+
+/// A domain's lock, counted while it is held.
+class HeldLock
+{
+public:
+    explicit HeldLock(platform::FileDescriptor lock)
+        : m_lock(std::move(lock))
+    {
+        t_heldLocks += m_lock ? 1 : 0;
+    }
+
+    HeldLock(HeldLock const&) = delete;
+    HeldLock& operator=(HeldLock const&) = delete;
+    ~HeldLock() { t_heldLocks -= m_lock ? 1 : 0; }
+
+    explicit operator bool() const { return static_cast<bool>(m_lock); }
+
+private:
+    platform::FileDescriptor m_lock;
+};
+
 bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings)
 {
+    if (t_heldLocks == 0) {
+        qWarning() << "Left" << fileNameOf(device) << "unchanged: it was to be written without its domain's lock";
+        return false;
+    }
     if (!replacesWhatWasRead(device)) {
         return false;
     }
@@ -125,9 +155,13 @@ QSettings::Format propertyListFormat()
 }
 
 /// QSettings reads the file again before it writes, so under the domain's lock it drops nobody's keys.
-platform::FileDescriptor lockDomainOf(QSettings const& settings)
+HeldLock lockDomainOf(QSettings const& settings)
 {
-    return domainIn(settings.fileName()).lock();
+    auto lock = domainIn(settings.fileName()).lock();
+    if (!lock) {
+        qWarning() << "The settings in" << settings.fileName() << "are not stored: their domain cannot be locked";
+    }
+    return HeldLock(std::move(lock));
 }
 
 } // namespace
@@ -139,8 +173,7 @@ ApplicationSettings::ApplicationSettings()
 
 ApplicationSettings::~ApplicationSettings()
 {
-    auto const lock = lockDomainOf(*this);
-    sync();
+    syncSettings(*this);
 }
 
 bool ApplicationSettings::event(QEvent* event)
@@ -150,7 +183,14 @@ bool ApplicationSettings::event(QEvent* event)
     }
 
     auto const lock = lockDomainOf(*this);
-    return QSettings::event(event);
+    return lock && QSettings::event(event);
+}
+
+void syncSettings(QSettings& settings)
+{
+    if (auto const lock = lockDomainOf(settings)) {
+        settings.sync();
+    }
 }
 
 } // namespace qv::cloud::client
