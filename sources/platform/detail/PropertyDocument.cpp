@@ -104,7 +104,9 @@ private:
             ++m_containers;
         }
         // Attribute values may hold references too.
-        addText(tag);
+        m_textReferences += static_cast<std::size_t>(std::ranges::count(tag, '&'));
+        m_textLength += tag.size();
+        m_markup += tag;
         xml.remove_prefix(*length);
         return endText() && m_containers <= maximumContainers;
     }
@@ -129,23 +131,26 @@ private:
         return xml.size();
     }
 
-    /// A text runs on where a comment or an instruction was taken out.
+    /// A text runs on where a comment or an instruction was taken out. It is counted as a write makes it, which also
+    /// escapes ">", so that what is read can be written again.
     void addText(std::string_view text)
     {
-        m_textReferences += static_cast<std::size_t>(std::ranges::count(text, '&'));
-        m_textLength += text.size();
+        auto const escaped = static_cast<std::size_t>(std::ranges::count(text, '>'));
+        m_textReferences += static_cast<std::size_t>(std::ranges::count(text, '&')) + escaped;
+        m_textLength += text.size() + escaped * (longestEscape - 1);
         m_markup += text;
     }
 
     /// Part of the text that it lies in, which a write escapes: "&lt;" for "<", say.
     void addCharacterData(std::string_view text)
     {
-        constexpr std::size_t longestEscape = 5;
         auto const escaped = static_cast<std::size_t>(std::ranges::count_if(
             text, [](char character) { return character == '<' || character == '>' || character == '&'; }));
         m_textReferences += escaped;
         m_textLength += text.size() + escaped * (longestEscape - 1);
     }
+
+    static constexpr std::size_t longestEscape = std::string_view("&amp;").size();
 
     /// The library moves the rest of a text for each reference that it decodes in it.
     bool endText()
