@@ -17,6 +17,11 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+
 namespace qv::cloud::client {
 namespace {
 
@@ -162,6 +167,24 @@ TEST_F(Settings, AreNotStoredWithoutTheDomainsLock)
     }
     EXPECT_FALSE(boost::filesystem::exists(domain.file()));
     EXPECT_FALSE(boost::filesystem::exists(root / "elsewhere"));
+}
+
+TEST_F(Settings, KeepAChangeOfTheSameSizeAndTimeThatTheyCouldNotSee)
+{
+    ASSERT_TRUE(domain.setValue("Foreign", std::int64_t{7}));
+    ApplicationSettings settings;
+    ASSERT_EQ(settings.value(QStringLiteral("Foreign")), 7);
+
+    struct stat before = {};
+    ASSERT_EQ(::stat(domain.file().c_str(), &before), 0);
+    ASSERT_TRUE(domain.setValue("Foreign", std::int64_t{8}));
+    std::array const times{before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, domain.file().c_str(), times.data(), 0), 0);
+
+    settings.setValue(QStringLiteral("Mine"), 1);
+    syncSettings(settings);
+    EXPECT_EQ(domain.get<std::int64_t>("Foreign"), 8);
+    EXPECT_EQ(domain.get<std::int64_t>("Mine"), 1);
 }
 
 TEST_F(Settings, ResetOnlyTheFoldersThatAreGone)

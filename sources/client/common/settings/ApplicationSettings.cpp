@@ -8,6 +8,8 @@
 #include <QFileDevice>
 #include <QIODevice>
 
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace qv::cloud::client {
@@ -75,6 +77,57 @@ platform::PreferenceDomain domainIn(QString const& file)
     return platform::PreferenceDomain::inFile(toBoostFilesystemPath(file));
 }
 
+/// What this process last read from each settings file or wrote to it, which is what its QSettings take the file to
+/// hold. QSettings reads a file again only when its size or its time in milliseconds changed, so it can miss a change.
+class KnownContents
+{
+public:
+    static KnownContents& get()
+    {
+        static KnownContents known;
+        return known;
+    }
+
+    void remember(QString const& file, platform::PropertyMap properties)
+    {
+        std::scoped_lock const lock(m_mutex);
+        m_contents[file] = std::move(properties);
+    }
+
+    [[nodiscard]] platform::PropertyMap of(QString const& file) const
+    {
+        std::scoped_lock const lock(m_mutex);
+        auto const known = m_contents.find(file);
+        return known == m_contents.end() ? platform::PropertyMap() : known->second;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<QString, platform::PropertyMap> m_contents;
+};
+
+/// What the settings change against what they took the file to hold, on top of what it holds now: a value that they
+/// left as it was keeps what another writer made of it, and a key that another writer added stays.
+platform::PropertyMap merged(platform::PropertyMap const& ours, platform::PropertyMap const& known,
+                             platform::PropertyMap const& current)
+{
+    platform::PropertyMap result;
+    for (auto const& [key, value] : ours) {
+        auto const wasKnown = known.find(key);
+        if (wasKnown == known.end() || wasKnown->second != value) {
+            result.emplace(key, value);
+        } else if (auto const now = current.find(key); now != current.end()) {
+            result.emplace(key, now->second);
+        }
+    }
+    for (auto const& [key, value] : current) {
+        if (!ours.contains(key) && !known.contains(key)) {
+            result.emplace(key, value);
+        }
+    }
+    return result;
+}
+
 /// A damaged file reads as empty, so that the defaults apply, and so do a link and a file too large to be real, which
 /// are not read.
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
@@ -93,6 +146,7 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
     for (auto const& [key, value] : *properties) {
         settings.insert(QString::fromStdString(key), std::visit(ToVariant{}, value));
     }
+    KnownContents::get().remember(name, *properties);
     return true;
 }
 
@@ -140,12 +194,17 @@ bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings
     if (!replacesWhatWasRead(device)) {
         return false;
     }
-    platform::PropertyMap properties;
+    platform::PropertyMap ours;
     for (auto entry = settings.begin(); entry != settings.end(); ++entry) {
-        properties.emplace(entry.key().toStdString(), toProperty(entry.value()));
+        ours.emplace(entry.key().toStdString(), toProperty(entry.value()));
     }
-    auto const xml = platform::toPropertyList(properties);
-    return xml && device.write(xml->data(), std::ssize(*xml)) == std::ssize(*xml);
+    auto const name = fileNameOf(device);
+    auto const xml = platform::toPropertyList(merged(ours, KnownContents::get().of(name), domainIn(name).values()));
+    if (!xml || device.write(xml->data(), std::ssize(*xml)) != std::ssize(*xml)) {
+        return false;
+    }
+    KnownContents::get().remember(name, std::move(ours));
+    return true;
 }
 
 QSettings::Format propertyListFormat()
