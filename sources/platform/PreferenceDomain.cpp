@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -58,13 +59,14 @@ struct DomainFileRead
     std::string refusal;
 };
 
-/// At most `limit` bytes, and one more when the file holds more: it may grow after it was measured.
-std::optional<std::string> readAtMost(FileDescriptor const& file, std::size_t limit)
+/// At most `limit` bytes, and more when the file holds more: it may grow after it was measured.
+std::optional<std::string> readAtMost(FileDescriptor const& file, std::size_t limit, std::size_t expected)
 {
-    std::string contents(limit + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < contents.size()) {
-        auto const count = ::read(file.get(), contents.data() + filled, contents.size() - filled);
+    std::string contents;
+    contents.reserve(expected);
+    std::array<char, 16 * 1024> buffer;
+    while (contents.size() <= limit) {
+        auto const count = ::read(file.get(), buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -74,9 +76,8 @@ std::optional<std::string> readAtMost(FileDescriptor const& file, std::size_t li
         if (count == 0) {
             break;
         }
-        filled += static_cast<std::size_t>(count);
+        contents.append(buffer.data(), static_cast<std::size_t>(count));
     }
-    contents.resize(filled);
     return contents;
 }
 
@@ -101,7 +102,7 @@ DomainFileRead readDomainFile(boost::filesystem::path const& path)
     if (static_cast<std::uint64_t>(status.st_size) > maximumPropertyListSize) {
         return {.refusal = tooLarge};
     }
-    auto text = readAtMost(file, maximumPropertyListSize);
+    auto text = readAtMost(file, maximumPropertyListSize, static_cast<std::size_t>(status.st_size));
     if (!text) {
         return {.refusal = describe(errno)};
     }
