@@ -227,21 +227,6 @@ std::optional<std::vector<std::string>> Folder::names() const
     return errno == 0 ? std::optional(std::move(names)) : std::nullopt;
 }
 
-FileDescriptor Folder::openFile(std::string const& name) const
-{
-    FileDescriptor file(
-        ::openat(m_descriptor.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status = {};
-    if (file && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return {};
-    }
-    if (file) {
-        ::fcntl(file.get(), F_SETFL, 0);
-    }
-    return file;
-}
-
 bool Folder::writeFile(std::string const& name, FileDescriptor const& source, bool replace, unsigned mode) const
 {
     auto const folder = m_descriptor.get();
@@ -280,6 +265,11 @@ bool Folder::setMode(std::string const& name, unsigned mode) const
     return ::fchmodat(m_descriptor.get(), name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+bool Folder::setMode(unsigned mode) const
+{
+    return ::fchmod(m_descriptor.get(), mode) == 0;
+}
+
 bool Folder::remove(std::string const& name) const
 {
     auto const entry = this->entry(name);
@@ -293,23 +283,86 @@ bool Folder::remove(std::string const& name) const
 
 bool Folder::removeTree(std::string const& name) const
 {
-    auto const entry = this->entry(name);
-    if (!entry) {
+    auto const top = entry(name);
+    if (!top) {
         return false;
     }
-    if (entry->kind == EntryKind::Folder) {
-        auto const inside = child(name);
-        auto const names = inside ? inside->names() : std::nullopt;
-        if (!names) {
+    if (top->kind != EntryKind::Folder) {
+        return remove(name);
+    }
+
+    // Only the folder at hand is open. Its parent is reopened through "..", and must be the one that we entered it
+    // from: otherwise somebody has moved it, and what lies above it now is not ours to empty.
+    struct Level
+    {
+        std::string name;
+        Identity identity;
+        std::vector<std::string> folders;
+    };
+    std::vector<Level> levels;
+    auto current = child(name);
+    for (auto next = name; current;) {
+        auto const identity = current->identity();
+        auto folders = identity ? current->removeAllButFolders() : std::nullopt;
+        if (!folders) {
             return false;
         }
-        for (auto const& each : *names) {
-            if (!inside->removeTree(each)) {
+        levels.push_back({std::move(next), *identity, std::move(*folders)});
+
+        while (!levels.empty() && levels.back().folders.empty()) {
+            auto const finished = std::move(levels.back());
+            levels.pop_back();
+            if (levels.empty()) {
+                return remove(finished.name);
+            }
+            auto parent = current->child("..");
+            if (!parent) {
+                return false;
+            }
+            if (parent->identity() != levels.back().identity) {
+                errno = EBUSY;
+                return false;
+            }
+            current = std::move(parent);
+            if (!current->remove(finished.name)) {
                 return false;
             }
         }
+        next = std::move(levels.back().folders.back());
+        levels.back().folders.pop_back();
+        current = current->child(next);
     }
-    return remove(name);
+    return false;
+}
+
+std::optional<Folder::Identity> Folder::identity() const
+{
+    struct stat status = {};
+    if (::fstat(m_descriptor.get(), &status) != 0) {
+        return std::nullopt;
+    }
+    return Identity{status.st_dev, status.st_ino};
+}
+
+std::optional<std::vector<std::string>> Folder::removeAllButFolders() const
+{
+    auto const names = this->names();
+    if (!names) {
+        return std::nullopt;
+    }
+    std::vector<std::string> folders;
+    for (auto const& name : *names) {
+        auto const entry = this->entry(name);
+        if (!entry) {
+            return std::nullopt;
+        }
+        if (entry->kind == EntryKind::Folder) {
+            folders.push_back(name);
+        } else if (!remove(name)) {
+            return std::nullopt;
+        }
+    }
+    return folders;
 }
 
 } // namespace qv::platform
