@@ -151,6 +151,8 @@ TEST_F(Preferences, AWriteLeavesAFileThatCannotBeReadAsItWasAndSaysWhy)
         {"a million references", test::propertyListWithReferences(1'000'000)},
         {"a million ampersands in CDATA", test::propertyListWithAmpersandsInCdata(1'000'000)},
         {"10,000 references in a text of 1 MB", test::propertyListWithReferences(10'000, 1'000'000)},
+        {"a NUL in a text", std::string("<plist><dict><key>Other</key><string>ke\0pt</string></dict></plist>", 66)},
+        {"a NUL in a key", std::string("<plist><dict><key>Oth\0er</key><string>kept</string></dict></plist>", 66)},
     };
     for (auto const& [name, contents] : unreadable) {
         SCOPED_TRACE(name);

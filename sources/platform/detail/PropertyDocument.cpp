@@ -174,7 +174,8 @@ private:
 /// terminator on which the library's number and text comparisons rely.
 std::optional<std::string> readableMarkup(std::string_view xml)
 {
-    if (xml.empty() || xml.size() > maximumPropertyListSize) {
+    // No XML document holds a NUL, and the library would cut a key at one and miscount a text around it.
+    if (xml.empty() || xml.size() > maximumPropertyListSize || xml.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
     return MarkupReader::read(xml);
