@@ -1,6 +1,7 @@
 #include "platform/detail/DescriptorDisposal.h"
 
 #include "platform/Thread.h"
+#include "platform/detail/SocketOption.h"
 
 #include <condition_variable>
 #include <deque>
@@ -56,6 +57,15 @@ void closeElsewhere(FileDescriptor descriptor)
     // Never destroyed: its thread may be waiting in a close when the process ends.
     static auto* const disposal = new Disposal;
     disposal->add(std::move(descriptor));
+}
+
+void closeConnection(FileDescriptor socket)
+{
+    if (!socket || socketOption<int>(socket.get(), passRightsOption) == 0) {
+        socket.close();
+    } else {
+        closeElsewhere(std::move(socket));
+    }
 }
 
 } // namespace qv::platform::detail

@@ -9,4 +9,8 @@ namespace qv::platform::detail {
 /// descriptors still queued on it. Safe to call from any thread.
 void closeElsewhere(FileDescriptor descriptor);
 
+/// Closes a socket of a connection at once where the kernel kept its peer from passing descriptors, and otherwise
+/// elsewhere, since descriptors still queued on it are closed with it.
+void closeConnection(FileDescriptor socket);
+
 } // namespace qv::platform::detail

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace qv::platform::detail {
@@ -106,7 +107,7 @@ MessageChannel::MessageChannel(FileDescriptor socket, Senders senders)
             m_socket.close();
         }
         m_kernelPins = switchOn(m_socket.get(), passProcessDescriptorOption);
-        m_refusesDescriptors = switchOff(m_socket.get(), passRightsOption);
+        std::ignore = switchOff(m_socket.get(), passRightsOption);
     }
 }
 
@@ -161,9 +162,8 @@ std::optional<Message> MessageChannel::take()
 
 void MessageChannel::close()
 {
-    // Descriptors that a peer passed and that were not read yet are closed with the connection.
-    if (m_senders == Senders::Received && !m_refusesDescriptors && m_socket) {
-        closeElsewhere(std::move(m_socket));
+    if (m_senders == Senders::Received) {
+        closeConnection(std::move(m_socket));
     }
     m_socket.close();
     m_incoming.clear();

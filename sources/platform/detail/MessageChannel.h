@@ -96,8 +96,6 @@ private:
     Senders m_senders = Senders::Ignored;
     /// Whether the kernel hands over a process descriptor with each piece, or one has to be opened by its number.
     bool m_kernelPins = false;
-    /// Whether the kernel refuses a peer's descriptors before they reach this end.
-    bool m_refusesDescriptors = false;
     std::vector<Piece> m_pieces;
 };
 

@@ -60,8 +60,7 @@ void MessageServer::acceptClient()
 {
     FileDescriptor client(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!m_handlers.admit(client)) {
-        // What a refused peer wrote may hold descriptors, whose close could keep this thread waiting.
-        closeElsewhere(std::move(client));
+        closeConnection(std::move(client));
     } else if (client) {
         m_clients.emplace_back(std::move(client), m_handlers.admitSender ? MessageChannel::Senders::Received
                                                                          : MessageChannel::Senders::Ignored);
