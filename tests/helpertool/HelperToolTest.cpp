@@ -39,6 +39,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <set>
 #include <vector>
@@ -969,7 +970,8 @@ sys.stdin.read()
 /// A copy of a program that is not the client, padded with a hole to `size` bytes.
 fs::path paddedStranger(fs::path const& copy, std::uintmax_t size)
 {
-    fs::copy_file(PROGRAM_HELPER_STRANGER, copy);
+    // Boost's copy fails across file systems.
+    std::filesystem::copy_file(PROGRAM_HELPER_STRANGER, copy.string());
     fs::resize_file(copy, size);
     return copy;
 }
