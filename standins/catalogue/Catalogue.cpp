@@ -76,6 +76,11 @@ ArtifactType fullTypeOf(Product const& product)
 
 struct Catalogue::State
 {
+    explicit State(boost::filesystem::path folder)
+        : cacheFolder(std::move(folder))
+    {
+    }
+
     boost::filesystem::path cacheFolder;
 
     std::mutex mutex;

@@ -51,13 +51,14 @@ protected:
                            executor};
 };
 
-TEST_F(InstallerOutput, GivesProgressOnlyForWholeProgressLinesAndNoSuccessWithoutItsPhrase)
+TEST_F(InstallerOutput, GivesProgressOnlyForWholeLinesUpToTheWholeAndNoSuccessWithoutItsPhrase)
 {
-    run({"installer:%45.5", "installer:%45", "", "installer:%4.5 done", " installer:%1.0", "installer:%12.0\n"});
+    run({"installer:%45.5", "installer:%45", "", "installer:%4.5 done", " installer:%1.0", "installer:%977.75",
+         "installer:%100.0", "installer:%12.0\n"});
 
-    EXPECT_THAT(progress, ElementsAre(FloatEq(0.455F), FloatEq(0.12F)));
+    EXPECT_THAT(progress, ElementsAre(FloatEq(0.455F), FloatEq(1.0F), FloatEq(0.12F)));
     EXPECT_FALSE(installer.succeeded());
-    EXPECT_THAT(installer.messages(), AllOf(SizeIs(5), Contains("installer:%12.0")));
+    EXPECT_THAT(installer.messages(), AllOf(SizeIs(7), Contains("installer:%12.0")));
 }
 
 TEST_F(InstallerOutput, SurvivesAProgressLineOfAnyLength)
@@ -84,8 +85,10 @@ TEST_F(InstallerOutput, TurnsAFailurePhraseIntoItsCodeEvenAfterSuccess)
         {"installer: Failed to insert requested disc.", 24},
         {"installer: The install failed; installer: Error - Installation folder not found!", 3},
     };
-    for (auto const& [line, code] : codes) {
-        EXPECT_THAT([&] { run({"The install was successful", line}); }, failsWith(code)) << line;
+    // Not a structured binding, which clang 14 cannot capture.
+    for (auto const& phrase : codes) {
+        auto const& line = phrase.first;
+        EXPECT_THAT([&] { run({"The install was successful", line}); }, failsWith(phrase.second)) << line;
         EXPECT_FALSE(installer.succeeded());
     }
 }

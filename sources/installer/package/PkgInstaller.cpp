@@ -73,7 +73,8 @@ bool isDigits(std::string_view text)
 }
 
 /// The fraction that a whole line such as "installer:%45.5" reports. The number never follows the locale, and is not
-/// matched with `std::regex`, which takes stack for every character of a line whose length the package decides.
+/// matched with `std::regex`, which takes stack for every character of a line whose length the package decides. A
+/// package can print such a line itself, so a share above the whole is no progress.
 std::optional<float> progressIn(std::string_view line)
 {
     if (!line.starts_with(k_indicatorProgress)) {
@@ -86,7 +87,8 @@ std::optional<float> progressIn(std::string_view line)
     auto const point = number.find('.');
     double percent = 0;
     if (point == std::string_view::npos || !isDigits(number.substr(0, point)) || !isDigits(number.substr(point + 1))
-        || std::from_chars(number.data(), number.data() + number.size(), percent).ec != std::errc{}) {
+        || std::from_chars(number.data(), number.data() + number.size(), percent).ec != std::errc{}
+        || percent > wholePercent) {
         return std::nullopt;
     }
     return static_cast<float>(percent / wholePercent);

@@ -13,7 +13,7 @@ struct detail::HUpdateInfoImpl
 };
 
 HUpdateInfo::HUpdateInfo(CommunicationLayer* communicator, DownloadID const& id)
-    : m_impl(std::make_shared<detail::HUpdateInfoImpl>(communicator, id))
+    : m_impl(std::make_shared<detail::HUpdateInfoImpl>(detail::HUpdateInfoImpl{communicator, id}))
 {
 }
 

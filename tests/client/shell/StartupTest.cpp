@@ -1,12 +1,15 @@
+#include "client/common/Conversions.h"
 #include "client/common/FileLocations.h"
 #include "client/shell/startup/CommandLine.h"
 #include "client/shell/startup/CommandLineArgumentsCache.h"
 #include "client/shell/startup/SingleInstanceGuard.h"
+#include "platform/ShortSocketPath.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/qt/Events.h"
 
+#include <QLocalSocket>
 #include <QSignalSpy>
 
 #include <boost/filesystem/operations.hpp>
@@ -27,6 +30,24 @@ TEST(SingleInstanceGuard, HandsASecondStartToTheFirstEvenUnderALongRoot)
     EXPECT_TRUE(first.isPrimary());
     EXPECT_FALSE(second.isPrimary());
     ASSERT_TRUE(second.sendToPrimary({"Portavo", "--robotRpc"}));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !starts.empty(); }));
+    EXPECT_EQ(starts.front().front().toStringList(), (QStringList{"Portavo", "--robotRpc"}));
+}
+
+TEST(SingleInstanceGuard, KeepsServingAfterAListThatAnnouncesMoreTextsThanItHolds)
+{
+    test::TemporaryRoot const root;
+    SingleInstanceGuard const first;
+    QSignalSpy const starts(&first, &SingleInstanceGuard::secondInstanceStarted);
+    platform::ShortSocketPath const socket(SystemTemporaryPath::path() / "Portavo.socket");
+
+    QLocalSocket hostile;
+    hostile.connectToServer(toQString(socket.path()));
+    ASSERT_TRUE(hostile.waitForConnected());
+    hostile.write(QByteArray::fromHex("7fffffff"));
+    ASSERT_TRUE(hostile.waitForBytesWritten());
+
+    ASSERT_TRUE(SingleInstanceGuard().sendToPrimary({"Portavo", "--robotRpc"}));
     ASSERT_TRUE(test::processEventsUntil([&] { return !starts.empty(); }));
     EXPECT_EQ(starts.front().front().toStringList(), (QStringList{"Portavo", "--robotRpc"}));
 }

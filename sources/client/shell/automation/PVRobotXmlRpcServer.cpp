@@ -16,7 +16,7 @@ void PVRobotXmlRpcServer::bind(DownloadListModel const& notInstalled, DownloadLi
                                DownloadListModel const& installed, DeploymentOrchestrator& orchestrator,
                                ClientState& state)
 {
-    m_productKeywords = std::make_unique<PVKeywords>(orchestrator, notInstalled, updates, installed);
+    m_productKeywords = std::make_unique<PVKeywords>(PVKeywords{orchestrator, notInstalled, updates, installed});
 
     addFullProductKeywords();
     addUpdateKeywords();

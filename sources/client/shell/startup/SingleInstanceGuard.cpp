@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QLocalSocket>
 
+#include <optional>
+
 namespace qv::cloud::client {
 namespace {
 
@@ -15,6 +17,30 @@ constexpr int timeoutMs = 2000;
 QString inTemporaryFolder(char const* name)
 {
     return toQString(SystemTemporaryPath::path() / name);
+}
+
+/// The arguments of a later instance once all of them have arrived. Qt's own reading of a list reserves room for as
+/// many texts as the stream announces, so four bytes from any program of the user would end the primary instance. Each
+/// text takes at least its length, so a list that announces more than have arrived is not complete yet.
+std::optional<QStringList> readArguments(QLocalSocket& socket)
+{
+    constexpr qint64 lengthBytes = sizeof(quint32);
+    auto const available = socket.bytesAvailable();
+    QDataStream stream(&socket);
+    stream.startTransaction();
+    quint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count > (available - lengthBytes) / lengthBytes) {
+        stream.rollbackTransaction();
+        return std::nullopt;
+    }
+    QStringList arguments;
+    for (quint32 index = 0; index < count && stream.status() == QDataStream::Ok; ++index) {
+        QString argument;
+        stream >> argument;
+        arguments.append(argument);
+    }
+    return stream.commitTransaction() ? std::optional(arguments) : std::nullopt;
 }
 
 } // namespace
@@ -55,12 +81,8 @@ void SingleInstanceGuard::acceptSecondInstances()
     while (auto* const socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            QDataStream stream(socket);
-            QStringList arguments;
-            stream.startTransaction();
-            stream >> arguments;
-            if (stream.commitTransaction()) {
-                Q_EMIT secondInstanceStarted(arguments);
+            if (auto const arguments = readArguments(*socket)) {
+                Q_EMIT secondInstanceStarted(*arguments);
             }
         });
     }

@@ -25,6 +25,19 @@ namespace qv::cloud::client {
 
 struct MainWindow::Connectors
 {
+    // Clang 14 cannot make an aggregate from parentheses, as `std::make_unique` does.
+    Connectors(ViewModels& view, TelemetryServices& telemetry, CoreServices& core, ProductServices& products,
+               AccountServices& account, DeploymentServices& deployment, SelfUpdateServices& selfUpdate)
+        : view(view)
+        , telemetry(telemetry)
+        , core(core)
+        , products(products)
+        , account(account)
+        , deployment(deployment)
+        , selfUpdate(selfUpdate)
+    {
+    }
+
     ViewModels& view;
     TelemetryServices& telemetry;
     CoreServices& core;

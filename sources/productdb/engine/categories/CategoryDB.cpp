@@ -127,7 +127,8 @@ void CategoryDB::replaceEncryptedItems(std::vector<std::string>& items) const
         }
     }
     std::ranges::sort(items);
-    items.erase(std::ranges::unique(items).begin(), items.end());
+    // Not std::ranges::unique, whose result clang 14 cannot form from libstdc++ 12.
+    items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
 } // namespace QV::FY3

@@ -29,7 +29,8 @@ bool Task::init()
         return false;
     }
     std::scoped_lock const lock(m_strandMutex);
-    m_strand = std::make_unique<tStrand>(boost::asio::make_strand(*context));
+    // Braces, since clang 14 does not initialise an aggregate from parentheses.
+    m_strand = std::make_unique<tStrand>(tStrand{boost::asio::make_strand(*context)});
     return true;
 }
 
