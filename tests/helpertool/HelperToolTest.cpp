@@ -40,6 +40,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <set>
 #include <vector>
@@ -393,6 +394,7 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
             tool, R"(printf '%s|' "${0##*/}" "$@" >"$PORTAVO_ROOT/called"; printf ' \t the value\n\n')");
     }
     fs::create_directory(root / name);
+    auto const archive = test::writeFile(root / (name + ".payload"), "").filename().string();
     std::vector<std::tuple<XPCObject, XPCObject, std::string>> const cases{
         {toXPCObject(DefaultsWriteRequest<std::string>{name, name, name}), yes,
          "defaults|write|" + file + '|' + name + "|-string|" + name},
@@ -403,8 +405,9 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
          {{"value", "the value"s}},
          "defaults|read|" + file + "|k"},
         {{{"action", "defaults-delete"s}, {"domain", name}}, yes, "defaults|delete|" + file},
-        {toXPCObject(ExtractArchiveRequest{name, name, {"--strip-components 2"}}), yes,
-         "tar|xvf|" + name + "|--strip-components|2|--no-same-owner|--no-same-permissions"},
+        // tar reads the archive that was examined from its standard input.
+        {toXPCObject(ExtractArchiveRequest{archive, name, {"--strip-components 2"}}), yes,
+         "tar|xvf|-|--strip-components|2|--no-same-owner|--no-same-permissions"},
         {toXPCObject(ExpandPackageRequest{name, name}), yes, "pkgutil|--expand|" + name + '|' + name},
     };
     for (auto const& [request, reply, call] : cases) {
@@ -468,6 +471,7 @@ TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput
     test::installScriptedTool("/usr/sbin/installer", "echo installer; " + untilReleased() + "; touch done");
     test::installScriptedTool("/usr/bin/tar", R"(echo tar; echo tar >&2; test -e "$PORTAVO_ROOT/done")");
     fs::create_directory(root / "d");
+    test::writeFile(root / "s", "");
     platform::ServiceConnection second(helper.service(), [](auto const&) {});
     ASSERT_EQ(send(second, versionRequest()).get(), version);
 
@@ -498,6 +502,8 @@ struct HelperToolBoundary : HelperTool
     {
         fs::create_directories(destination);
         fs::create_directories(outside / "folder");
+        // What a scripted tar is handed, and does not read.
+        test::writeFile(root / "Payload", "");
         test::writeFile(outside / "secret", "secret");
         test::writeFile(outside / "folder/kept", "kept");
     }
@@ -567,9 +573,8 @@ TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
     ASSERT_EQ(::chmod((tree / "good/file").c_str(), 0666), 0);
     ASSERT_EQ(::chmod((tree / "good/run").c_str(), 04777), 0);
     ASSERT_EQ(::chmod((tree / "shared").c_str(), 03777), 0);
-    if (::mknod((tree / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-        GTEST_SKIP() << "a character device for the payload needs the right to make one: " << std::strerror(errno);
-    }
+    // Only root may make a device; the rest of the payload is hostile enough without one.
+    auto const withDevice = ::mknod((tree / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
 
     EXPECT_EQ(extract(payloadOf(tree.parent_path())), yes);
 
@@ -582,9 +587,95 @@ TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
     }
     expectOutsideUnchanged();
     EXPECT_THAT(systemLog(),
-                AllOf(HasSubstr("<Warning>: Left out of the extraction: device (neither a file nor a folder)"),
-                      HasSubstr("<Warning>: Left out of the extraction: pipe (neither a file nor a folder)"),
+                AllOf(HasSubstr("<Warning>: Left out of the extraction: pipe (neither a file nor a folder)"),
                       HasSubstr("<Warning>: Left out of the extraction: link (a link)")));
+    if (withDevice) {
+        EXPECT_THAT(systemLog(),
+                    HasSubstr("<Warning>: Left out of the extraction: device (neither a file nor a folder)"));
+    }
+}
+
+TEST_F(HelperToolBoundary, RefusesAPayloadNestedDeeperThanAnyLibraryAndLeavesNothingBehind)
+{
+    useRealTar();
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "file", "file");
+    auto const nested = [](int folders) {
+        std::string name = "./Library/x";
+        for (int i = 0; i < folders; ++i) {
+            name += "/d";
+        }
+        return name + "/f";
+    };
+    struct Case
+    {
+        char const* name;
+        int folders;
+        XPCObject reply;
+    };
+    // "x" is the first folder below the destination.
+    for (auto const& [name, folders, reply] : {
+             Case{"as deep as a payload may go", 127, yes},
+             Case{"a name of 50 KB that tar extracts", 25'000, no},
+         }) {
+        SCOPED_TRACE(name);
+        auto const payload = root / "Payload";
+        auto const command = "cd '" + tree.parent_path().string() + "' && '" PROGRAM_BSDTAR "' --format=odc -czf '"
+                             + payload.string() + "' -s ',^\\./Library/file$," + nested(folders) + ",' ./Library/file";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+
+        EXPECT_EQ(extract(payload), reply);
+
+        EXPECT_EQ(namesIn(destination), reply == yes ? std::set<std::string>{"x"} : std::set<std::string>{})
+            << "no extraction folder is left behind";
+        if (reply == yes) {
+            EXPECT_EQ(test::readFile(destination / nested(folders).substr(std::strlen("./Library/"))), "file");
+        }
+        EXPECT_EQ(ask(versionRequest()), version);
+        EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "x").string(), true})), yes);
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: x/d/d/d"));
+    EXPECT_THAT(systemLog(), HasSubstr("d: it lies more than 128 folders deep"));
+}
+
+TEST_F(HelperToolBoundary, RemovesATreeOfAnyDepthThatANeighbourPlanted)
+{
+    constexpr int depth = 40'000;
+    auto const make = "cd '" + destination.string() + "' && " + python + " -c 'import os\nfor _ in range("
+                      + std::to_string(depth) + "):\n    os.mkdir(\"d\"); os.chdir(\"d\")\nopen(\"f\", \"w\").close()'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    fs::create_directory_symlink(outside / "folder", destination / "d/d/d/linked");
+
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "d").string(), true})), yes);
+
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    expectOutsideUnchanged();
+}
+
+TEST_F(HelperToolBoundary, RefusesAnArchiveThatIsNoPlainFileWithoutWaitingForIt)
+{
+    useRealTar();
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0666), 0);
+    fs::create_directories(root / "work/part.pkg");
+    fs::create_symlink(root / "fifo", root / "work/part.pkg/Payload");
+    platform::ServiceConnection other(helper.service(), [](auto const&) {});
+
+    for (auto const& source : {root / "work/part.pkg/Payload", root / "fifo", root / "work", root / "missing"}) {
+        SCOPED_TRACE(source.string());
+        auto reply =
+            send(connection,
+                 toXPCObject(ExtractArchiveRequest{source.string(), destination.string(), {"--strip-components 2"}}));
+        auto const answered = reply.wait_for(test::deadline) == std::future_status::ready;
+        if (!answered) {
+            // A writer ends the wait, so that the helper can answer the rest.
+            auto const writer = platform::FileDescriptor::open(root / "fifo", O_WRONLY);
+        }
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(reply.get(), no);
+        EXPECT_EQ(send(other, versionRequest()).get(), version);
+    }
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_THAT(systemLog(), HasSubstr("Payload: it is not a plain file"));
 }
 
 TEST_F(HelperToolBoundary, LeavesOutWhatATarCouldStillMakeOfAHostileArchive)
@@ -728,6 +819,47 @@ TEST_F(HelperToolBoundary, ReachesTheFolderThatARequestNamesThroughALink)
     test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
     EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{"Payload", path("Moved Content"), {}})), yes);
     EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Samples/file"), "x");
+}
+
+TEST_F(HelperToolBoundary, FollowsALinkOnTheWayToTheFolderThatARequestNamesOnlyWhenItIsOurs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    // A neighbour who may write in the shared folder puts a link where the maker's folder goes.
+    auto const planted = root / "Users/Shared/Velmora";
+    fs::create_directory_symlink(outside, planted);
+    test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
+    test::writeFile(root / "new", "new");
+
+    auto const at = [&](char const* name) { return (planted / name).string(); };
+    struct Case
+    {
+        XPCObject request;
+        std::function<bool()> happened;
+    };
+    std::vector<Case> const cases{
+        {toXPCObject(CreateDirRequest{at("Lumbra/Samples")}), [&] { return is_directory(outside / "Lumbra/Samples"); }},
+        {toXPCObject(CopyFileRequest{path("new"), at("Lumbra/copy"), false}),
+         [&] { return exists(outside / "Lumbra/copy"); }},
+        {toXPCObject(RemoveRequest{at("secret"), false}), [&] { return !exists(outside / "secret"); }},
+        {toXPCObject(ExtractArchiveRequest{path("Payload"), at("folder"), {}}),
+         [&] { return exists(outside / "folder/Samples/file"); }},
+    };
+
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    for (auto const& [request, happened] : cases) {
+        EXPECT_EQ(ask(request), no) << testing::PrintToString(request);
+        EXPECT_FALSE(happened()) << testing::PrintToString(request);
+    }
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + planted.string() + " is a link of another user: not followed"));
+
+    ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
+    for (auto const& [request, happened] : cases) {
+        EXPECT_EQ(ask(request), yes) << testing::PrintToString(request);
+        EXPECT_TRUE(happened()) << testing::PrintToString(request);
+    }
 }
 
 void HelperTool::expectTheWriterOfEveryMessageChecked()

@@ -7,6 +7,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Events.h"
 #include "tests/support/qt/Printers.h"
 
@@ -103,9 +104,7 @@ TEST_F(Settings, KeepWhatOtherWritersStored)
 
 TEST_F(Settings, LeaveAFileThatTheyCannotReadAsItWas)
 {
-    static QString log;
-    auto const previous =
-        qInstallMessageHandler([](QtMsgType, QMessageLogContext const&, QString const& line) { log += line; });
+    test::CapturedLog const log;
     for (auto const& contents : {test::binaryPropertyList(), test::propertyListOfContainers(10'001),
                                  test::nestedPropertyList(65), "<plist><dict><key>Other</key><string>ke"s}) {
         test::writeFile(domain.file(), contents);
@@ -116,8 +115,7 @@ TEST_F(Settings, LeaveAFileThatTheyCannotReadAsItWas)
         }
         EXPECT_EQ(test::readFile(domain.file()), contents);
     }
-    qInstallMessageHandler(previous);
-    EXPECT_THAT(log.toStdString(), testing::HasSubstr("unchanged: it holds no property list that can be read"));
+    EXPECT_THAT(log.text(), testing::HasSubstr("unchanged: it holds no property list that can be read"));
 }
 
 TEST_F(Settings, ResetOnlyTheFoldersThatAreGone)
