@@ -2,11 +2,13 @@
 
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/SystemLog.h"
+#include "platform/files/Files.h"
 #include "platform/files/Folder.h"
 #include "platform/process/Process.h"
 #include "platform/process/Shell.h"
 
 #include <cerrno>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -23,6 +25,11 @@ using platform::Folder;
 
 /// Starts with a dot, so that a listing of the destination does not show it while tar is at work.
 constexpr char stagingPrefix[] = ".extracting.";
+
+/// A library's deepest files lie a dozen or so folders below its top. Each level of the walks over what tar made holds
+/// a few descriptors and a stack frame, so an archive that nests its folders more deeply than this is refused before
+/// anything of it lands, rather than allowed to use those up.
+constexpr std::size_t deepestFolder = 128;
 
 /// How many names each extracted file has among the extracted ones, by device and inode.
 using NameCounts = std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t>;
@@ -79,22 +86,35 @@ private:
     Folder m_folder;
 };
 
-bool countNames(Folder const& folder, NameCounts& counts)
+bool tooDeep(fs::path const& folder)
+{
+    return fail(folder, "it lies more than " + std::to_string(deepestFolder) + " folders deep");
+}
+
+/// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own.
+bool countNames(Folder const& folder, fs::path const& relative, NameCounts& counts)
 {
     auto const names = folder.names();
     if (!names) {
-        return false;
+        return fail(relative, lastError());
     }
     for (auto const& name : *names) {
         auto const entry = folder.entry(name);
+        auto const path = relative / name;
         if (!entry) {
-            return false;
+            return fail(path, lastError());
         }
         if (entry->kind == EntryKind::File) {
             ++counts[{entry->device, entry->inode}];
         } else if (entry->kind == EntryKind::Folder) {
+            if (std::distance(path.begin(), path.end()) > static_cast<std::ptrdiff_t>(deepestFolder)) {
+                return tooDeep(path);
+            }
             auto const inside = folder.openBelow(name);
-            if (!inside || !countNames(*inside, counts)) {
+            if (!inside) {
+                return fail(path, lastError());
+            }
+            if (!countNames(*inside, path, counts)) {
                 return false;
             }
         }
@@ -165,15 +185,19 @@ private:
         if (!there) {
             return false;
         }
+        if (there->kind == EntryKind::Link) {
+            return fail(path, "it would land outside the destination, through the link that is in its place there");
+        }
         if (there->kind != EntryKind::Missing && there->kind != EntryKind::Folder) {
-            return fail(path, "it would land outside the destination, through what is in the way there");
+            return fail(path, "something that is not a folder is in its place");
         }
         auto const inside = from.openBelow(name);
         auto const target = to.makeBelow(name, safeMode(entry));
         if (!inside || !target) {
             return fail(path, lastError());
         }
-        if (there->kind == EntryKind::Missing && !to.setMode(name, safeMode(entry))) {
+        // Through the folder that was opened: its name may lead somewhere else by now.
+        if (there->kind == EntryKind::Missing && !target->setMode(safeMode(entry))) {
             return fail(path, lastError());
         }
         return place(*inside, *target, path);
@@ -210,8 +234,13 @@ private:
 
 } // namespace
 
-bool extractArchive(fs::path const& destination, std::vector<std::string> arguments)
+bool extractArchive(fs::path const& archive, fs::path const& destination, std::vector<std::string> arguments)
 {
+    // Examined without waiting, as a pipe would make us, and read by tar as it was examined.
+    auto const input = platform::openRegularFile(archive);
+    if (!input) {
+        return fail(archive, errno == EINVAL ? "it is not a plain file" : lastError());
+    }
     auto const target = Folder::open(destination);
     if (!target) {
         return fail(destination, lastError());
@@ -222,12 +251,12 @@ bool extractArchive(fs::path const& destination, std::vector<std::string> argume
     }
     Staging const staging(*target, std::move(made->first), std::move(made->second));
 
-    if (platform::runTool(archiveTool, std::move(arguments), staging.folder()) != 0) {
+    if (platform::runTool(archiveTool, std::move(arguments), staging.folder(), input) != 0) {
         return fail(destination, "tar failed");
     }
     NameCounts counts;
-    if (!countNames(staging.folder(), counts)) {
-        return fail(destination, lastError());
+    if (!countNames(staging.folder(), {}, counts)) {
+        return false;
     }
     return Placement(std::move(counts)).place(staging.folder(), *target, {});
 }

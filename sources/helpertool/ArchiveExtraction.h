@@ -7,7 +7,8 @@
 
 namespace qv::cloud::helper {
 
-/// Runs tar with `arguments` and lets only plain files and folders out of what it extracts into `destination`: they
+/// Runs tar with `arguments` on the plain file `archive`, which it reads from its standard input, and lets only plain
+/// files and folders out of what it extracts into `destination`, no more than a fixed number of folders deep: they
 /// belong to us and keep no set-user, set-group or sticky bit and no write access for others. Whatever else the archive
 /// holds (a link, a device, a pipe, a hard link to a file that is not in it) is left out and logged. An entry that
 /// would land outside the destination, or be written through a link that is in the way there, fails the extraction,
@@ -16,6 +17,7 @@ namespace qv::cloud::helper {
 /// tar works in a folder that only we may enter, inside the destination so that its files move into place without
 /// being copied, and that folder is removed whatever happens. Links below the destination are never followed; the
 /// destination itself may be one. For a process with one thread.
-[[nodiscard]] bool extractArchive(boost::filesystem::path const& destination, std::vector<std::string> arguments);
+[[nodiscard]] bool extractArchive(boost::filesystem::path const& archive, boost::filesystem::path const& destination,
+                                  std::vector<std::string> arguments);
 
 } // namespace qv::cloud::helper

@@ -13,6 +13,9 @@ namespace qv::cloud::helper {
 
 namespace {
 
+/// What tar reads from its standard input in place of a named archive.
+constexpr char standardInputName[] = "-";
+
 void logCommand(std::string const& commandLine)
 {
     platform::writeSystemLog(platform::LogPriority::Notice, "Preferences: (" + commandLine + ')');
@@ -50,13 +53,15 @@ SimpleResponse defaultsDeleteHandler(DefaultsDeleteRequest const& request)
 
 SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
 {
-    auto arguments = extractArchiveArguments(request);
-    logCommand(commandLineOf(archiveTool, arguments));
+    logCommand(commandLineOf(archiveTool, extractArchiveArguments(request)));
     // Without a destination tar would extract into whatever folder we happen to be in.
-    if (arguments.empty() || request.destination.empty()) {
+    if (request.source.empty() || request.destination.empty()) {
         return {false};
     }
-    return {extractArchive(request.destination, std::move(arguments))};
+    // tar reads the archive from the descriptor that was examined, rather than open whatever its name leads to then.
+    auto fromInput = request;
+    fromInput.source = standardInputName;
+    return {extractArchive(request.source, request.destination, extractArchiveArguments(fromInput))};
 }
 
 SimpleResponse expandPackageHandler(ExpandPackageRequest const& request)

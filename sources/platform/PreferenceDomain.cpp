@@ -6,9 +6,11 @@
 #include "platform/files/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -18,6 +20,8 @@ namespace qv::platform {
 namespace {
 
 using detail::PropertyDocument;
+
+constexpr auto tooLarge = "it is larger than a preference file may be";
 
 bool namesDomain(std::string_view name)
 {
@@ -29,6 +33,86 @@ bool mayAccess(boost::filesystem::path const& file, int access)
     return ::access(file.c_str(), access) == 0;
 }
 
+/// A link in a domain's place could name another user's file, which a write would copy into the folder.
+bool isRegularFile(boost::filesystem::path const& file)
+{
+    struct stat status = {};
+    return ::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string describe(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+/// A domain file as it was read, with the permission bits that a rewrite keeps.
+struct DomainFile
+{
+    std::string text;
+    unsigned mode = readableByAll;
+};
+
+/// Whether a domain file was there, and why it could not be read if it could not.
+struct DomainFileRead
+{
+    std::optional<DomainFile> file;
+    std::string refusal;
+};
+
+/// At most `limit` bytes, and more when the file holds more: it may grow after it was measured.
+std::optional<std::string> readAtMost(FileDescriptor const& file, std::size_t limit, std::size_t expected)
+{
+    std::string contents;
+    contents.reserve(expected);
+    std::array<char, 16 * 1024> buffer;
+    while (contents.size() <= limit) {
+        auto const count = ::read(file.get(), buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        contents.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return contents;
+}
+
+/// Reads a domain's file only as a regular file of its own, never through a link, and never past the size that a
+/// reader takes, which is measured before a byte is read.
+DomainFileRead readDomainFile(boost::filesystem::path const& path)
+{
+    auto const file = FileDescriptor::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (!file) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        return {.refusal = errno == ELOOP ? "it is a link" : describe(errno)};
+    }
+    struct stat status = {};
+    if (::fstat(file.get(), &status) != 0) {
+        return {.refusal = describe(errno)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {.refusal = "it is not a regular file"};
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > maximumPropertyListSize) {
+        return {.refusal = tooLarge};
+    }
+    auto text = readAtMost(file, maximumPropertyListSize, static_cast<std::size_t>(status.st_size));
+    if (!text) {
+        return {.refusal = describe(errno)};
+    }
+    if (text->size() > maximumPropertyListSize) {
+        return {.refusal = tooLarge};
+    }
+    return {.file =
+                DomainFile{std::move(*text), status.st_mode & ALLPERMS & ~static_cast<unsigned>(S_ISUID | S_ISGID)}};
+}
+
 void logUnchanged(PreferenceDomain const& domain, std::string_view reason)
 {
     writeSystemLog(LogPriority::Error, "Left " + domain.file().string() + " unchanged: " + std::string(reason));
@@ -37,7 +121,7 @@ void logUnchanged(PreferenceDomain const& domain, std::string_view reason)
 /// The file as it was when an edit began, and the document that the edit starts from.
 struct Stored
 {
-    std::optional<std::string> text;
+    std::optional<DomainFile> file;
     PropertyDocument document;
 };
 
@@ -45,20 +129,21 @@ struct Stored
 /// would drop whatever other writers put there.
 std::optional<Stored> readForEditing(PreferenceDomain const& domain)
 {
-    auto text = readFile(domain.file());
-    if (!text) {
-        if (errno == ENOENT) {
-            return Stored{};
-        }
-        logUnchanged(domain, std::error_code(errno, std::generic_category()).message());
+    auto read = readDomainFile(domain.file());
+    if (!read.refusal.empty()) {
+        logUnchanged(domain, read.refusal);
         return std::nullopt;
     }
-    auto document = text->empty() ? std::optional(PropertyDocument()) : PropertyDocument::parse(*text);
+    if (!read.file) {
+        return Stored{};
+    }
+    auto document =
+        read.file->text.empty() ? std::optional(PropertyDocument()) : PropertyDocument::parse(read.file->text);
     if (!document) {
         logUnchanged(domain, "it holds no property list that can be read");
         return std::nullopt;
     }
-    return Stored{std::move(text), std::move(*document)};
+    return Stored{std::move(read.file), std::move(*document)};
 }
 
 /// Runs `edit`, which says whether the document is fit to be stored, between reading and replacing the file.
@@ -73,11 +158,18 @@ bool editDocument(PreferenceDomain const& domain, std::function<bool(PropertyDoc
         return false;
     }
     auto const edited = stored->document.toXml();
-    if (edited == stored->text) {
+    if (!edited) {
+        logUnchanged(domain, "the outcome would be more than a reader takes");
+        return false;
+    }
+    if (stored->file && *edited == stored->file->text) {
         return true;
     }
     // Replacing needs only the folder's permission, and would get round that of a read-only file.
-    return (!stored->text || domain.isWritable()) && replaceFile(domain.file(), edited);
+    if (!stored->file) {
+        return replaceFile(domain.file(), *edited);
+    }
+    return domain.isWritable() && replaceFile(domain.file(), *edited, stored->file->mode);
 }
 
 } // namespace
@@ -100,12 +192,12 @@ PreferenceDomain PreferenceDomain::inFile(boost::filesystem::path file)
 
 bool PreferenceDomain::exists() const
 {
-    return mayAccess(m_file, R_OK);
+    return isRegularFile(m_file) && mayAccess(m_file, R_OK);
 }
 
 bool PreferenceDomain::isWritable() const
 {
-    return mayAccess(m_file, R_OK | W_OK) && mayAccess(m_file.parent_path(), W_OK);
+    return isRegularFile(m_file) && mayAccess(m_file, R_OK | W_OK) && mayAccess(m_file.parent_path(), W_OK);
 }
 
 bool PreferenceDomain::create() const
@@ -121,7 +213,11 @@ bool PreferenceDomain::erase() const
 
 PropertyMap PreferenceDomain::values() const
 {
-    return parsePropertyList(readFile(m_file).value_or("")).value_or(PropertyMap());
+    auto const read = readDomainFile(m_file);
+    if (!read.refusal.empty()) {
+        writeSystemLog(LogPriority::Warning, "Read " + m_file.string() + " as empty: " + read.refusal);
+    }
+    return read.file ? parsePropertyList(read.file->text).value_or(PropertyMap()) : PropertyMap();
 }
 
 StringList PreferenceDomain::keys() const
@@ -169,6 +265,11 @@ bool PreferenceDomain::update(std::function<void(PropertyMap&)> const& edit) con
         }
         return std::ranges::all_of(after, [&](auto const& entry) { return document.set(entry.first, entry.second); });
     });
+}
+
+bool PreferenceDomain::mayBeReplaced() const
+{
+    return readForEditing(*this).has_value();
 }
 
 FileDescriptor PreferenceDomain::lock() const

@@ -21,8 +21,10 @@ enum class PreferenceScope
 ///
 /// The object is only the file's name. Every read goes to the file and every write replaces it atomically under a lock,
 /// so all threads and processes see each other's changes at once and none drops another's keys. A missing or damaged
-/// file reads as empty. A write creates a missing or empty file, but fails on one that it cannot read, which it leaves
-/// as it is and names in the system log: what another writer put there may be more than it can see.
+/// file reads as empty, and so do a link and a file too large to be real, which are never opened. A write creates a
+/// missing or empty file, but fails on one that it cannot read, which it leaves as it is and names in the system log:
+/// what another writer put there may be more than it can see. It also fails when its outcome would be more than a
+/// reader takes. A rewritten file keeps its permissions.
 class PreferenceDomain
 {
 public:
@@ -35,9 +37,9 @@ public:
     /// Empty when the name names no domain.
     [[nodiscard]] boost::filesystem::path const& file() const { return m_file; }
 
-    /// Whether the file is there and may be read. Costs one file look-up.
+    /// Whether the file is there, not as a link, and may be read. Costs two file look-ups.
     [[nodiscard]] bool exists() const;
-    /// Whether the file is there and may be changed.
+    /// Whether the file is there, not as a link, and may be changed.
     [[nodiscard]] bool isWritable() const;
 
     /// Creates an empty domain unless it exists.
@@ -63,6 +65,11 @@ public:
     /// Lets `edit` change the current values and stores the outcome, all in one step under the lock. An edit that
     /// changes nothing writes nothing. `edit` must not write to a domain itself.
     [[nodiscard]] bool update(std::function<void(PropertyMap&)> const& edit) const;
+
+    /// Whether a write by other means, as `QSettings` makes, may replace the file: it is missing or empty, or holds
+    /// what a reader takes, as a regular file of its own. Names the reason in the system log when not. Call it under
+    /// `lock`.
+    [[nodiscard]] bool mayBeReplaced() const;
 
     /// Keeps other writers out until the result is closed, for one who replaces `file()` by its own means, as
     /// `QSettings` does. The lock covers all domains in the same folder and is not recursive. Invalid on failure.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,11 +30,16 @@ template <typename Value>
     return std::get<Value>(entry->second);
 }
 
+/// Preference files hold a few kilobytes; anything larger than this is refused unread.
+inline constexpr std::size_t maximumPropertyListSize = std::size_t{16} << 20;
+
 /// Reads an XML property list whose top is a dictionary, leaving out entries of other types than the ones above.
-/// Nothing for a damaged one, and for one whose containers are too many or nest too deep to be real.
+/// Nothing for a damaged one, and for one too large, or whose containers or character references are too many or nest
+/// too deep, to be real.
 [[nodiscard]] std::optional<PropertyMap> parsePropertyList(std::string_view xml);
 
-/// The XML property list of `properties`. Nothing when a key or a string holds a NUL.
+/// The XML property list of `properties`. Nothing when a key or a string holds a NUL, and when `parsePropertyList`
+/// would refuse the outcome.
 [[nodiscard]] std::optional<std::string> toPropertyList(PropertyMap const& properties);
 
 } // namespace qv::platform

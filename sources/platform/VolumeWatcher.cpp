@@ -53,6 +53,9 @@ std::vector<detail::MessageChannel> connectToWatchers()
     auto const lock = lockFolder(watchersFolder());
     std::vector<detail::MessageChannel> watchers;
     for (auto const& entry : fs::directory_iterator(watchersFolder())) {
+        if (entry.path().filename() == folderLockName) {
+            continue;
+        }
         if (auto socket = detail::connectTo(entry.path())) {
             watchers.emplace_back(std::move(socket));
         } else if (errno == ECONNREFUSED) {

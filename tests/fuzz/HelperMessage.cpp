@@ -1,11 +1,13 @@
-// The framing of the helper's messages, read from a socket whose peer may send anything. Every message that comes
-// out is whole, and one that is sent on arrives unchanged.
+// The framing of the helper's messages, read from a socket whose peer may send anything, with or without the senders
+// that the helper asks the kernel for. Every message that comes out is whole, and one that is sent on arrives
+// unchanged.
 
 #include "platform/detail/MessageChannel.h"
 #include "tests/fuzz/Harness.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -29,18 +31,20 @@ std::pair<FileDescriptor, FileDescriptor> connection()
 }
 
 /// Everything that a peer sends before it hangs up, in the order it arrived.
-std::vector<Message> receive(std::string_view bytes)
+std::vector<Message> receive(std::string_view bytes, MessageChannel::Senders senders)
 {
     auto [near, far] = connection();
+    // First, since the kernel names the writer only to a reader that asked before the bytes were sent.
+    MessageChannel channel(std::move(near), senders);
     FUZZ_CHECK(::send(far.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()));
     far.close();
-    MessageChannel channel(std::move(near));
+    // As the helper serves a client: whatever is whole is taken after each read.
+    std::vector<Message> messages;
     while (channel.isOpen()) {
         channel.transfer();
-    }
-    std::vector<Message> messages;
-    while (auto message = channel.take()) {
-        messages.push_back(std::move(*message));
+        while (auto message = channel.take()) {
+            messages.push_back(std::move(*message));
+        }
     }
     return messages;
 }
@@ -70,8 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (size > largestInput) {
         return 0;
     }
-    for (auto const& message : receive(qv::fuzz::asText(data, size))) {
+    auto const bytes = qv::fuzz::asText(data, size);
+    auto const messages = receive(bytes, MessageChannel::Senders::Ignored);
+    for (auto const& message : messages) {
         checkTravelsUnchanged(message);
+    }
+
+    // As the helper reads its clients: the same messages, each naming the one process that wrote it.
+    auto const withSenders = receive(bytes, MessageChannel::Senders::Received);
+    FUZZ_CHECK(withSenders.size() == messages.size());
+    for (std::size_t index = 0; index < messages.size(); ++index) {
+        FUZZ_CHECK(withSenders[index].id == messages[index].id && withSenders[index].body == messages[index].body);
+        FUZZ_CHECK(withSenders[index].sender && withSenders[index].sender->process == ::getpid());
     }
     return 0;
 }

@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     FUZZ_CHECK(document->values() == *values);
 
-    auto const rewritten = detail::PropertyDocument::parse(document->toXml());
+    auto const xmlAgain = document->toXml();
+    FUZZ_CHECK(xmlAgain.has_value());
+    auto const rewritten = detail::PropertyDocument::parse(*xmlAgain);
     FUZZ_CHECK(rewritten && rewritten->values() == *values);
 
     FUZZ_CHECK(stringsHoldNoNul(*values));

@@ -143,7 +143,7 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     client.remove(root / "folder", false, collect);
     client.defaultsWrite("domain", "key", "text", collect);
     client.defaultsWrite("domain", "key", 1, collect);
-    client.extractArchive("source", "one", {"-z"}, collect);
+    client.extractArchive(root / "file", "one", {"-z"}, collect);
     client.expandPackage("source", "destination", collect);
 
     EXPECT_FALSE(client.copyFileSync(root / "file", root / "folder/copy", false));
@@ -153,7 +153,7 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     EXPECT_FALSE(client.createDirSync(root / "cut\0short"s));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", "more"));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", 2));
-    EXPECT_TRUE(client.extractArchiveSync("source", "two", {"-z"}));
+    EXPECT_TRUE(client.extractArchiveSync(root / "file", "two", {"-z"}));
     EXPECT_TRUE(client.expandPackageSync("source", "destination"));
     platform::setMainThreadDispatcher({});
 

@@ -4,6 +4,8 @@
 #include "platform/SystemLog.h"
 #include "platform/detail/LocalSocket.h"
 #include "platform/detail/MessageChannel.h"
+#include "platform/detail/ProcessDescriptor.h"
+#include "platform/detail/SocketOption.h"
 #include "platform/service/CodeSignature.h"
 #include "platform/service/Launcher.h"
 #include "platform/service/ServiceConnection.h"
@@ -17,18 +19,28 @@
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/sysmacros.h>
 
+#include <array>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <set>
 #include <vector>
@@ -64,6 +76,53 @@ std::string framed(XPCObject const& request, platform::detail::MessageId id = 1)
 }
 
 constexpr auto python = "/usr/bin/python3";
+
+/// Makes this process, and every helper that it launches from now on, see a kernel that predates the socket options
+/// for process descriptors and for refusing passed descriptors, as Debian 12's own does: setting or reading one fails
+/// as unknown.
+void pretendAnOlderKernel()
+{
+    using platform::detail::passProcessDescriptorOption;
+    using platform::detail::passRightsOption;
+    using platform::detail::peerProcessDescriptorOption;
+    constexpr auto allow = SECCOMP_RET_ALLOW;
+    constexpr auto unknown = SECCOMP_RET_ERRNO | ENOPROTOOPT;
+    constexpr auto load = [](std::uint32_t offset) { return sock_filter BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset); };
+    // Jumps count the instructions that they pass over.
+    std::array filter{
+        load(offsetof(seccomp_data, arch)),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 9),
+        load(offsetof(seccomp_data, nr)),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_setsockopt, 1, 0),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getsockopt, 0, 6),
+        load(offsetof(seccomp_data, args[1])),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SOL_SOCKET, 0, 4),
+        load(offsetof(seccomp_data, args[2])),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, passProcessDescriptorOption, 3, 0),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, peerProcessDescriptorOption, 2, 0),
+        sock_filter BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, passRightsOption, 1, 0),
+        sock_filter BPF_STMT(BPF_RET | BPF_K, allow),
+        sock_filter BPF_STMT(BPF_RET | BPF_K, unknown),
+    };
+    sock_fprog const program{.len = filter.size(), .filter = filter.data()};
+    ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    // On every thread: the helper is launched from the connection's own.
+    ASSERT_EQ(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program), 0)
+        << std::strerror(errno);
+
+    platform::FileDescriptor const probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    for (auto const option : {passProcessDescriptorOption, passRightsOption}) {
+        ASSERT_FALSE(platform::detail::switchOn(probe.get(), option)) << "this machine is not x86-64";
+        EXPECT_EQ(errno, ENOPROTOOPT);
+    }
+}
+
+/// Whether this kernel can keep a peer from passing descriptors at all.
+bool kernelRefusesDescriptors()
+{
+    platform::FileDescriptor const probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return platform::detail::switchOff(probe.get(), platform::detail::passRightsOption);
+}
 
 /// A program started in the current root, with pipes to its standard input and from its standard output.
 /// It is killed, if it still runs, at the end of the scope.
@@ -170,9 +229,39 @@ struct HelperTool : testing::Test
         return platform::FileDescriptor::open(root / "pipe", O_RDONLY | O_NONBLOCK);
     }
 
+    /// A step of a scripted tool that waits until `release`, and fails at the deadline.
+    std::string untilReleased() const
+    {
+        EXPECT_EQ(::mkfifo((root / "go").c_str(), S_IRUSR | S_IWUSR), 0);
+        return "timeout " + std::to_string(test::deadline.count()) + " sh -c 'read -r line <go' || exit 1";
+    }
+
+    void release()
+    {
+        // Held open, so that the line waits for a reader that has not opened its end yet.
+        go = platform::FileDescriptor::open(root / "go", O_RDWR);
+        EXPECT_TRUE(go.writeAll("go\n"));
+    }
+
+    /// Asks for an installation whose installer waits until `release`, keeping the helper's only thread from every
+    /// other connection meanwhile.
+    std::future<std::optional<XPCObject>> occupy(platform::ServiceConnection& through)
+    {
+        test::installScriptedTool("/usr/sbin/installer", untilReleased());
+        auto installed = send(through, toXPCObject(installRequest()));
+        installerOutput = openPipe();
+        return installed;
+    }
+
+    std::future<std::optional<XPCObject>> occupy() { return occupy(connection); }
+
+    void expectTheWriterOfEveryMessageChecked();
+
     test::TemporaryRoot root;
     test::BlessedHelper helper;
     platform::ServiceConnection connection{helper.service(), [](auto const&) {}};
+    platform::FileDescriptor go;
+    platform::FileDescriptor installerOutput;
 };
 
 TEST_F(HelperTool, StartsAtTheFirstRequestOnceAndDeletesItsPredecessor)
@@ -305,6 +394,7 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
             tool, R"(printf '%s|' "${0##*/}" "$@" >"$PORTAVO_ROOT/called"; printf ' \t the value\n\n')");
     }
     fs::create_directory(root / name);
+    auto const archive = test::writeFile(root / (name + ".payload"), "").filename().string();
     std::vector<std::tuple<XPCObject, XPCObject, std::string>> const cases{
         {toXPCObject(DefaultsWriteRequest<std::string>{name, name, name}), yes,
          "defaults|write|" + file + '|' + name + "|-string|" + name},
@@ -315,8 +405,9 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
          {{"value", "the value"s}},
          "defaults|read|" + file + "|k"},
         {{{"action", "defaults-delete"s}, {"domain", name}}, yes, "defaults|delete|" + file},
-        {toXPCObject(ExtractArchiveRequest{name, name, {"--strip-components 2"}}), yes,
-         "tar|xvf|" + name + "|--strip-components|2|--no-same-owner|--no-same-permissions"},
+        // tar reads the archive that was examined from its standard input.
+        {toXPCObject(ExtractArchiveRequest{archive, name, {"--strip-components 2"}}), yes,
+         "tar|xvf|-|--strip-components|2|--no-same-owner|--no-same-permissions"},
         {toXPCObject(ExpandPackageRequest{name, name}), yes, "pkgutil|--expand|" + name + '|' + name},
     };
     for (auto const& [request, reply, call] : cases) {
@@ -377,17 +468,17 @@ TEST_F(HelperTool, EachFailureBeforeTheInstallerHasItsCode)
 
 TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput)
 {
-    test::installScriptedTool("/usr/sbin/installer",
-                              "echo installer; until [ -e go ]; do sleep 0.01; done; touch done");
+    test::installScriptedTool("/usr/sbin/installer", "echo installer; " + untilReleased() + "; touch done");
     test::installScriptedTool("/usr/bin/tar", R"(echo tar; echo tar >&2; test -e "$PORTAVO_ROOT/done")");
     fs::create_directory(root / "d");
+    test::writeFile(root / "s", "");
     platform::ServiceConnection second(helper.service(), [](auto const&) {});
     ASSERT_EQ(send(second, versionRequest()).get(), version);
 
     auto installed = send(connection, toXPCObject(installRequest()));
     auto const pipe = openPipe();
     auto extracted = send(second, toXPCObject(ExtractArchiveRequest{"s", path("d")}));
-    test::writeFile(root / "go", "");
+    release();
 
     EXPECT_EQ(installed.get(), code(0));
     EXPECT_EQ(extracted.get(), yes);
@@ -411,6 +502,8 @@ struct HelperToolBoundary : HelperTool
     {
         fs::create_directories(destination);
         fs::create_directories(outside / "folder");
+        // What a scripted tar is handed, and does not read.
+        test::writeFile(root / "Payload", "");
         test::writeFile(outside / "secret", "secret");
         test::writeFile(outside / "folder/kept", "kept");
     }
@@ -480,9 +573,8 @@ TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
     ASSERT_EQ(::chmod((tree / "good/file").c_str(), 0666), 0);
     ASSERT_EQ(::chmod((tree / "good/run").c_str(), 04777), 0);
     ASSERT_EQ(::chmod((tree / "shared").c_str(), 03777), 0);
-    if (::mknod((tree / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-        GTEST_SKIP() << "a character device for the payload needs the right to make one: " << std::strerror(errno);
-    }
+    // Only root may make a device; the rest of the payload is hostile enough without one.
+    auto const withDevice = ::mknod((tree / "device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
 
     EXPECT_EQ(extract(payloadOf(tree.parent_path())), yes);
 
@@ -495,9 +587,95 @@ TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
     }
     expectOutsideUnchanged();
     EXPECT_THAT(systemLog(),
-                AllOf(HasSubstr("<Warning>: Left out of the extraction: device (neither a file nor a folder)"),
-                      HasSubstr("<Warning>: Left out of the extraction: pipe (neither a file nor a folder)"),
+                AllOf(HasSubstr("<Warning>: Left out of the extraction: pipe (neither a file nor a folder)"),
                       HasSubstr("<Warning>: Left out of the extraction: link (a link)")));
+    if (withDevice) {
+        EXPECT_THAT(systemLog(),
+                    HasSubstr("<Warning>: Left out of the extraction: device (neither a file nor a folder)"));
+    }
+}
+
+TEST_F(HelperToolBoundary, RefusesAPayloadNestedDeeperThanAnyLibraryAndLeavesNothingBehind)
+{
+    useRealTar();
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "file", "file");
+    auto const nested = [](int folders) {
+        std::string name = "./Library/x";
+        for (int i = 0; i < folders; ++i) {
+            name += "/d";
+        }
+        return name + "/f";
+    };
+    struct Case
+    {
+        char const* name;
+        int folders;
+        XPCObject reply;
+    };
+    // "x" is the first folder below the destination.
+    for (auto const& [name, folders, reply] : {
+             Case{"as deep as a payload may go", 127, yes},
+             Case{"a name of 50 KB that tar extracts", 25'000, no},
+         }) {
+        SCOPED_TRACE(name);
+        auto const payload = root / "Payload";
+        auto const command = "cd '" + tree.parent_path().string() + "' && '" PROGRAM_BSDTAR "' --format=odc -czf '"
+                             + payload.string() + "' -s ',^\\./Library/file$," + nested(folders) + ",' ./Library/file";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+
+        EXPECT_EQ(extract(payload), reply);
+
+        EXPECT_EQ(namesIn(destination), reply == yes ? std::set<std::string>{"x"} : std::set<std::string>{})
+            << "no extraction folder is left behind";
+        if (reply == yes) {
+            EXPECT_EQ(test::readFile(destination / nested(folders).substr(std::strlen("./Library/"))), "file");
+        }
+        EXPECT_EQ(ask(versionRequest()), version);
+        EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "x").string(), true})), yes);
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: x/d/d/d"));
+    EXPECT_THAT(systemLog(), HasSubstr("d: it lies more than 128 folders deep"));
+}
+
+TEST_F(HelperToolBoundary, RemovesATreeOfAnyDepthThatANeighbourPlanted)
+{
+    constexpr int depth = 40'000;
+    auto const make = "cd '" + destination.string() + "' && " + python + " -c 'import os\nfor _ in range("
+                      + std::to_string(depth) + "):\n    os.mkdir(\"d\"); os.chdir(\"d\")\nopen(\"f\", \"w\").close()'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    fs::create_directory_symlink(outside / "folder", destination / "d/d/d/linked");
+
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "d").string(), true})), yes);
+
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    expectOutsideUnchanged();
+}
+
+TEST_F(HelperToolBoundary, RefusesAnArchiveThatIsNoPlainFileWithoutWaitingForIt)
+{
+    useRealTar();
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0666), 0);
+    fs::create_directories(root / "work/part.pkg");
+    fs::create_symlink(root / "fifo", root / "work/part.pkg/Payload");
+    platform::ServiceConnection other(helper.service(), [](auto const&) {});
+
+    for (auto const& source : {root / "work/part.pkg/Payload", root / "fifo", root / "work", root / "missing"}) {
+        SCOPED_TRACE(source.string());
+        auto reply =
+            send(connection,
+                 toXPCObject(ExtractArchiveRequest{source.string(), destination.string(), {"--strip-components 2"}}));
+        auto const answered = reply.wait_for(test::deadline) == std::future_status::ready;
+        if (!answered) {
+            // A writer ends the wait, so that the helper can answer the rest.
+            auto const writer = platform::FileDescriptor::open(root / "fifo", O_WRONLY);
+        }
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(reply.get(), no);
+        EXPECT_EQ(send(other, versionRequest()).get(), version);
+    }
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_THAT(systemLog(), HasSubstr("Payload: it is not a plain file"));
 }
 
 TEST_F(HelperToolBoundary, LeavesOutWhatATarCouldStillMakeOfAHostileArchive)
@@ -643,7 +821,48 @@ TEST_F(HelperToolBoundary, ReachesTheFolderThatARequestNamesThroughALink)
     EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Samples/file"), "x");
 }
 
-TEST_F(HelperTool, ChecksTheWriterOfEveryMessage)
+TEST_F(HelperToolBoundary, FollowsALinkOnTheWayToTheFolderThatARequestNamesOnlyWhenItIsOurs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    // A neighbour who may write in the shared folder puts a link where the maker's folder goes.
+    auto const planted = root / "Users/Shared/Velmora";
+    fs::create_directory_symlink(outside, planted);
+    test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
+    test::writeFile(root / "new", "new");
+
+    auto const at = [&](char const* name) { return (planted / name).string(); };
+    struct Case
+    {
+        XPCObject request;
+        std::function<bool()> happened;
+    };
+    std::vector<Case> const cases{
+        {toXPCObject(CreateDirRequest{at("Lumbra/Samples")}), [&] { return is_directory(outside / "Lumbra/Samples"); }},
+        {toXPCObject(CopyFileRequest{path("new"), at("Lumbra/copy"), false}),
+         [&] { return exists(outside / "Lumbra/copy"); }},
+        {toXPCObject(RemoveRequest{at("secret"), false}), [&] { return !exists(outside / "secret"); }},
+        {toXPCObject(ExtractArchiveRequest{path("Payload"), at("folder"), {}}),
+         [&] { return exists(outside / "folder/Samples/file"); }},
+    };
+
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    for (auto const& [request, happened] : cases) {
+        EXPECT_EQ(ask(request), no) << testing::PrintToString(request);
+        EXPECT_FALSE(happened()) << testing::PrintToString(request);
+    }
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + planted.string() + " is a link of another user: not followed"));
+
+    ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
+    for (auto const& [request, happened] : cases) {
+        EXPECT_EQ(ask(request), yes) << testing::PrintToString(request);
+        EXPECT_TRUE(happened()) << testing::PrintToString(request);
+    }
+}
+
+void HelperTool::expectTheWriterOfEveryMessageChecked()
 {
     ASSERT_EQ(ask(versionRequest()), version);
     enum class Writer
@@ -697,12 +916,25 @@ print("answered" if os.read(3, 1) else "refused", flush=True)
     EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Refused connection from client with bad signature"));
 }
 
+TEST_F(HelperTool, ChecksTheWriterOfEveryMessage)
+{
+    expectTheWriterOfEveryMessageChecked();
+}
+
+// There the writer's process is opened by its number once its message is read. What stays open is a number that a new
+// process takes between a write and its read.
+TEST_F(HelperTool, ChecksTheWriterOfEveryMessageWhereTheKernelHandsOverNoProcess)
+{
+    pretendAnOlderKernel();
+    if (!HasFatalFailure()) {
+        expectTheWriterOfEveryMessageChecked();
+    }
+}
+
 TEST_F(HelperTool, RefusesTheChildOfAConnectionWhoseMakerThenBecameTheClient)
 {
     // Busy with an installation, the helper looks at the connection only after the exec.
-    test::installScriptedTool("/usr/sbin/installer", "until [ -e go ]; do sleep 0.01; done");
-    auto installed = send(connection, toXPCObject(installRequest()));
-    auto const pipe = openPipe();
+    auto installed = occupy();
 
     test::writeFile(root / "request", framed(toXPCObject(CreateDirRequest{path("made")})));
     // Stopped by the tracing at its exec, the blessed program runs none of its own code.
@@ -731,7 +963,7 @@ os.execv(sys.argv[1], [sys.argv[1]])
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(attacker.process()) + "/exe"), client);
     ASSERT_TRUE(test::waitUntil([&] { return exists(root / "sent"); }));
 
-    test::writeFile(root / "go", "");
+    release();
     EXPECT_EQ(installed.get(), code(0));
     ASSERT_TRUE(test::waitUntil([&] { return exists(root / "verdict"); }));
     EXPECT_EQ(test::readFile(root / "verdict"), "refused");
@@ -739,10 +971,139 @@ os.execv(sys.argv[1], [sys.argv[1]])
     EXPECT_EQ(ask(versionRequest()), version);
 }
 
+TEST_F(HelperTool, RefusesAWriterThatNamesTheClientOfNamespacesOfItsOwn)
+{
+    auto installed = occupy();
+    test::writeFile(root / "request", framed(toXPCObject(CreateDirRequest{path("made")})));
+    // Process 1 of new user and pid namespaces connects and becomes the client, stopped by the tracing at its exec. Its
+    // child, which holds every right within those namespaces, writes as process 1 with user and group 0 there.
+    test::writeFile(root / "attacker.py", R"(
+import ctypes, os, socket, struct, sys
+libc = ctypes.CDLL(None, use_errno=True)
+user, group = os.getuid(), os.getgid()
+if libc.unshare(0x10000000 | 0x20000000) != 0:
+    print("no namespaces:", os.strerror(ctypes.get_errno()), flush=True)
+    sys.exit(1)
+for name, text in (("setgroups", "deny"), ("uid_map", f"0 {user} 1"), ("gid_map", f"0 {group} 1")):
+    open("/proc/self/" + name, "w").write(text)
+request = open("request", "rb").read()
+first = os.fork()
+if first == 0:
+    helper = socket.socket(socket.AF_UNIX)
+    helper.connect("var/run/services/com.velmora.Portavo.Helper2")
+    execed, execing = os.pipe()
+    if os.fork() == 0:
+        os.close(execing)
+        os.read(execed, 1)
+        helper.sendmsg([request], [(socket.SOL_SOCKET, socket.SCM_CREDENTIALS, struct.pack("iII", 1, 0, 0))])
+        open("sent", "w").close()
+        try:
+            answered = helper.recv(1)
+        except ConnectionResetError:
+            answered = b""
+        open("verdict.new", "w").write("answered" if answered else "refused")
+        os.rename("verdict.new", "verdict")
+        os._exit(0)
+    libc.ptrace(0, 0, None, None)
+    # Should it ever run on, it lists its tests and ends.
+    os.execv(sys.argv[1], [sys.argv[1], "--gtest_list_tests"])
+_, status = os.waitpid(first, 0)
+print("the client is process 1" if os.WIFSTOPPED(status) else "no client", flush=True)
+sys.stdin.read()
+os.kill(first, 9)
+)");
+    auto const client = fs::read_symlink("/proc/self/exe");
+    Script attacker({python, "attacker.py", client.string()});
+    ASSERT_EQ(attacker.readLine(), "the client is process 1");
+    ASSERT_TRUE(test::waitUntil([&] { return exists(root / "sent"); }));
+
+    release();
+    EXPECT_EQ(installed.get(), code(0));
+    ASSERT_TRUE(test::waitUntil([&] { return exists(root / "verdict"); }));
+    EXPECT_EQ(test::readFile(root / "verdict"), "refused");
+    EXPECT_FALSE(exists(root / "made"));
+    EXPECT_EQ(ask(versionRequest()), version);
+    attacker.closeInput();
+    EXPECT_EQ(attacker.wait(), 0);
+}
+
+TEST_F(HelperTool, TakesNoDescriptorAndIsNotHeldUpByClosingOne)
+{
+    test::writeFile(root / "request", framed(versionRequest()));
+    // A loopback connection whose peer never reads, with more queued than can be sent: its last close waits for as
+    // long as it lingers, longer than the deadline. The stranger passes it and closes its own copy while the helper
+    // is busy, so that the helper's is the last one.
+    test::writeFile(root / "stranger.py", R"(
+import socket, struct, sys
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+server.bind(("127.0.0.1", 0))
+server.listen(1)
+stuck = socket.socket()
+stuck.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4096)
+stuck.connect(server.getsockname())
+unread, _ = server.accept()
+stuck.setblocking(False)
+try:
+    while True:
+        stuck.send(b"x" * 65536)
+except BlockingIOError:
+    pass
+lingering = struct.pack("ii", 1, int(sys.argv[1]))
+stuck.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, lingering)
+helper = socket.socket(socket.AF_UNIX)
+helper.connect("var/run/services/com.velmora.Portavo.Helper2")
+try:
+    helper.sendmsg([open("request", "rb").read()], [(socket.SOL_SOCKET, socket.SCM_RIGHTS, struct.pack("i", stuck.fileno()))])
+    print("passed", flush=True)
+except PermissionError:
+    stuck.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 0, 0))
+    print("not passed", flush=True)
+stuck.close()
+try:
+    answered = helper.recv(1)
+except ConnectionResetError:
+    answered = b""
+print("answered" if answered else "refused", flush=True)
+sys.stdin.read()
+)");
+    auto const lingering = std::to_string(2 * test::deadline.count());
+    struct Case
+    {
+        char const* name;
+        bool olderKernel;
+    };
+    for (auto const& [name, olderKernel] : {Case{"this kernel", false}, Case{"a kernel without the option", true}}) {
+        SCOPED_TRACE(name);
+        if (olderKernel) {
+            platform::stopService(helper.service());
+            pretendAnOlderKernel();
+            ASSERT_FALSE(HasFatalFailure());
+            fs::remove(root / "go");
+            fs::remove(root / "pipe");
+        }
+        platform::ServiceConnection client(helper.service(), [](auto const&) {});
+        auto installed = occupy(client);
+        Script stranger({python, "stranger.py", lingering});
+        EXPECT_EQ(stranger.readLine(), kernelRefusesDescriptors() ? "not passed" : "passed");
+        release();
+        EXPECT_EQ(installed.get(), code(0));
+
+        platform::ServiceConnection later(helper.service(), [](auto const&) {});
+        auto answer = send(later, versionRequest());
+        ASSERT_EQ(answer.wait_for(test::deadline), std::future_status::ready);
+        EXPECT_EQ(answer.get(), version);
+        EXPECT_EQ(stranger.readLine(), "refused");
+        stranger.closeInput();
+        EXPECT_EQ(stranger.wait(), 0);
+    }
+}
+
 /// A copy of a program that is not the client, padded with a hole to `size` bytes.
 fs::path paddedStranger(fs::path const& copy, std::uintmax_t size)
 {
-    fs::copy_file(PROGRAM_HELPER_STRANGER, copy);
+    // Boost's copy fails across file systems.
+    std::filesystem::copy_file(PROGRAM_HELPER_STRANGER, copy.string());
     fs::resize_file(copy, size);
     return copy;
 }

@@ -204,6 +204,25 @@ TEST_F(InstallingTest, CopiesWhatTheLinksOfABundlePointTo)
     EXPECT_EQ(readFile(applications / "Tool.app/Current/code"), "code");
 }
 
+TEST_F(InstallingTest, FollowsNoLinkOfABundleOutOfItOrIntoALoop)
+{
+    auto const contents = writeFile(downloads / "Tool.app/Contents/Resources/data", "data").parent_path().parent_path();
+    auto const outside = writeFile(root / "private/secret", "secret").parent_path();
+    create_directory_symlink(outside, contents / "leak");
+    create_symlink(outside / "secret", contents / "secret");
+    create_symlink("Resources/../../../Tool.app/Contents/Resources", contents / "Inner");
+    create_directory_symlink(".", contents / "loop");
+    create_directory_symlink("../..", contents / "Resources/up");
+
+    EXPECT_TRUE(install(configurationFor(contents.parent_path())).succeeded);
+
+    auto const installed = applications / "Tool.app/Contents";
+    EXPECT_THAT(namesIn(installed), UnorderedElementsAre("Resources", "Inner"));
+    EXPECT_THAT(namesIn(installed / "Resources"), ElementsAre("data"));
+    EXPECT_FALSE(is_symlink(installed / "Inner"));
+    EXPECT_EQ(readFile(installed / "Inner/data"), "data");
+}
+
 TEST_F(InstallingTest, ReportsThePartOfABundleThatCouldNotBeCopied)
 {
     auto const source = writeFile(downloads / "Tool.app/a -> b/file", "new").parent_path();

@@ -6,7 +6,7 @@
 #include <sys/sysmacros.h>
 
 #include <cerrno>
-#include <cstring>
+#include <tuple>
 
 namespace qv::installer {
 namespace {
@@ -180,9 +180,8 @@ TEST_F(CopyFix, InstallsOnlyThePlainFilesAndFoldersOfAHostilePart)
     create_symlink(root / "outside/secret", tree / "Samples/link");
     writeFile(tree / "Samples/run", "run");
     permissions(tree / "Samples/run", static_cast<boost::filesystem::perms>(04777));
-    if (::mknod((tree / "Samples/device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-        GTEST_SKIP() << "a character device for the payload needs the right to make one: " << std::strerror(errno);
-    }
+    // Only root may make a device; without one, the link and the set-user file must still stay out.
+    std::ignore = ::mknod((tree / "Samples/device").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
     auto const part = (downloads / "Strings Library Part 1.pkg").string();
     auto const expanded = (root / "expanded").string();
     auto const tar = platform::systemPath("/usr/bin/tar").string();

@@ -1,3 +1,4 @@
+import shutil
 import subprocess
 from pathlib import Path
 
@@ -126,17 +127,18 @@ class DeploymentJourney(Journey):
         for name, version in updates.items():
             self.expect_installed(name, version)
 
-    def test_install_from_a_medium(self):
-        def on_medium():
-            rows = self.app.rows(Application.NOT_INSTALLED, "localInstallMediaName")
-            return sorted(name for name, medium in rows.items() if medium)
+    def on_medium(self):
+        """The products that the list offers from a medium."""
+        rows = self.app.rows(Application.NOT_INSTALLED, "localInstallMediaName")
+        return sorted(name for name, medium in rows.items() if medium)
 
+    def test_install_from_a_medium(self):
         self.own("Ulvarra Studio", "Lumbra")
         members = ["Ambrel Keys", "Quillon Delay", "Sivort", PLAYER]
         self.start_signed_in()
         self.expect_list(Application.NOT_INSTALLED, [*members, "Lumbra"])
         medium = Path(self.sandbox.catalogue("medium", "--oldest")["folder"])
-        self.expect(on_medium, members)
+        self.expect(self.on_medium, members)
 
         self.install("Ambrel Keys")
         self.assertEqual(self.requests("/files/"), [])
@@ -152,6 +154,31 @@ class DeploymentJourney(Journey):
         with self.assertRaises(subprocess.CalledProcessError):
             self.sandbox.run_tool("standin_system", "eject", medium.name)
         medium.rename(self.sandbox.root / "drawer")
-        self.expect(lambda: {"Quillon Delay", "Sivort"} & set(on_medium()), set())
+        self.expect(lambda: {"Quillon Delay", "Sivort"} & set(self.on_medium()), set())
         self.install("Sivort")
         self.assertEqual(len(self.requests("/files/")), 2)
+
+    def test_install_nothing_that_a_medium_links_elsewhere_after_offering_it(self):
+        self.own("Ulvarra Studio")
+        self.start_signed_in()
+        medium = Path(self.sandbox.catalogue("medium", "--oldest")["folder"])
+        self.expect(lambda: "Quillon Delay" in self.on_medium(), True)
+
+        # The same installers, but off the medium: what the helper would install with administrator rights.
+        installers = medium / "Installers"
+        elsewhere = self.sandbox.root / "Elsewhere"
+        shutil.copytree(installers, elsewhere)
+        installers.rename(medium / "Installers.real")
+        installers.symlink_to(elsewhere, target_is_directory=True)
+
+        self.deploy("Quillon Delay")
+        self.expect_status("Quillon Delay", Status.INSTALL_FAILED)
+        self.expect_message("Install failed", "Installing Quillon Delay failed")
+        self.assert_not_installed("Quillon Delay")
+        self.assertIn("Refusing an installer that is no longer on its medium",
+                      self.sandbox.application_output.read_text(errors="replace"))
+
+        installers.unlink()
+        (medium / "Installers.real").rename(installers)
+        self.install("Quillon Delay")
+        self.assertEqual(self.requests("/files/"), [])

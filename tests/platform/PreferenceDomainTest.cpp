@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/LoginItems.h"
 #include "platform/SystemLog.h"
+#include "platform/files/Files.h"
 #include "tests/support/Files.h"
 #include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
@@ -11,6 +12,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +119,9 @@ TEST_F(Preferences, ADocumentWithinTheLimitsIsReadAndKeptByAWrite)
         {"10,000 containers", test::propertyListOfContainers(10'000)},
         {"nested 64 deep", test::nestedPropertyList(64)},
         {"tags in text", test::propertyListWithTagsInText(10'001)},
+        {"10,000 references in one text", test::propertyListWithReferences(10'000)},
+        {"100,000 references in 1,000 texts", test::propertyListWithReferencesInTexts(1'000, 100)},
+        {"10,000 ampersands in CDATA", test::propertyListWithAmpersandsInCdata(10'000)},
     };
     for (auto const& [name, contents] : readable) {
         SCOPED_TRACE(name);
@@ -141,6 +147,12 @@ TEST_F(Preferences, AWriteLeavesAFileThatCannotBeReadAsItWasAndSaysWhy)
         {"500,000 lists open", open},
         {"cut short", test::nestedPropertyList(1).substr(0, 200)},
         {"no dictionary on top", "<plist><array><string>kept</string></array></plist>"},
+        {"100,100 references in 1,001 texts", test::propertyListWithReferencesInTexts(1'001, 100)},
+        {"a million references", test::propertyListWithReferences(1'000'000)},
+        {"a million ampersands in CDATA", test::propertyListWithAmpersandsInCdata(1'000'000)},
+        {"10,000 references in a text of 1 MB", test::propertyListWithReferences(10'000, 1'000'000)},
+        {"a NUL in a text", std::string("<plist><dict><key>Other</key><string>ke\0pt</string></dict></plist>", 66)},
+        {"a NUL in a key", std::string("<plist><dict><key>Oth\0er</key><string>kept</string></dict></plist>", 66)},
     };
     for (auto const& [name, contents] : unreadable) {
         SCOPED_TRACE(name);
@@ -161,20 +173,99 @@ TEST_F(Preferences, AWriteLeavesAFileThatCannotBeReadAsItWasAndSaysWhy)
 
 TEST_F(Preferences, AnotherProcessKeepsWhatItWroteWhenOurWriteCannotReadIt)
 {
-    // One list more than a reader takes.
+    auto const written = test::propertyListOfContainers(10'001);
     ASSERT_TRUE(succeeded(inChildProcess([&] {
-        return domain.update([](PropertyMap& values) {
-            values["Other"] = "kept"s;
-            for (int list = 1; list <= 10'000; ++list) {
-                values["list " + std::to_string(list)] = StringList{"a"};
-            }
-        });
+        test::writeFile(domain.file(), written);
+        return true;
     })));
-    auto const written = test::readFile(domain.file());
-    ASSERT_THAT(written, HasSubstr("<key>list 10000</key>"));
 
     EXPECT_FALSE(PreferenceDomain::inFile(domain.file()).setValue("mine", true));
     EXPECT_EQ(test::readFile(domain.file()), written);
+}
+
+TEST_F(Preferences, AWriteWhoseOutcomeAReaderWouldRefuseFailsAndChangesNothing)
+{
+    std::pair<char const*, std::function<void(PropertyMap&)>> const edits[] = {
+        {"10,000 lists",
+         [](PropertyMap& values) {
+             for (int list = 1; list <= 10'000; ++list) {
+                 values["list " + std::to_string(list)] = StringList{"a"};
+             }
+         }},
+        {"100,001 references", [](PropertyMap& values) { values["note"] = std::string(100'001, '&'); }},
+        {"larger than a preference file", [](PropertyMap& values) { values["note"] = std::string(17 << 20, 'x'); }},
+    };
+    ASSERT_TRUE(domain.setValue("Other", "kept"s));
+    auto const before = test::readFile(domain.file());
+    for (auto const& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(domain.update(edit));
+        EXPECT_EQ(test::readFile(domain.file()), before);
+    }
+    EXPECT_THAT(test::readFile(systemLogFile()), HasSubstr("unchanged: the outcome would be more than a reader takes"));
+    EXPECT_TRUE(domain.setValue("mine", true));
+    EXPECT_EQ(domain.get<std::string>("Other"), "kept");
+}
+
+TEST_F(Preferences, AFileLargerThanAPreferenceFileIsNeitherReadNorReplaced)
+{
+    test::writeFile(domain.file(), test::propertyListOfContainers(1));
+    ASSERT_EQ(::truncate(domain.file().c_str(), 256 << 20), 0);
+
+    EXPECT_THAT(domain.values(), IsEmpty());
+    EXPECT_FALSE(domain.setValue("mine", true));
+    EXPECT_EQ(boost::filesystem::file_size(domain.file()), 256 << 20);
+    EXPECT_THAT(test::readFile(systemLogFile()),
+                HasSubstr("Left " + domain.file().string() + " unchanged: it is larger than a preference file may be"));
+}
+
+TEST_F(Preferences, ALinkInTheDomainsPlaceIsNeitherFollowedNorReplaced)
+{
+    auto const secret = root / "private.plist";
+    test::writeFile(secret, "<plist><dict><key>Token</key><string>s3cr3t</string></dict></plist>");
+    boost::filesystem::create_directories(domain.file().parent_path());
+    boost::filesystem::create_symlink(secret, domain.file());
+
+    EXPECT_FALSE(domain.exists());
+    EXPECT_FALSE(domain.isWritable());
+    EXPECT_THAT(domain.values(), IsEmpty());
+    EXPECT_FALSE(domain.setValue("mine", true));
+    EXPECT_TRUE(boost::filesystem::is_symlink(domain.file()));
+    EXPECT_EQ(boost::filesystem::read_symlink(domain.file()), secret);
+    EXPECT_THAT(test::readFile(systemLogFile()),
+                HasSubstr("Left " + domain.file().string() + " unchanged: it is a link"));
+}
+
+TEST_F(Preferences, ARewriteKeepsTheFilesPermissions)
+{
+    ASSERT_TRUE(domain.setValue("a", true));
+    boost::filesystem::permissions(domain.file(), boost::filesystem::owner_read | boost::filesystem::owner_write);
+    ASSERT_TRUE(domain.setValue("b", true));
+    EXPECT_EQ(boost::filesystem::status(domain.file()).permissions(),
+              boost::filesystem::owner_read | boost::filesystem::owner_write);
+}
+
+TEST_F(Preferences, AReaderHoldingTheFolderDoesNotStopAWriter)
+{
+    boost::filesystem::create_directories(domain.file().parent_path());
+    auto const folder = FileDescriptor::open(domain.file().parent_path(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(folder.get(), LOCK_EX), 0);
+    EXPECT_TRUE(domain.setValue("mine", true));
+    EXPECT_EQ(domain.get<bool>("mine"), true);
+}
+
+TEST_F(Preferences, ALockFileThatOthersCouldHoldIsRefused)
+{
+    auto const lockFile = domain.file().parent_path() / folderLockName;
+    test::writeFile(lockFile, "");
+    boost::filesystem::permissions(lockFile, boost::filesystem::owner_read | boost::filesystem::others_read);
+    EXPECT_FALSE(domain.setValue("mine", true));
+
+    boost::filesystem::remove(lockFile);
+    boost::filesystem::create_symlink(root / "elsewhere", lockFile);
+    EXPECT_FALSE(domain.setValue("mine", true));
+    EXPECT_FALSE(boost::filesystem::exists(root / "elsewhere"));
+    EXPECT_FALSE(domain.exists());
 }
 
 TEST(PropertyList, AFileThatIsCutShortIsNotTakenForAWholeOne)

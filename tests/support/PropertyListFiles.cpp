@@ -55,4 +55,21 @@ std::string propertyListWithTagsInText(std::size_t count)
            + repeated("<array>", count) + "]]></string></array>" + footer;
 }
 
+std::string propertyListWithReferences(std::size_t count, std::size_t padding)
+{
+    return std::string(header) + "<key>Note</key><string>" + repeated("&amp;", count) + std::string(padding, 'x')
+           + "</string>" + footer;
+}
+
+std::string propertyListWithReferencesInTexts(std::size_t texts, std::size_t referencesEach)
+{
+    return std::string(header) + "<key>Notes</key><array>"
+           + repeated("<string>" + repeated("&amp;", referencesEach) + "</string>", texts) + "</array>" + footer;
+}
+
+std::string propertyListWithAmpersandsInCdata(std::size_t count)
+{
+    return std::string(header) + "<key>Note</key><string><![CDATA[" + std::string(count, '&') + "]]></string>" + footer;
+}
+
 } // namespace qv::test

@@ -20,4 +20,14 @@ std::string nestedPropertyList(std::size_t depth);
 /// each.
 std::string propertyListWithTagsInText(std::size_t count);
 
+/// An XML property list whose note holds `count` character references, followed by `padding` letters.
+std::string propertyListWithReferences(std::size_t count, std::size_t padding = 0);
+
+/// An XML property list with a list of `texts` texts, each of `referencesEach` character references.
+std::string propertyListWithReferencesInTexts(std::size_t texts, std::size_t referencesEach);
+
+/// An XML property list whose note is a CDATA section of `count` ampersands, each of which the reader decodes as a
+/// reference.
+std::string propertyListWithAmpersandsInCdata(std::size_t count);
+
 } // namespace qv::test

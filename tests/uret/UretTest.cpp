@@ -2,9 +2,11 @@
 
 #include "libs/qvlibs/gp/Application.h"
 #include "platform/SystemFacts.h"
+#include "platform/SystemLog.h"
 #include "platform/process/ChildProcess.h"
 #include "standins/tracking/TrackingService.h"
 #include "tests/support/Files.h"
+#include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 #include "tests/uret/Preferences.h"
@@ -193,6 +195,19 @@ TEST_F(UsageTracking, OptingOutSendsOneLastEventAndIsRemembered)
     EXPECT_THAT(cachedNames(), IsEmpty());
     EXPECT_EQ(preferences("Own").get<std::int64_t>("uret-allow-transfer"), 0);
     EXPECT_FALSE(preferences("Shared").value("uret-allow-transfer"));
+}
+
+TEST_F(UsageTracking, AChoiceThatCannotBeStoredIsLogged)
+{
+    auto const unreadable = test::propertyListOfContainers(10'001);
+    test::writeFile(preferences("Own").file(), unreadable);
+    start();
+    setApplicationOptIn(false);
+    deInit();
+
+    EXPECT_EQ(test::readFile(preferences("Own").file()), unreadable);
+    EXPECT_THAT(test::readFile(platform::systemLogFile()),
+                testing::HasSubstr("Could not store uret-allow-transfer in com.velmora.Own"));
 }
 
 TEST_F(UsageTracking, TheOwnChoiceWinsOverTheSharedOne)

@@ -6,6 +6,9 @@
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace fs = boost::filesystem;
 
 namespace qv::installer::util {
@@ -19,15 +22,27 @@ std::string failureLine(fs::path const& source, fs::path const& destination)
     return fmt::format("{}could not copy {} to {}", k_copyFailurePrefix, source.string(), destination.string());
 }
 
-void copyRegularFile(fs::path const& source, fs::path const& destination, LineCallback const& log)
+/// The bundle being copied and, as their real paths with every link resolved, the folders on the way to the entry at
+/// hand. A bundle comes from a download or an install medium: its links are followed only where they stay inside it.
+struct Walk
+{
+    fs::path bundle;
+    std::vector<fs::path> folders;
+    LineCallback const& log;
+};
+
+void copyEntry(Walk& walk, fs::path const& source, fs::path const& destination);
+
+void copyRegularFile(Walk const& walk, fs::path const& source, fs::path const& real, fs::path const& destination)
 {
     boost::system::error_code error;
     auto const status = fs::status(destination, error);
     auto const target = fs::is_directory(status) ? destination / source.filename() : destination;
-    if (status.type() != fs::status_error && Client::instance().copyFileSync(source, target, true)) {
-        log(fmt::format("{}{}{}", source.string(), k_copyArrow, destination.string()));
+    // The helper is handed the file that was examined, not a name that leads through links to it.
+    if (status.type() != fs::status_error && Client::instance().copyFileSync(real, target, true)) {
+        walk.log(fmt::format("{}{}{}", source.string(), k_copyArrow, destination.string()));
     } else {
-        log(failureLine(source, destination));
+        walk.log(failureLine(source, destination));
     }
 }
 
@@ -39,7 +54,7 @@ bool isFolderItself(fs::path const& path)
     return status && status->isFolder;
 }
 
-void copyFolder(fs::path const& source, fs::path const& destination, LineCallback const& log)
+void copyFolder(Walk& walk, fs::path const& source, fs::path const& real, fs::path const& destination)
 {
     boost::system::error_code error;
     auto const target = destination / source.filename();
@@ -48,15 +63,51 @@ void copyFolder(fs::path const& source, fs::path const& destination, LineCallbac
     }
     // Without the folder, each of its files would be copied over the one before, under the folder's own name.
     if (!isFolderItself(target)) {
-        log(failureLine(source, destination));
+        walk.log(failureLine(source, destination));
         return;
     }
 
-    for (fs::directory_iterator entry(source, error), end; !error && entry != end; entry.increment(error)) {
-        detail::copyFileUsingPortavoHelper(entry->path(), target, log);
+    walk.folders.push_back(real);
+    for (fs::directory_iterator entry(real, error), end; !error && entry != end; entry.increment(error)) {
+        copyEntry(walk, source / entry->path().filename(), target);
     }
+    walk.folders.pop_back();
     if (error) {
-        log(failureLine(source, destination));
+        walk.log(failureLine(source, destination));
+    }
+}
+
+bool isWithin(fs::path const& path, fs::path const& folder)
+{
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+void copyEntry(Walk& walk, fs::path const& source, fs::path const& destination)
+{
+    boost::system::error_code error;
+    auto const type = fs::status(source, error).type();
+    if (type == fs::status_error) {
+        walk.log(failureLine(source, destination));
+        return;
+    }
+    if (type != fs::regular_file && type != fs::directory_file) {
+        return;
+    }
+    auto const real = fs::canonical(source, error);
+    if (error) {
+        walk.log(failureLine(source, destination));
+        return;
+    }
+    if (!isWithin(real, walk.bundle)) {
+        walk.log(fmt::format("Skipped {}: a link that leads out of {}", source.string(), walk.bundle.string()));
+        return;
+    }
+    if (type == fs::regular_file) {
+        copyRegularFile(walk, source, real, destination);
+    } else if (std::ranges::find(walk.folders, real) != walk.folders.end()) {
+        walk.log(fmt::format("Skipped {}: a link to a folder that holds it", source.string()));
+    } else {
+        copyFolder(walk, source, real, destination);
     }
 }
 
@@ -70,19 +121,12 @@ std::uint64_t numberOfEntries(fs::path const& folder)
 void detail::copyFileUsingPortavoHelper(fs::path const& source, fs::path const& destination, LineCallback const& log)
 {
     boost::system::error_code error;
-    switch (fs::status(source, error).type()) {
-    case fs::regular_file:
-        copyRegularFile(source, destination, log);
-        break;
-    case fs::directory_file:
-        copyFolder(source, destination, log);
-        break;
-    case fs::status_error:
+    Walk walk{.bundle = fs::canonical(source, error), .folders = {}, .log = log};
+    if (error && error != boost::system::errc::no_such_file_or_directory) {
         log(failureLine(source, destination));
-        break;
-    default:
-        break;
+        return;
     }
+    copyEntry(walk, source, destination);
 }
 
 } // namespace qv::installer::util

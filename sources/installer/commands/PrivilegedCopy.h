@@ -19,9 +19,11 @@ inline constexpr std::string_view k_copyFailurePrefix = "cp: ";
 
 namespace detail {
 
-/// Has the helper tool copy a file or a whole folder into `destination`, following the links of the source, and logs
-/// one line for each file. `destination` may be reached through a link, but nothing below it: a link where one of the
-/// copied folders goes is a failure, and one where a file goes is replaced. Blocks, and throws only what `log` throws.
+/// Has the helper tool copy a file or a whole folder into `destination`, following the links of the source that lead to
+/// something else inside it, and logs one line for each file. A link that leads out of the source, every link
+/// resolved, or to a folder that holds it, is skipped with a line of its own. `destination` may be reached through a
+/// link, but nothing below it: a link where one of the copied folders goes is a failure, and one where a file goes is
+/// replaced. Blocks, and throws only what `log` throws.
 void copyFileUsingPortavoHelper(boost::filesystem::path const& source, boost::filesystem::path const& destination,
                                 LineCallback const& log);
 

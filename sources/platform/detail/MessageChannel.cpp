@@ -1,6 +1,8 @@
 #include "platform/detail/MessageChannel.h"
 
+#include "platform/detail/DescriptorDisposal.h"
 #include "platform/detail/ProcessDescriptor.h"
+#include "platform/detail/SocketOption.h"
 #include "platform/detail/SystemCall.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace qv::platform::detail {
@@ -19,21 +22,19 @@ namespace {
 constexpr std::uint64_t maximumBodySize = 4 * 1024 * 1024;
 constexpr std::size_t readSize = 64 * 1024;
 
-/// Room for the credentials, a process descriptor and as many passed descriptors as the kernel allows, which are read
-/// only to be closed.
-constexpr std::size_t controlSize = 8 * 1024;
+/// The most descriptors that the kernel passes with one message (SCM_MAX_FD).
+constexpr std::size_t mostPassedDescriptors = 253;
+
+/// Room for the credentials, a process descriptor and as many passed descriptors as the kernel allows, so that it
+/// closes none of them on the reading thread for want of room.
+constexpr std::size_t controlSize =
+    CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(sizeof(int)) + CMSG_SPACE(mostPassedDescriptors * sizeof(int));
 
 struct Header
 {
     MessageId id;
     std::uint64_t bodySize;
 };
-
-bool switchOn(int socket, int option)
-{
-    int const on = 1;
-    return ::setsockopt(socket, SOL_SOCKET, option, &on, sizeof on) == 0;
-}
 
 /// What arrived beside the bytes of one read.
 struct Attachments
@@ -65,7 +66,7 @@ Attachments readAttachments(msghdr& header)
             ::fcntl(found.pin.get(), F_SETFD, FD_CLOEXEC);
         } else if (item->cmsg_type == SCM_RIGHTS) {
             for (auto const descriptor : descriptorsIn(*item)) {
-                ::close(descriptor);
+                closeElsewhere(FileDescriptor(descriptor));
             }
         }
     }
@@ -106,7 +107,13 @@ MessageChannel::MessageChannel(FileDescriptor socket, Senders senders)
             m_socket.close();
         }
         m_kernelPins = switchOn(m_socket.get(), passProcessDescriptorOption);
+        std::ignore = switchOff(m_socket.get(), passRightsOption);
     }
+}
+
+MessageChannel::~MessageChannel()
+{
+    close();
 }
 
 pollfd MessageChannel::interest() const
@@ -155,6 +162,9 @@ std::optional<Message> MessageChannel::take()
 
 void MessageChannel::close()
 {
+    if (m_senders == Senders::Received) {
+        closeConnection(std::move(m_socket));
+    }
     m_socket.close();
     m_incoming.clear();
     m_outgoing.clear();

@@ -47,12 +47,16 @@ public:
     {
         Ignored,
         /// Has the kernel attach the writer to every piece, so that each message names the process that wrote all of
-        /// it. Descriptors that a peer passes are closed unused.
+        /// it. Descriptors are refused: where the kernel can, a peer cannot pass them; elsewhere they are closed
+        /// unused, on another thread, as is the connection that may still hold some.
         Received,
     };
 
     /// A channel that is to receive senders but cannot starts closed.
     explicit MessageChannel(FileDescriptor socket, Senders senders = Senders::Ignored);
+    MessageChannel(MessageChannel&&) noexcept = default;
+    MessageChannel& operator=(MessageChannel&&) noexcept = default;
+    ~MessageChannel();
 
     /// False once the peer has gone or has sent what cannot be a message. What arrived before can still be taken.
     [[nodiscard]] bool isOpen() const { return static_cast<bool>(m_socket); }

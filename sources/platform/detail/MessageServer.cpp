@@ -1,5 +1,6 @@
 #include "platform/detail/MessageServer.h"
 
+#include "platform/detail/DescriptorDisposal.h"
 #include "platform/detail/SystemCall.h"
 
 #include <sys/socket.h>
@@ -58,7 +59,9 @@ void MessageServer::serveUntilReadable(std::initializer_list<int> others)
 void MessageServer::acceptClient()
 {
     FileDescriptor client(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    if (m_handlers.admit(client) && client) {
+    if (!m_handlers.admit(client)) {
+        closeConnection(std::move(client));
+    } else if (client) {
         m_clients.emplace_back(std::move(client), m_handlers.admitSender ? MessageChannel::Senders::Received
                                                                          : MessageChannel::Senders::Ignored);
     }

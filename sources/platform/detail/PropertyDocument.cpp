@@ -3,9 +3,7 @@
 #include <plist/plist.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -21,82 +19,166 @@ constexpr std::size_t maximumContainers = 10'000;
 /// the written file, in which every line is indented by its depth, within a small multiple of what was read.
 constexpr std::size_t maximumDepth = 64;
 
+/// Each character reference costs the library a move of the rest of its text, so that a million of them in 5 MB hold
+/// a reader for half a minute. Real preference files hold a handful: this lets each container that a reader takes hold
+/// ten texts with a "<" or an "&", which are written as references.
+constexpr std::size_t maximumReferences = 100'000;
+
+/// Bounds what those moves add up to, the references of each text times its length: about a tenth of a second. It
+/// lets 10,000 references stand in a text of 400 KB, and 256 in one of 16 MiB.
+constexpr std::uint64_t maximumDecodingWork = std::uint64_t{1} << 32;
+
 /// For the buffers and iterators that the library hands over.
 using Allocation = std::unique_ptr<void, decltype([](void* memory) { std::free(memory); })>;
 
-/// Text that the library reads as text alone, from its start to the end of the section.
-struct UnparsedSection
+/// The markup that the library is given of a file, and what reading it costs the library.
+///
+/// The library only starts a tag, a comment or a CDATA section at a "<", and reads a CDATA section as text without
+/// decoding it, wherever it lies between tags. Comments and processing instructions are taken out here, so that one
+/// holding "<dict" cannot be read otherwise than it is counted. A CDATA section is passed on as it stands, holding no
+/// container, but it is counted as the escaped text that a write makes of it, so that what is read can be written
+/// again. A tag holding a "<", which no well-formed tag does, is refused, since the library might end it elsewhere
+/// than here and so see a CDATA section that is not counted as one.
+class MarkupReader
 {
-    std::string_view start;
-    std::string_view end;
-    bool isText;
+public:
+    /// Nothing for markup that breaks a limit, as soon as it does, so that a hostile file costs no more than its size.
+    static std::optional<std::string> read(std::string_view xml)
+    {
+        MarkupReader reader;
+        return reader.readAll(xml) ? std::optional(std::move(reader.m_markup)) : std::nullopt;
+    }
+
+private:
+    struct Section
+    {
+        std::string_view start;
+        std::string_view end;
+    };
+
+    static constexpr Section comment{"<!--", "-->"};
+    static constexpr Section instruction{"<?", "?>"};
+    static constexpr Section characterData{"<![CDATA[", "]]>"};
+
+    bool readAll(std::string_view xml)
+    {
+        m_markup.reserve(xml.size() + 1);
+        while (!xml.empty()) {
+            auto const next = std::min(xml.find('<'), xml.size());
+            addText(xml.substr(0, next));
+            xml.remove_prefix(next);
+            if (!xml.empty() && !readConstruct(xml)) {
+                return false;
+            }
+        }
+        return endText();
+    }
+
+    /// Reads what begins at the "<" at the start of `xml`, and removes it from there.
+    bool readConstruct(std::string_view& xml)
+    {
+        for (auto const& removed : {comment, instruction}) {
+            if (xml.starts_with(removed.start)) {
+                // One that is not closed runs to the end, as it does for the library.
+                auto const end = xml.find(removed.end, removed.start.size());
+                xml.remove_prefix(end == std::string_view::npos ? xml.size() : end + removed.end.size());
+                return true;
+            }
+        }
+        if (xml.starts_with(characterData.start)) {
+            auto const end = xml.find(characterData.end, characterData.start.size());
+            if (end == std::string_view::npos) {
+                return false;
+            }
+            addCharacterData(xml.substr(characterData.start.size(), end - characterData.start.size()));
+            m_markup += xml.substr(0, end + characterData.end.size());
+            xml.remove_prefix(end + characterData.end.size());
+            return true;
+        }
+        auto const length = tagLength(xml);
+        if (!endText() || !length) {
+            return false;
+        }
+        auto const tag = xml.substr(0, *length);
+        if (tag.starts_with("<dict") || tag.starts_with("<array")) {
+            ++m_containers;
+        }
+        // Attribute values may hold references too.
+        m_textReferences += static_cast<std::size_t>(std::ranges::count(tag, '&'));
+        m_textLength += tag.size();
+        m_markup += tag;
+        xml.remove_prefix(*length);
+        return endText() && m_containers <= maximumContainers;
+    }
+
+    /// Through the ">" that ends the tag at the start of `xml`, one in a quoted attribute value aside.
+    static std::optional<std::size_t> tagLength(std::string_view xml)
+    {
+        char quote = 0;
+        for (std::size_t at = 1; at < xml.size(); ++at) {
+            auto const character = xml[at];
+            if (character == '<') {
+                return std::nullopt;
+            }
+            if (quote != 0) {
+                quote = character == quote ? 0 : quote;
+            } else if (character == '"' || character == '\'') {
+                quote = character;
+            } else if (character == '>') {
+                return at + 1;
+            }
+        }
+        return xml.size();
+    }
+
+    /// A text runs on where a comment or an instruction was taken out. It is counted as a write makes it, which also
+    /// escapes ">", so that what is read can be written again.
+    void addText(std::string_view text)
+    {
+        auto const escaped = static_cast<std::size_t>(std::ranges::count(text, '>'));
+        m_textReferences += static_cast<std::size_t>(std::ranges::count(text, '&')) + escaped;
+        m_textLength += text.size() + escaped * (longestEscape - 1);
+        m_markup += text;
+    }
+
+    /// Part of the text that it lies in, which a write escapes: "&lt;" for "<", say.
+    void addCharacterData(std::string_view text)
+    {
+        auto const escaped = static_cast<std::size_t>(std::ranges::count_if(
+            text, [](char character) { return character == '<' || character == '>' || character == '&'; }));
+        m_textReferences += escaped;
+        m_textLength += text.size() + escaped * (longestEscape - 1);
+    }
+
+    static constexpr std::size_t longestEscape = std::string_view("&amp;").size();
+
+    /// The library moves the rest of a text for each reference that it decodes in it.
+    bool endText()
+    {
+        m_references += m_textReferences;
+        m_decodingWork += static_cast<std::uint64_t>(m_textReferences) * m_textLength;
+        m_textReferences = 0;
+        m_textLength = 0;
+        return m_references <= maximumReferences && m_decodingWork <= maximumDecodingWork;
+    }
+
+    std::string m_markup;
+    std::size_t m_containers = 0;
+    std::size_t m_references = 0;
+    std::uint64_t m_decodingWork = 0;
+    std::size_t m_textReferences = 0;
+    std::size_t m_textLength = 0;
 };
 
-constexpr std::array unparsedSections{
-    UnparsedSection{"<!--", "-->", false},
-    UnparsedSection{"<![CDATA[", "]]>", true},
-    UnparsedSection{"<?", "?>", false},
-};
-
-void appendEscaped(std::string& markup, std::string_view text)
+/// Whether the library may read `xml` in bounded time and build a bounded tree from it. The markup also gives the
+/// terminator on which the library's number and text comparisons rely.
+std::optional<std::string> readableMarkup(std::string_view xml)
 {
-    for (auto const character : text) {
-        switch (character) {
-        case '<':
-            markup += "&lt;";
-            break;
-        case '&':
-            markup += "&amp;";
-            break;
-        default:
-            markup += character;
-        }
+    // No XML document holds a NUL, and the library would cut a key at one and miscount a text around it.
+    if (xml.empty() || xml.size() > maximumPropertyListSize || xml.find('\0') != std::string_view::npos) {
+        return std::nullopt;
     }
-}
-
-/// `xml` without its comments and processing instructions, and with its CDATA sections as escaped text, which the
-/// library reads as it reads the sections. A comment or a CDATA section can hold "<dict" as text; here every one that
-/// is left may open a container. A section that is not closed runs to the end, as it does for the library.
-std::string plainMarkup(std::string_view xml)
-{
-    std::string markup;
-    markup.reserve(xml.size());
-    while (!xml.empty()) {
-        auto const next = xml.find('<');
-        markup += xml.substr(0, next);
-        if (next == std::string_view::npos) {
-            break;
-        }
-        xml.remove_prefix(next);
-        auto const section = std::ranges::find_if(
-            unparsedSections, [&](UnparsedSection const& candidate) { return xml.starts_with(candidate.start); });
-        if (section == unparsedSections.end()) {
-            markup += '<';
-            xml.remove_prefix(1);
-            continue;
-        }
-        xml.remove_prefix(section->start.size());
-        auto const end = xml.find(section->end);
-        if (section->isText) {
-            appendEscaped(markup, xml.substr(0, end));
-        }
-        xml.remove_prefix(end == std::string_view::npos ? xml.size() : end + section->end.size());
-    }
-    return markup;
-}
-
-std::size_t countOccurrences(std::string_view text, std::string_view part)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-bool fitsTheLibrary(std::string_view xml)
-{
-    return !xml.empty() && xml.size() <= std::numeric_limits<std::uint32_t>::max();
+    return MarkupReader::read(xml);
 }
 
 bool isContainer(plist_t node)
@@ -247,17 +329,12 @@ PropertyDocument::PropertyDocument(void* top)
 
 std::optional<PropertyDocument> PropertyDocument::parse(std::string_view xml)
 {
-    if (!fitsTheLibrary(xml)) {
-        return std::nullopt;
-    }
-    // Also gives the terminator on which the library's number and text comparisons rely.
-    auto const markup = plainMarkup(xml);
-    if (!fitsTheLibrary(markup)
-        || countOccurrences(markup, "<array") + countOccurrences(markup, "<dict") > maximumContainers) {
+    auto const markup = readableMarkup(xml);
+    if (!markup) {
         return std::nullopt;
     }
     plist_t top = nullptr;
-    plist_from_xml(markup.c_str(), static_cast<std::uint32_t>(markup.size()), &top);
+    plist_from_xml(markup->c_str(), static_cast<std::uint32_t>(markup->size()), &top);
 
     PropertyDocument document(top);
     if (plist_get_node_type(top) != PLIST_DICT || !isShallow(top)) {
@@ -266,13 +343,17 @@ std::optional<PropertyDocument> PropertyDocument::parse(std::string_view xml)
     return document;
 }
 
-std::string PropertyDocument::toXml() const
+std::optional<std::string> PropertyDocument::toXml() const
 {
+    if (!isShallow(m_top.get())) {
+        return std::nullopt;
+    }
     char* text = nullptr;
     std::uint32_t length = 0;
     plist_to_xml(m_top.get(), &text, &length);
     Allocation const ownedText(text);
-    return {text, length};
+    std::string xml(text, length);
+    return readableMarkup(xml) ? std::optional(std::move(xml)) : std::nullopt;
 }
 
 PropertyMap PropertyDocument::values() const

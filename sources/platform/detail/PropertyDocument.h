@@ -16,9 +16,11 @@ class PropertyDocument
 public:
     PropertyDocument();
 
-    /// Nothing for a damaged document, and for one whose containers are too many or nest too deep to be real.
+    /// Nothing for a damaged document, and for one too large, or whose containers or references are too many or nest
+    /// too deep, to be real.
     [[nodiscard]] static std::optional<PropertyDocument> parse(std::string_view xml);
-    [[nodiscard]] std::string toXml() const;
+    /// Nothing when the outcome would break the limits of `parse`, so that what is stored can always be read again.
+    [[nodiscard]] std::optional<std::string> toXml() const;
 
     [[nodiscard]] PropertyMap values() const;
 

@@ -54,6 +54,11 @@ public:
         return ::posix_spawn_file_actions_adddup2(&m_actions, sink.get(), STDOUT_FILENO) == 0;
     }
 
+    [[nodiscard]] bool redirectInput(FileDescriptor const& source)
+    {
+        return ::posix_spawn_file_actions_adddup2(&m_actions, source.get(), STDIN_FILENO) == 0;
+    }
+
     [[nodiscard]] bool passOnly(std::vector<int> const& descriptors)
     {
         auto const count = static_cast<int>(descriptors.size());
@@ -147,10 +152,11 @@ std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& o
     return settings.spawn(terminatedPointers(words).data(), ::environ);
 }
 
-std::optional<pid_t> spawnTool(std::string const& name, std::vector<std::string> arguments, int workingFolder)
+std::optional<pid_t> spawnTool(std::string const& name, std::vector<std::string> arguments, int workingFolder,
+                               FileDescriptor const& input)
 {
     SpawnSettings settings(Session::Ours);
-    if (!settings.workIn(workingFolder) || !settings.passOnly({})) {
+    if (!settings.workIn(workingFolder) || (input && !settings.redirectInput(input)) || !settings.passOnly({})) {
         return std::nullopt;
     }
     arguments.insert(arguments.begin(), name);

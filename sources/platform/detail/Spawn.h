@@ -48,8 +48,8 @@ struct DetachedLaunch
 
 /// Starts a program that is found on the search path with these arguments, without a shell, with default signal
 /// handling and our standard streams, but no other descriptor of ours, in the folder that `workingFolder` is open on.
-/// The caller waits for it.
+/// A valid `input` becomes its standard input. The caller waits for it.
 [[nodiscard]] std::optional<pid_t> spawnTool(std::string const& name, std::vector<std::string> arguments,
-                                             int workingFolder);
+                                             int workingFolder, FileDescriptor const& input);
 
 } // namespace qv::platform::detail

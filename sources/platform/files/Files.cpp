@@ -153,8 +153,19 @@ FileDescriptor lockFolder(boost::filesystem::path const& folder)
     std::error_code ignored;
     stdfs::create_directories(folder.native(), ignored);
 
-    auto descriptor = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
-    if (!descriptor || detail::uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX); }) != 0) {
+    // A lock on the folder itself could be held by anyone who may read it, for ever. The lock file is ours alone, so
+    // nobody else can open it; O_NONBLOCK keeps a pipe in its place from holding us.
+    auto descriptor =
+        FileDescriptor::open(folder / folderLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, ownerOnly);
+    struct stat status = {};
+    if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
+        return {};
+    }
+    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        errno = EPERM;
+        return {};
+    }
+    if (detail::uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX); }) != 0) {
         return {};
     }
     return descriptor;

@@ -13,6 +13,10 @@ namespace qv::platform {
 
 inline constexpr unsigned readableByAll = 0644;
 inline constexpr unsigned executableByAll = 0755;
+inline constexpr unsigned ownerOnly = 0600;
+
+/// The file in a folder that `lockFolder` locks.
+inline constexpr auto folderLockName = ".lock";
 
 /// The contents of a regular file. Nothing for anything else, with the reason in `errno`.
 [[nodiscard]] std::optional<std::string> readFile(boost::filesystem::path const& file);
@@ -37,7 +41,9 @@ bool removeFile(boost::filesystem::path const& file);
                                                                          std::string_view prefix);
 
 /// Creates the folder when missing and waits for an exclusive lock on it, which holds against other threads and
-/// processes until the result is closed. Invalid on failure.
+/// processes of the same user until the result is closed. The lock is taken on the file `folderLockName` in it, which
+/// only the user may open. Invalid on failure, also when that file is a link, belongs to another user or may be opened
+/// by others.
 [[nodiscard]] FileDescriptor lockFolder(boost::filesystem::path const& folder);
 
 /// Copies a file or a folder tree so that `destination` is the copy: data, permissions, times and, as far as the user

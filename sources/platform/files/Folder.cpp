@@ -1,5 +1,6 @@
 #include "platform/files/Folder.h"
 
+#include "platform/SystemLog.h"
 #include "platform/detail/SystemCall.h"
 
 #include <dirent.h>
@@ -7,11 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <random>
+#include <string_view>
 
 namespace qv::platform {
 
@@ -23,6 +28,8 @@ constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr unsigned privateToUs = 0700;
 constexpr int attemptsAtAFreshName = 100;
 constexpr std::size_t randomNameDigits = 12;
+/// As many links as the kernel passes through on one path before it takes them for a loop.
+constexpr int linksOnOnePath = 40;
 
 EntryKind kindOf(mode_t mode)
 {
@@ -104,6 +111,115 @@ private:
     int m_error;
 };
 
+/// The names of a path as the kernel takes them: empty ones and "." dropped, ".." kept.
+std::vector<std::string> stepsOf(std::string_view text)
+{
+    std::vector<std::string> steps;
+    while (!text.empty()) {
+        auto const end = std::min(text.find('/'), text.size());
+        if (auto const step = text.substr(0, end); !step.empty() && step != ".") {
+            steps.emplace_back(step);
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return steps;
+}
+
+/// A link that somebody else made may point wherever they like, and a folder on the way may be writable by them.
+bool mayFollowLinkOf(uid_t owner)
+{
+    return owner == 0 || owner == ::geteuid();
+}
+
+/// Walks a path one name at a time through the folder reached so far, as the kernel would, but follows a link only
+/// when it belongs to us or to root. Each link is examined and read through a descriptor of the link itself, so the
+/// link that is followed is the one whose owner was checked, even when it is swapped meanwhile.
+class Walk
+{
+public:
+    explicit Walk(fs::path const& path)
+        : m_walked(path.has_root_directory() ? "/" : "")
+        , m_empty(path.empty())
+    {
+        auto const steps = stepsOf(path.native());
+        m_pending.assign(steps.begin(), steps.end());
+    }
+
+    FileDescriptor toFolder()
+    {
+        if (m_empty) {
+            return failWith(ENOENT);
+        }
+        auto folder = FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags);
+        while (folder && !m_pending.empty()) {
+            auto const name = std::move(m_pending.front());
+            m_pending.pop_front();
+            folder = step(folder, name);
+        }
+        return folder;
+    }
+
+private:
+    FileDescriptor step(FileDescriptor const& folder, std::string const& name)
+    {
+        if (name == "..") {
+            m_walked = m_walked.parent_path();
+            return FileDescriptor(::openat(folder.get(), "..", folderFlags));
+        }
+        FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
+        if (next || (errno != ELOOP && errno != ENOTDIR)) {
+            m_walked /= name;
+            return next;
+        }
+        auto const notAFolder = errno;
+        FileDescriptor const link(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status = {};
+        if (!link || ::fstat(link.get(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return failWith(notAFolder);
+        }
+        return follow(folder, link, status.st_uid, m_walked / name);
+    }
+
+    FileDescriptor follow(FileDescriptor const& folder, FileDescriptor const& link, uid_t owner, fs::path const& path)
+    {
+        if (!mayFollowLinkOf(owner)) {
+            writeSystemLog(LogPriority::Error, path.string() + " is a link of another user: not followed");
+            return failWith(EACCES);
+        }
+        if (++m_links > linksOnOnePath) {
+            return failWith(ELOOP);
+        }
+        std::array<char, PATH_MAX> text{};
+        auto const length = ::readlinkat(link.get(), "", text.data(), text.size());
+        if (length < 0) {
+            return {};
+        }
+        if (length == 0 || static_cast<std::size_t>(length) == text.size()) {
+            return failWith(length == 0 ? ENOENT : ENAMETOOLONG);
+        }
+        std::string_view const target(text.data(), static_cast<std::size_t>(length));
+        auto const steps = stepsOf(target);
+        m_pending.insert(m_pending.begin(), steps.begin(), steps.end());
+        if (target.front() == '/') {
+            m_walked = "/";
+            return FileDescriptor::open("/", folderFlags);
+        }
+        return FileDescriptor(::openat(folder.get(), ".", folderFlags));
+    }
+
+    static FileDescriptor failWith(int error)
+    {
+        errno = error;
+        return {};
+    }
+
+    std::deque<std::string> m_pending;
+    /// Where the walk is, for the log alone.
+    fs::path m_walked;
+    bool m_empty;
+    int m_links = 0;
+};
+
 } // namespace
 
 Folder::Folder(FileDescriptor descriptor)
@@ -113,7 +229,7 @@ Folder::Folder(FileDescriptor descriptor)
 
 std::optional<Folder> Folder::open(fs::path const& path)
 {
-    auto descriptor = FileDescriptor::open(path, folderFlags);
+    auto descriptor = Walk(path).toFolder();
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
@@ -227,21 +343,6 @@ std::optional<std::vector<std::string>> Folder::names() const
     return errno == 0 ? std::optional(std::move(names)) : std::nullopt;
 }
 
-FileDescriptor Folder::openFile(std::string const& name) const
-{
-    FileDescriptor file(
-        ::openat(m_descriptor.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status = {};
-    if (file && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return {};
-    }
-    if (file) {
-        ::fcntl(file.get(), F_SETFL, 0);
-    }
-    return file;
-}
-
 bool Folder::writeFile(std::string const& name, FileDescriptor const& source, bool replace, unsigned mode) const
 {
     auto const folder = m_descriptor.get();
@@ -280,6 +381,11 @@ bool Folder::setMode(std::string const& name, unsigned mode) const
     return ::fchmodat(m_descriptor.get(), name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+bool Folder::setMode(unsigned mode) const
+{
+    return ::fchmod(m_descriptor.get(), mode) == 0;
+}
+
 bool Folder::remove(std::string const& name) const
 {
     auto const entry = this->entry(name);
@@ -293,23 +399,86 @@ bool Folder::remove(std::string const& name) const
 
 bool Folder::removeTree(std::string const& name) const
 {
-    auto const entry = this->entry(name);
-    if (!entry) {
+    auto const top = entry(name);
+    if (!top) {
         return false;
     }
-    if (entry->kind == EntryKind::Folder) {
-        auto const inside = child(name);
-        auto const names = inside ? inside->names() : std::nullopt;
-        if (!names) {
+    if (top->kind != EntryKind::Folder) {
+        return remove(name);
+    }
+
+    // Only the folder at hand is open. Its parent is reopened through "..", and must be the one that we entered it
+    // from: otherwise somebody has moved it, and what lies above it now is not ours to empty.
+    struct Level
+    {
+        std::string name;
+        Identity identity;
+        std::vector<std::string> folders;
+    };
+    std::vector<Level> levels;
+    auto current = child(name);
+    for (auto next = name; current;) {
+        auto const identity = current->identity();
+        auto folders = identity ? current->removeAllButFolders() : std::nullopt;
+        if (!folders) {
             return false;
         }
-        for (auto const& each : *names) {
-            if (!inside->removeTree(each)) {
+        levels.push_back({std::move(next), *identity, std::move(*folders)});
+
+        while (!levels.empty() && levels.back().folders.empty()) {
+            auto const finished = std::move(levels.back());
+            levels.pop_back();
+            if (levels.empty()) {
+                return remove(finished.name);
+            }
+            auto parent = current->child("..");
+            if (!parent) {
+                return false;
+            }
+            if (parent->identity() != levels.back().identity) {
+                errno = EBUSY;
+                return false;
+            }
+            current = std::move(parent);
+            if (!current->remove(finished.name)) {
                 return false;
             }
         }
+        next = std::move(levels.back().folders.back());
+        levels.back().folders.pop_back();
+        current = current->child(next);
     }
-    return remove(name);
+    return false;
+}
+
+std::optional<Folder::Identity> Folder::identity() const
+{
+    struct stat status = {};
+    if (::fstat(m_descriptor.get(), &status) != 0) {
+        return std::nullopt;
+    }
+    return Identity{status.st_dev, status.st_ino};
+}
+
+std::optional<std::vector<std::string>> Folder::removeAllButFolders() const
+{
+    auto const names = this->names();
+    if (!names) {
+        return std::nullopt;
+    }
+    std::vector<std::string> folders;
+    for (auto const& name : *names) {
+        auto const entry = this->entry(name);
+        if (!entry) {
+            return std::nullopt;
+        }
+        if (entry->kind == EntryKind::Folder) {
+            folders.push_back(name);
+        } else if (!remove(name)) {
+            return std::nullopt;
+        }
+    }
+    return folders;
 }
 
 } // namespace qv::platform

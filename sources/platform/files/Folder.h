@@ -43,7 +43,10 @@ inline constexpr unsigned riskyModeBits = 07022;
 class Folder
 {
 public:
-    /// Opens the folder by its path, following links on the way there: whoever names it has chosen it.
+    /// Opens the folder by its path, following the links on the way there, the folder itself included, as the kernel
+    /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link that belongs to
+    /// anyone but us or root is not followed, since whoever can write in a folder on the way could have put it there:
+    /// that fails with EACCES and a line in the system log. More links than the kernel would pass fail with ELOOP.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
     /// Opens the folder by its path as `open` does when it is there. Otherwise opens the nearest folder above it in the
@@ -65,9 +68,6 @@ public:
     /// The names inside, without "." and "..", in the order that the file system gives.
     [[nodiscard]] std::optional<std::vector<std::string>> names() const;
 
-    /// Opens a regular file inside for reading, never through a link, and never waiting for a writer as a pipe would.
-    [[nodiscard]] FileDescriptor openFile(std::string const& name) const;
-
     /// Writes what `source` holds from its current position under `name`, with `mode` less the process's mask. The
     /// bytes go to a new file with a temporary name first, which then replaces `name` at once, so that a link or
     /// a file that is in the way is replaced rather than written through. With `replace` false, fails with EEXIST
@@ -81,18 +81,35 @@ public:
     /// Sets the permission bits of a file or folder inside. Fails for a link.
     [[nodiscard]] bool setMode(std::string const& name, unsigned mode) const;
 
+    /// Sets the permission bits of this folder itself, whatever its name now leads to.
+    [[nodiscard]] bool setMode(unsigned mode) const;
+
     /// Removes a file, a link itself, or an empty folder. True when the name is gone.
     [[nodiscard]] bool remove(std::string const& name) const;
 
-    /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone.
+    /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone. However deep
+    /// the tree, it holds no more than three descriptors and no stack frame for each level. It fails rather than follow
+    /// a folder that somebody moves elsewhere meanwhile.
     [[nodiscard]] bool removeTree(std::string const& name) const;
 
     [[nodiscard]] int descriptor() const { return m_descriptor.get(); }
 
 private:
+    struct Identity
+    {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+
+        bool operator==(Identity const&) const = default;
+    };
+
     explicit Folder(FileDescriptor descriptor);
 
     [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
+    [[nodiscard]] std::optional<Identity> identity() const;
+
+    /// The names of the folders inside, once everything else is removed.
+    [[nodiscard]] std::optional<std::vector<std::string>> removeAllButFolders() const;
 
     FileDescriptor m_descriptor;
 };

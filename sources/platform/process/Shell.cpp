@@ -70,9 +70,10 @@ int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& r
     return child ? waitFor(*child) : shellFailure;
 }
 
-int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder)
+int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder,
+            FileDescriptor const& input)
 {
-    auto const child = detail::spawnTool(name, std::move(arguments), workingFolder.descriptor());
+    auto const child = detail::spawnTool(name, std::move(arguments), workingFolder.descriptor(), input);
     return child ? waitFor(*child) : shellFailure;
 }
 

@@ -22,8 +22,9 @@ inline constexpr int shellFailure = -1;
 
 /// Runs the program of that name, found on the search path, with these arguments, each handed over as one word
 /// without a shell, in `workingFolder`, and returns its wait status as `runInShell` does. It shares only our standard
-/// streams. Safe to call from any thread.
-[[nodiscard]] int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder);
+/// streams; a valid `input` becomes its standard input. Safe to call from any thread.
+[[nodiscard]] int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder,
+                          FileDescriptor const& input = {});
 
 /// The exit code in a status from `runInShell`. Nothing when a signal ended the shell.
 [[nodiscard]] std::optional<int> exitCodeOf(int status);

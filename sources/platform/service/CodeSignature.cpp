@@ -13,12 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace qv::platform {
@@ -123,6 +125,27 @@ DigestCache& digestCache()
     return cache;
 }
 
+/// Of a process's namespace of that kind, what tells it apart from every other.
+std::optional<std::pair<dev_t, ino_t>> namespaceOf(std::string const& process, char const* kind)
+{
+    struct stat status = {};
+    if (::stat(("/proc/" + process + "/ns/" + kind).c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return std::pair(status.st_dev, status.st_ino);
+}
+
+// Within pid and user namespaces of its own making, a process holds the rights to name any other process there as the
+// writer of what it sends, and the kernel passes that on. Outside the service's own namespaces, nobody but the
+// system's administrator holds those rights.
+bool sharesOurNamespaces(int process)
+{
+    return std::ranges::all_of(std::array{"pid", "user"}, [&](char const* kind) {
+        auto const theirs = namespaceOf(std::to_string(process), kind);
+        return theirs && theirs == namespaceOf("self", kind);
+    });
+}
+
 /// A process descriptor becomes readable when its process ends.
 bool isRunning(int pin)
 {
@@ -163,7 +186,8 @@ bool isBlessedClient(BlessedClient& client, Peer const& peer)
     // Opened first and confirmed after: while the pinned process still runs, its number names nobody else.
     auto const file = openExecutable(peer.process);
     auto const identity = file ? identityOf(file) : std::nullopt;
-    if (!identity || !isRunning(peer.pin) || (client.size && *client.size != identity->size)) {
+    if (!identity || !sharesOurNamespaces(peer.process) || !isRunning(peer.pin)
+        || (client.size && *client.size != identity->size)) {
         return false;
     }
     if (digestCache().digestOf(file, *identity) != client.digest) {

@@ -49,7 +49,8 @@ struct BlessedClient
 /// stops it, and uninstalling it removes the file while it goes on serving.
 [[nodiscard]] std::optional<BlessedClient> blessedClient(Service const& service);
 
-/// Whether the peer is that client. False whenever that cannot be shown, and so for a process that has ended. An
+/// Whether the peer is that client. False whenever that cannot be shown, and so for a process that has ended or that
+/// runs in a pid or user namespace other than the caller's, where another process may have named it. An
 /// executable of another size is refused unread; one of the recorded size is hashed once for as long as its device,
 /// inode, size and times stay the same. A record without the size takes it from the first client that passes. Safe to
 /// call from any thread for different records.

@@ -4,6 +4,7 @@
 #include "platform/detail/FileWatch.h"
 #include "platform/detail/MessageServer.h"
 #include "platform/detail/ProcessDescriptor.h"
+#include "platform/detail/SocketOption.h"
 #include "platform/service/Launcher.h"
 
 #include <fcntl.h>
@@ -22,19 +23,8 @@ namespace qv::platform {
 
 namespace {
 
-template <typename Value>
-std::optional<Value> socketOption(int socket, int option)
-{
-    Value value{};
-    socklen_t size = sizeof value;
-    return ::getsockopt(socket, SOL_SOCKET, option, &value, &size) == 0 ? std::optional(value) : std::nullopt;
-}
-
-bool switchOn(int socket, int option)
-{
-    int const on = 1;
-    return ::setsockopt(socket, SOL_SOCKET, option, &on, sizeof on) == 0;
-}
+using detail::socketOption;
+using detail::switchOn;
 
 /// The process that connected, held by a descriptor. From the kernel where it records one at the connection; otherwise
 /// opened by number, which the check confirms by finding the process still running afterwards.
@@ -92,6 +82,7 @@ std::optional<ServiceListener> ServiceListener::checkIn()
         return std::nullopt;
     }
     std::ignore = switchOn(launchDescriptor::listener, detail::passProcessDescriptorOption);
+    std::ignore = detail::switchOff(launchDescriptor::listener, detail::passRightsOption);
     return ServiceListener();
 }
 

@@ -1,6 +1,7 @@
 #include "uret/config/Registry.h"
 
 #include "libs/qvlibs/gp/system/Registry2.h"
+#include "platform/SystemLog.h"
 
 namespace qv::uret::reg {
 namespace {
@@ -13,6 +14,16 @@ constexpr unsigned forWriting = forReading | eModeWrite | eModeCreate;
 std::string domainOf(std::string const& configurationName)
 {
     return "com.velmora." + configurationName;
+}
+
+/// A consent or a crash marker that is not stored changes what the next run does, so the user's log shows it.
+bool logFailure(bool stored, std::string const& configurationName, std::string const& key)
+{
+    if (!stored) {
+        platform::writeSystemLog(platform::LogPriority::Warning,
+                                 "Could not store " + key + " in " + domainOf(configurationName));
+    }
+    return stored;
 }
 
 } // namespace
@@ -29,9 +40,9 @@ std::optional<bool> getRegistryFlag(std::string const& configurationName, std::s
 
 void setRegistryFlag(std::string const& configurationName, std::string const& key, bool flag)
 {
-    if (tKey domain; domain.open(domainOf(configurationName), forWriting)) {
-        domain.setValueUint32(key, flag ? 1 : 0);
-    }
+    tKey domain;
+    logFailure(domain.open(domainOf(configurationName), forWriting) && domain.setValueUint32(key, flag ? 1 : 0),
+               configurationName, key);
 }
 
 std::optional<std::string> getRegistryString(std::string const& configurationName, std::string const& key)
@@ -47,7 +58,8 @@ std::optional<std::string> getRegistryString(std::string const& configurationNam
 bool setRegistryString(std::string const& configurationName, std::string const& key, std::string const& text)
 {
     tKey domain;
-    return domain.open(domainOf(configurationName), forWriting) && domain.setValueString(key, text);
+    return logFailure(domain.open(domainOf(configurationName), forWriting) && domain.setValueString(key, text),
+                      configurationName, key);
 }
 
 } // namespace qv::uret::reg

@@ -7,7 +7,7 @@
 /// Safe to call from any thread. A value of another type counts as absent.
 namespace qv::uret::reg {
 
-/// Flags are stored as integers, of which only 1 is true.
+/// Flags are stored as integers, of which only 1 is true. A value that cannot be stored is named in the system log.
 [[nodiscard]] std::optional<bool> getRegistryFlag(std::string const& configurationName, std::string const& key);
 void setRegistryFlag(std::string const& configurationName, std::string const& key, bool flag);
 

@@ -4,15 +4,24 @@
 #include "client/common/settings/ApplicationSettings.h"
 #include "client/common/settings/ConfigurationPersistor.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/files/Files.h"
 #include "tests/support/Files.h"
 #include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Events.h"
 #include "tests/support/qt/Printers.h"
 
 #include <QSignalSpy>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
 
 namespace qv::cloud::client {
 namespace {
@@ -103,9 +112,7 @@ TEST_F(Settings, KeepWhatOtherWritersStored)
 
 TEST_F(Settings, LeaveAFileThatTheyCannotReadAsItWas)
 {
-    static QString log;
-    auto const previous =
-        qInstallMessageHandler([](QtMsgType, QMessageLogContext const&, QString const& line) { log += line; });
+    test::CapturedLog const log;
     for (auto const& contents : {test::binaryPropertyList(), test::propertyListOfContainers(10'001),
                                  test::nestedPropertyList(65), "<plist><dict><key>Other</key><string>ke"s}) {
         test::writeFile(domain.file(), contents);
@@ -116,8 +123,66 @@ TEST_F(Settings, LeaveAFileThatTheyCannotReadAsItWas)
         }
         EXPECT_EQ(test::readFile(domain.file()), contents);
     }
-    qInstallMessageHandler(previous);
-    EXPECT_THAT(log.toStdString(), testing::HasSubstr("unchanged: it holds no property list that can be read"));
+    EXPECT_THAT(log.text(), testing::HasSubstr("unchanged: it is no preference file that can be read"));
+}
+
+TEST_F(Settings, NeitherFollowNorReplaceALinkAndLeaveAFileTooLargeUnread)
+{
+    auto const secret = root / "private.plist";
+    test::writeFile(secret, "<plist><dict><key>Token</key><string>s3cr3t</string></dict></plist>");
+    boost::filesystem::create_directories(domain.file().parent_path());
+    boost::filesystem::create_symlink(secret, domain.file());
+    {
+        ApplicationSettings settings;
+        EXPECT_FALSE(settings.contains(QStringLiteral("Token")));
+        settings.setValue(QStringLiteral("Direct"), 1);
+    }
+    EXPECT_TRUE(boost::filesystem::is_symlink(domain.file()));
+    EXPECT_EQ(test::readFile(secret), "<plist><dict><key>Token</key><string>s3cr3t</string></dict></plist>");
+
+    boost::filesystem::remove(domain.file());
+    test::writeFile(domain.file(), test::propertyListOfContainers(1));
+    boost::filesystem::resize_file(domain.file(), 256 << 20);
+    {
+        ApplicationSettings settings;
+        EXPECT_FALSE(settings.contains(QStringLiteral("Other")));
+        settings.setValue(QStringLiteral("Direct"), 1);
+    }
+    EXPECT_EQ(boost::filesystem::file_size(domain.file()), 256 << 20);
+}
+
+TEST_F(Settings, AreNotStoredWithoutTheDomainsLock)
+{
+    auto const lockFile = domain.file().parent_path() / platform::folderLockName;
+    boost::filesystem::create_directories(lockFile.parent_path());
+    boost::filesystem::create_symlink(root / "elsewhere", lockFile);
+    {
+        ApplicationSettings settings;
+        settings.setValue(QStringLiteral("Direct"), 1);
+        syncSettings(settings);
+        EXPECT_FALSE(boost::filesystem::exists(domain.file()));
+        QCoreApplication::sendPostedEvents(&settings, QEvent::UpdateRequest);
+    }
+    EXPECT_FALSE(boost::filesystem::exists(domain.file()));
+    EXPECT_FALSE(boost::filesystem::exists(root / "elsewhere"));
+}
+
+TEST_F(Settings, KeepAChangeOfTheSameSizeAndTimeThatTheyCouldNotSee)
+{
+    ASSERT_TRUE(domain.setValue("Foreign", std::int64_t{7}));
+    ApplicationSettings settings;
+    ASSERT_EQ(settings.value(QStringLiteral("Foreign")), 7);
+
+    struct stat before = {};
+    ASSERT_EQ(::stat(domain.file().c_str(), &before), 0);
+    ASSERT_TRUE(domain.setValue("Foreign", std::int64_t{8}));
+    std::array const times{before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, domain.file().c_str(), times.data(), 0), 0);
+
+    settings.setValue(QStringLiteral("Mine"), 1);
+    syncSettings(settings);
+    EXPECT_EQ(domain.get<std::int64_t>("Foreign"), 8);
+    EXPECT_EQ(domain.get<std::int64_t>("Mine"), 1);
 }
 
 TEST_F(Settings, ResetOnlyTheFoldersThatAreGone)

@@ -2,12 +2,15 @@
 
 #include "client/common/Conversions.h"
 #include "platform/PreferenceDomain.h"
-#include "platform/files/Files.h"
 
 #include <QDebug>
 #include <QEvent>
 #include <QFileDevice>
 #include <QIODevice>
+
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace qv::cloud::client {
 namespace {
@@ -69,9 +72,72 @@ QString fileNameOf(QIODevice const& device)
     return file ? file->fileName() : QString();
 }
 
-/// A damaged file reads as empty, so that the defaults apply.
+platform::PreferenceDomain domainIn(QString const& file)
+{
+    return platform::PreferenceDomain::inFile(toBoostFilesystemPath(file));
+}
+
+/// What this process last read from each settings file or wrote to it, which is what its QSettings take the file to
+/// hold. QSettings reads a file again only when its size or its time in milliseconds changed, so it can miss a change.
+class KnownContents
+{
+public:
+    static KnownContents& get()
+    {
+        static KnownContents known;
+        return known;
+    }
+
+    void remember(QString const& file, platform::PropertyMap properties)
+    {
+        std::scoped_lock const lock(m_mutex);
+        m_contents[file] = std::move(properties);
+    }
+
+    [[nodiscard]] platform::PropertyMap of(QString const& file) const
+    {
+        std::scoped_lock const lock(m_mutex);
+        auto const known = m_contents.find(file);
+        return known == m_contents.end() ? platform::PropertyMap() : known->second;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<QString, platform::PropertyMap> m_contents;
+};
+
+/// What the settings change against what they took the file to hold, on top of what it holds now: a value that they
+/// left as it was keeps what another writer made of it, and a key that another writer added stays.
+platform::PropertyMap merged(platform::PropertyMap const& ours, platform::PropertyMap const& known,
+                             platform::PropertyMap const& current)
+{
+    platform::PropertyMap result;
+    for (auto const& [key, value] : ours) {
+        auto const wasKnown = known.find(key);
+        if (wasKnown == known.end() || wasKnown->second != value) {
+            result.emplace(key, value);
+        } else if (auto const now = current.find(key); now != current.end()) {
+            result.emplace(key, now->second);
+        }
+    }
+    for (auto const& [key, value] : current) {
+        if (!ours.contains(key) && !known.contains(key)) {
+            result.emplace(key, value);
+        }
+    }
+    return result;
+}
+
+/// A damaged file reads as empty, so that the defaults apply, and so do a link and a file too large to be real, which
+/// are not read.
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 {
+    auto const name = fileNameOf(device);
+    if (device.size() > static_cast<qint64>(platform::maximumPropertyListSize)
+        || (!name.isEmpty() && !domainIn(name).exists())) {
+        qWarning() << "The settings in" << name << "are not a preference file that can be read; the defaults apply";
+        return false;
+    }
     auto const properties = platform::parsePropertyList(device.readAll().toStdString());
     if (!properties) {
         qWarning() << "The settings in" << fileNameOf(device) << "cannot be read; the defaults apply";
@@ -80,6 +146,7 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
     for (auto const& [key, value] : *properties) {
         settings.insert(QString::fromStdString(key), std::visit(ToVariant{}, value));
     }
+    KnownContents::get().remember(name, *properties);
     return true;
 }
 
@@ -87,27 +154,57 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 bool replacesWhatWasRead(QIODevice const& device)
 {
     auto const name = fileNameOf(device);
-    if (!name.isEmpty()) {
-        auto const stored = platform::readFile(toBoostFilesystemPath(name));
-        if (!stored || stored->empty() || platform::parsePropertyList(*stored)) {
-            return true;
-        }
+    if (!name.isEmpty() && domainIn(name).mayBeReplaced()) {
+        return true;
     }
-    qWarning() << "Left" << name << "unchanged: it holds no property list that can be read";
+    qWarning() << "Left" << name << "unchanged: it is no preference file that can be read";
     return false;
 }
 
+/// How many domain locks this thread holds. QSettings also writes on its own, from its destructor say, and must not
+/// do so unlocked: it would drop what another writer stored since it read the file.
+thread_local int t_heldLocks = 0;
+
+/// A domain's lock, counted while it is held.
+class HeldLock
+{
+public:
+    explicit HeldLock(platform::FileDescriptor lock)
+        : m_lock(std::move(lock))
+    {
+        t_heldLocks += m_lock ? 1 : 0;
+    }
+
+    HeldLock(HeldLock const&) = delete;
+    HeldLock& operator=(HeldLock const&) = delete;
+    ~HeldLock() { t_heldLocks -= m_lock ? 1 : 0; }
+
+    explicit operator bool() const { return static_cast<bool>(m_lock); }
+
+private:
+    platform::FileDescriptor m_lock;
+};
+
 bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings)
 {
+    if (t_heldLocks == 0) {
+        qWarning() << "Left" << fileNameOf(device) << "unchanged: it was to be written without its domain's lock";
+        return false;
+    }
     if (!replacesWhatWasRead(device)) {
         return false;
     }
-    platform::PropertyMap properties;
+    platform::PropertyMap ours;
     for (auto entry = settings.begin(); entry != settings.end(); ++entry) {
-        properties.emplace(entry.key().toStdString(), toProperty(entry.value()));
+        ours.emplace(entry.key().toStdString(), toProperty(entry.value()));
     }
-    auto const xml = platform::toPropertyList(properties);
-    return xml && device.write(xml->data(), std::ssize(*xml)) == std::ssize(*xml);
+    auto const name = fileNameOf(device);
+    auto const xml = platform::toPropertyList(merged(ours, KnownContents::get().of(name), domainIn(name).values()));
+    if (!xml || device.write(xml->data(), std::ssize(*xml)) != std::ssize(*xml)) {
+        return false;
+    }
+    KnownContents::get().remember(name, std::move(ours));
+    return true;
 }
 
 QSettings::Format propertyListFormat()
@@ -117,9 +214,13 @@ QSettings::Format propertyListFormat()
 }
 
 /// QSettings reads the file again before it writes, so under the domain's lock it drops nobody's keys.
-platform::FileDescriptor lockDomainOf(QSettings const& settings)
+HeldLock lockDomainOf(QSettings const& settings)
 {
-    return platform::PreferenceDomain::inFile(toBoostFilesystemPath(settings.fileName())).lock();
+    auto lock = domainIn(settings.fileName()).lock();
+    if (!lock) {
+        qWarning() << "The settings in" << settings.fileName() << "are not stored: their domain cannot be locked";
+    }
+    return HeldLock(std::move(lock));
 }
 
 } // namespace
@@ -131,8 +232,7 @@ ApplicationSettings::ApplicationSettings()
 
 ApplicationSettings::~ApplicationSettings()
 {
-    auto const lock = lockDomainOf(*this);
-    sync();
+    syncSettings(*this);
 }
 
 bool ApplicationSettings::event(QEvent* event)
@@ -142,7 +242,14 @@ bool ApplicationSettings::event(QEvent* event)
     }
 
     auto const lock = lockDomainOf(*this);
-    return QSettings::event(event);
+    return lock && QSettings::event(event);
+}
+
+void syncSettings(QSettings& settings)
+{
+    if (auto const lock = lockDomainOf(settings)) {
+        settings.sync();
+    }
 }
 
 } // namespace qv::cloud::client

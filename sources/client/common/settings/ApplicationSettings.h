@@ -17,4 +17,8 @@ protected:
     bool event(QEvent* event) override;
 };
 
+/// Writes the changes of `settings` at once, as `ApplicationSettings` does on its own: under the lock of the domain,
+/// and not at all when the lock cannot be had. `QSettings::sync` would skip the lock.
+void syncSettings(QSettings& settings);
+
 } // namespace qv::cloud::client

@@ -5,6 +5,7 @@
 #include "client/common/LoggingCategories.h"
 #include "client/deployment/installation/InstallerConfiguration.h"
 #include "client/productstate/installations/IProductReinstallationModel.h"
+#include "client/productstate/media/MediumFiles.h"
 #include "installer/Exception.h"
 #include "uret/application/tracking/EventContext.h"
 
@@ -44,6 +45,23 @@ Error unknownInstallerError()
     return makeError(InstallerManager::tr("An unkown error occurred while running the installer. Please restart "
                                           "Portavo and try again. If the problem persists, please contact support."),
                      QStringLiteral("Unknown error while running installer"));
+}
+
+/// The medium may have swapped a folder for a link since it offered the file, and the installer runs with
+/// administrator rights: what it is handed has to lie on the medium still.
+void requireOnInstallMedium(InstallableArtifact const& artifact)
+{
+    if (artifact.installMediumPath.isEmpty()) {
+        return;
+    }
+    if (auto const reason = whyOffVolume(artifact.installMediumPath, artifact.path)) {
+        qCWarning(lcInstallation) << "Refusing an installer that is no longer on its medium:" << artifact.path
+                                  << *reason;
+        throw installer::Exception(installer::Exception::Type::InstallerNotFound,
+                                   QStringLiteral("%1 is not on the install medium %2: %3")
+                                       .arg(artifact.path, artifact.installMediumPath, *reason)
+                                       .toStdString());
+    }
 }
 
 /// False for a state that means nothing to us.
@@ -176,6 +194,7 @@ void InstallerQueue::reportStart(InstallableArtifact const& artifact)
 InstallerQueue::Outcome InstallerQueue::install(InstallableArtifact const& artifact)
 {
     try {
+        requireOnInstallMedium(artifact);
         auto config = createInstallerConfig(artifact, m_pal, m_configuration, m_temporaryFolder);
         config.progressCallback = [this, artifact](float fraction) { Q_EMIT progress(artifact, fraction); };
         return evaluate(m_runInstaller(config));

@@ -38,6 +38,7 @@ InstallableArtifact toInstallableArtifact(ProductDownload const& download, std::
         .osx1015HddWorkaround = download.osx1015HddWorkaround(),
         .path = download.actualPathToDownloadedFile(),
         .eventContext = std::move(eventContext),
+        .installMediumPath = download.hasLocalInstallMedia() ? download.installMediumPath() : QString(),
     };
 }
 

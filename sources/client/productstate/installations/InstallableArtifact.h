@@ -28,9 +28,11 @@ struct InstallableArtifact
     QString path{};
     /// Never null in a job that is given to the installer queue.
     std::shared_ptr<EventContext> eventContext{};
+    /// The volume of the install medium that holds the installer file; empty for any other job.
+    QString installMediumPath{};
 };
 
-/// Neither looks at `osx1015HddWorkaround` or `eventContext`.
+/// Neither looks at `osx1015HddWorkaround`, `eventContext` or `installMediumPath`.
 bool operator==(InstallableArtifact const& left, InstallableArtifact const& right);
 bool operator<(InstallableArtifact const& left, InstallableArtifact const& right);
 

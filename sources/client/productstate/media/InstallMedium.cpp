@@ -1,15 +1,11 @@
 #include "client/productstate/media/InstallMedium.h"
 
 #include "client/common/Conversions.h"
-#include "client/common/LoggingCategories.h"
 #include "client/common/SystemQueries.h"
 #include "client/productlibrary/IEasyPAL.h"
+#include "client/productstate/media/MediumFiles.h"
 
 #include <QFileInfo>
-
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace qv::cloud::client {
 namespace {
@@ -27,74 +23,6 @@ bool isContent(IEasyPAL const& pal, commons::UPID const& upid)
 {
     QV::PA::eProductType type{};
     return pal.getProductType(upid, type) == QV::PA::ERROR_NO_ERROR && type == QV::PA::eProductTypeContent;
-}
-
-/// The path that the system will open for `path`: every link resolved, and the part that does not exist yet taken as
-/// written. Nothing when a link leads nowhere, since its target may appear anywhere later, or when the path cannot be
-/// followed at all; `error` then says why.
-std::optional<std::filesystem::path> realPath(std::filesystem::path const& path, std::error_code& error)
-{
-    using std::filesystem::file_type;
-    auto const notFound = std::make_error_code(std::errc::no_such_file_or_directory);
-
-    auto existing = path;
-    std::filesystem::path missing;
-    while (true) {
-        auto const real = std::filesystem::canonical(existing, error);
-        if (!error) {
-            return missing.empty() ? real : real / missing;
-        }
-        if (error != notFound) {
-            return std::nullopt;
-        }
-        auto const type = std::filesystem::symlink_status(existing, error).type();
-        if (error && error != notFound) {
-            return std::nullopt;
-        }
-        // Something is there, yet it leads nowhere: a dangling link.
-        if (type != file_type::not_found || !existing.has_relative_path()) {
-            error = notFound;
-            return std::nullopt;
-        }
-        missing = missing.empty() ? existing.filename() : existing.filename() / missing;
-        existing = existing.parent_path();
-    }
-}
-
-bool liesWithin(std::filesystem::path const& path, std::filesystem::path const& folder)
-{
-    auto const [firstDifferent, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return firstDifferent == folder.end();
-}
-
-/// Nothing for a path that leads off the volume, by its text or through a link: the file is going to be run with
-/// administrator rights.
-std::optional<QString> resolveOnVolume(QString const& volumePath, boost::filesystem::path const& path)
-{
-    auto const relative = std::filesystem::path(path.native()).lexically_normal();
-    auto const climbsOut = !relative.empty() && *relative.begin() == "..";
-    // The system would read such a path only up to the NUL, which is not what has been checked.
-    auto const holdsNul = path.native().find('\0') != std::string::npos;
-    if (relative.is_absolute() || climbsOut || holdsNul) {
-        qCWarning(lcVolumeMonitor) << "Skipping an artifact outside the medium:" << toQString(path);
-        return std::nullopt;
-    }
-
-    auto const file = toBoostFilesystemPath(volumePath) / relative.native();
-    std::error_code error;
-    auto const realVolume = realPath(toBoostFilesystemPath(volumePath).native(), error);
-    auto const realFile = realVolume ? realPath(file.native(), error) : std::nullopt;
-    if (!realFile) {
-        qCWarning(lcVolumeMonitor) << "Skipping an artifact that cannot be followed:" << toQString(path)
-                                   << QString::fromStdString(error.message());
-        return std::nullopt;
-    }
-    if (!liesWithin(*realFile, *realVolume)) {
-        qCWarning(lcVolumeMonitor) << "Skipping an artifact that a link leads off the medium:" << toQString(path)
-                                   << "is" << QString::fromStdString(realFile->native());
-        return std::nullopt;
-    }
-    return toQString(file);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "client/productstate/media/MediaDescriptor.h"
 
 #include "halvex/api/medium/proto/medium.pb.h"
+#include "platform/files/RegularFile.h"
 
 #include <boost/endian/conversion.hpp>
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 
@@ -67,17 +67,36 @@ commons::UPID bundleUpidOf(Medium const& medium)
 
 std::vector<std::uint8_t> readFile(boost::filesystem::path const& path)
 {
-    auto const status = boost::filesystem::status(path);
-    if (!exists(status)) {
+    if (!exists(boost::filesystem::status(path))) {
         throw std::invalid_argument("File does not exist.");
     }
-    // A pipe or a device of that name would never let us go.
-    if (!is_regular_file(status)) {
+    // Opened once and measured through the open file, so that what is checked is what is read. A pipe or a device of
+    // that name is not opened at all: it would never let us go.
+    auto const file = platform::openRegularFile(path, platform::FileAccess::Read);
+    if (!file) {
         return {};
     }
+    auto const size = platform::sizeOf(file);
+    if (size > kMaximumMediaDescriptorSize) {
+        throw std::invalid_argument("The descriptor holds " + std::to_string(size) + " bytes, more than "
+                                    + std::to_string(kMaximumMediaDescriptorSize) + ".");
+    }
 
-    std::ifstream file(path.native(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes(size);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        auto const read = platform::readAt(file, filled, std::as_writable_bytes(std::span(bytes).subspan(filled)));
+        if (!read) {
+            return {};
+        }
+        if (*read == 0) {
+            break;
+        }
+        filled += *read;
+    }
+    // A file that shrank while it was read ends where it ends now.
+    bytes.resize(filled);
+    return bytes;
 }
 
 MediaDescriptor toMediaDescriptor(std::vector<std::uint8_t> const& bytes)

@@ -34,8 +34,13 @@ inline constexpr std::string_view kMediaDescriptorFileName = "medium.pmd";
 
 inline constexpr std::array<std::uint8_t, 8> kMagicNumber{0x89, 'P', 'M', 'D', 0x0D, 0x0A, 0x1A, 0x0A};
 
-/// The whole file; nothing if it cannot be opened.
-/// @throws std::invalid_argument if it does not exist, boost::filesystem::filesystem_error if that cannot be told.
+/// Far above any real descriptor, which lists a few hundred installers in some hundred bytes each, and small enough
+/// that a medium cannot make us hold gigabytes by naming a huge or sparse file.
+inline constexpr std::uint64_t kMaximumMediaDescriptorSize = std::uint64_t{16} << 20U;
+
+/// The whole file; nothing if it cannot be opened or is no regular file.
+/// @throws std::invalid_argument if it does not exist or is larger than `kMaximumMediaDescriptorSize`,
+/// boost::filesystem::filesystem_error if its existence cannot be told.
 [[nodiscard]] std::vector<std::uint8_t> readFile(boost::filesystem::path const& path);
 
 /// Parses a descriptor file. Its little-endian header holds the magic number (8 bytes), the format version (1), a

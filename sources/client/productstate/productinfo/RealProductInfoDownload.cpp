@@ -3,6 +3,7 @@
 #include "client/common/Conversions.h"
 #include "client/common/LoggingCategories.h"
 #include "client/common/Notify.h"
+#include "client/common/settings/ApplicationSettings.h"
 #include "helper/Client.h"
 
 #include <QDir>
@@ -177,7 +178,7 @@ void RealProductInfoDownload::onDownloadedFileCopiedToSystemLocation(bool succes
     setStatus(DownloadStatus::Failed);
     // The installed file may be half written. Without an ETag the next check replaces it, even after a crash.
     m_settings.setValue(productHintsHashKey, QString());
-    m_settings.sync();
+    syncSettings(m_settings);
     copyToSystemLocation(m_backupPath, &RealProductInfoDownload::backupCopiedToSystemLocation);
 }
 

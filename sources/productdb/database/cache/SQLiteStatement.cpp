@@ -44,8 +44,10 @@ int SQLiteStatement::columnCount() const
 
 void SQLiteStatement::getCell(std::string& text, int column) const
 {
+    // By its length, since a text is bound by its length too and may hold a NUL that would end it early.
     auto const* const cell = sqlite3_column_text(m_handle.get(), column);
-    text = cell ? reinterpret_cast<char const*>(cell) : "";
+    auto const length = static_cast<std::size_t>(sqlite3_column_bytes(m_handle.get(), column));
+    text = cell ? std::string(reinterpret_cast<char const*>(cell), length) : std::string();
 }
 
 void SQLiteStatement::getCell(int& number, int column) const

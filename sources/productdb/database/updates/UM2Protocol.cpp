@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace QV::FY3 {
@@ -336,6 +338,10 @@ bool UDM2Parser::readFileSetInfo(JSON::Object const& object)
                                     .size = size,
                                     .targetFile = readText(object, "target_file").value_or("")};
     if (!m_fileSetFilter || m_fileSetFilter(fileSet)) {
+        // A sum that wrapped round would pass the disk-space check with whatever it became.
+        if (fileSet.size > std::numeric_limits<std::uint64_t>::max() - m_info.totalSize) {
+            return reject("Invalid file info: the file sizes add up to more than can be counted");
+        }
         m_info.totalSize += fileSet.size;
         m_info.fileSets.push_back(std::move(fileSet));
     }

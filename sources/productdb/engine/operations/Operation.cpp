@@ -29,6 +29,9 @@ PA::eError Operation::start()
     } catch (std::exception const& exception) {
         logFormatted(eLogError, "Operation {} could not start: {}", static_cast<unsigned int>(m_kind),
                      exception.what());
+    } catch (...) {
+        // Whatever else an operation throws must not leave it booked for ever either.
+        logFormatted(eLogError, "Operation {} could not start: unknown exception", static_cast<unsigned int>(m_kind));
     }
     if (result != PA::ERROR_NO_ERROR) {
         finish({result, {}});

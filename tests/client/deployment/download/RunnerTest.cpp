@@ -6,17 +6,15 @@
 #include "tests/client/deployment/download/CloudFile.h"
 #include "tests/client/deployment/download/ScriptedAria2c.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Printers.h"
 
 #include <gmock/gmock.h>
 
 #include <unistd.h>
 
-#include <QtGlobal>
-
 #include <fstream>
 #include <future>
-#include <mutex>
 #include <regex>
 
 namespace qv::aria2w {
@@ -52,40 +50,6 @@ struct Observed
     test::Journal journal;
     std::atomic<std::uint64_t> completedBytes = 0;
     std::atomic<std::uint64_t> totalBytes = 0;
-};
-
-/// What is logged while it lives.
-class CapturedLog
-{
-public:
-    CapturedLog()
-        : m_previous(qInstallMessageHandler(&CapturedLog::capture))
-    {
-        std::scoped_lock const lock(s_mutex);
-        s_text.clear();
-    }
-
-    ~CapturedLog() { qInstallMessageHandler(m_previous); }
-
-    CapturedLog(CapturedLog const&) = delete;
-    CapturedLog& operator=(CapturedLog const&) = delete;
-
-    [[nodiscard]] std::string text() const
-    {
-        std::scoped_lock const lock(s_mutex);
-        return s_text.toStdString();
-    }
-
-private:
-    static void capture(QtMsgType, QMessageLogContext const&, QString const& line)
-    {
-        std::scoped_lock const lock(s_mutex);
-        s_text += line + QLatin1Char('\n');
-    }
-
-    static inline std::mutex s_mutex;
-    static inline QString s_text;
-    QtMessageHandler m_previous;
 };
 
 std::future<DownloadResult> startInBackground(DownloadHandle handle)
@@ -298,7 +262,7 @@ TEST_F(ScriptedRun, MapsTheWayThatAria2cEndedAndRunsAgainAfterAnyOfThem)
          }) {
         SCOPED_TRACE(script);
         ScriptedAria2c const aria2c(root.path(), script);
-        CapturedLog const log;
+        test::CapturedLog const log;
 
         if (isStopped) {
             auto run = startScript();
@@ -424,7 +388,7 @@ TEST_F(ScriptedRunBesideAFile, ACancelRemovesOnlyWhatLiesInsideTheDownloadFolder
         create_symlink(outside.string() + ".aria2", downloads / "linked.pkg.aria2", ignored);
         ScriptedAria2c const aria2c(root.path(), "echo \"FILE: $PWD/" + std::string(named) + "\"; exit 7");
         auto handle = handleFor("a.meta4", downloads);
-        CapturedLog const log;
+        test::CapturedLog const log;
 
         EXPECT_EQ(handle.start(), DownloadResult{Error{7}});
         handle.stop_and_remove_artifact();
@@ -457,7 +421,7 @@ TEST_F(ScriptedRunBesideAFile, RepairsNoControlFileOutsideTheDownloadFolder)
         ScriptedAria2c const aria2c(root.path(), R"(echo "FILE: $PWD/downloads/a.pkg"; echo '[#1 1B/2B(50%)]')"
                                                      + std::string("\n") + waitForGo + turn + "; exit 9");
         completedBytes = 0;
-        CapturedLog const log;
+        test::CapturedLog const log;
         auto run = startScript(inFolder);
         EXPECT_TRUE(test::waitUntil([&] { return completedBytes > 0; }));
 

@@ -127,6 +127,58 @@ TEST_F(RealInstallerQueueTest, InstallsAPackageAfterAFileThatIsNone)
     EXPECT_FALSE(QFile::exists(tool.path));
 }
 
+TEST_F(RealInstallerQueueTest, InstallsNothingThatALinkLeadsOffItsMediumSinceItWasOffered)
+{
+    namespace fs = boost::filesystem;
+    test::BlessedHelper const helper;
+    standins::catalogue::Catalogue catalogue(root / "cache");
+    auto const package =
+        test::readFile(catalogue.packageFile(catalogue.artifacts(catalogue.add({.name = "Tool"}).upid).at(0).id).path);
+    ON_CALL(pal, getProductName).WillByDefault(answer("Tool"));
+    auto const applications = root / "my applications";
+    create_directories(applications);
+    settings.setAppLocation(toQUrl(applications));
+    auto const volume = root / "Volumes/Drive";
+    test::writeFile(root / "Elsewhere/Tool.pkg", package);
+    test::writeFile(volume / "Installers/Tool.pkg", package);
+    auto const fromMedium = [&](std::string const& file) {
+        ProductDownload download({}, commons::randomUPID(), ProductDownload::FullProduct, "Tool", {1, 0, 0}, {}, {},
+                                 ProductDownload::Complete);
+        download.setHasLocalInstallMedia(true);
+        download.setInstallMediumPath(toQString(volume));
+        download.setActualPathToDownloadedFile(toQString(volume / file));
+        return toInstallableArtifact(download, test::job("Tool").eventContext);
+    };
+    // Offered while the folders were real, or not there at all.
+    auto const swapped = fromMedium("Installers/Tool.pkg");
+    auto const created = fromMedium("Later/Tool.pkg");
+    fs::rename(volume / "Installers", volume / "Installers.old");
+    fs::create_directory_symlink(root / "Elsewhere", volume / "Installers");
+    fs::create_directory_symlink(root / "Elsewhere", volume / "Later");
+
+    install({swapped, created});
+
+    auto const notFound =
+        QString::fromStdString(installer::Exception(installer::Exception::Type::InstallerNotFound).message());
+    for (auto const& artifact : {swapped, created}) {
+        SCOPED_TRACE(artifact.path.toStdString());
+        EXPECT_EQ(installations.get(artifact.upid).status, Status::Failed);
+        EXPECT_EQ(installations.get(artifact.upid).error, notFound);
+    }
+    EXPECT_THAT(lastError.detail.toStdString(), HasSubstr("a link leads off the medium"));
+    EXPECT_TRUE(fs::is_empty(applications));
+    EXPECT_TRUE(exists(root / "Elsewhere/Tool.pkg"));
+
+    // What still lies on the medium installs as before.
+    fs::remove(volume / "Installers");
+    fs::rename(volume / "Installers.old", volume / "Installers");
+    auto const kept = fromMedium("Installers/Tool.pkg");
+    install({kept});
+    EXPECT_EQ(installations.get(kept.upid).status, Status::Success);
+    EXPECT_TRUE(exists(applications / "Tool/Tool.app"));
+    EXPECT_TRUE(exists(volume / "Installers/Tool.pkg"));
+}
+
 TEST_F(InstallerQueueTest, RunsJobsInTurnAndSkipsOnlyOneThatIsStillWaiting)
 {
     auto const first = downloaded("First");

@@ -15,6 +15,7 @@
 #include "tests/support/client/CloudConfiguration.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/cloud/StrictCloud.h"
+#include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Events.h"
 #include "tests/support/qt/Printers.h"
 #include "tests/support/tools/RootWithTools.h"
@@ -322,18 +323,15 @@ TEST_F(SelfUpdateDownloadReports, OnlyItsOwnProgressAndNeverDividesByZero)
 
 TEST_F(SelfUpdateDownloadReports, TheProxyWithoutItsPasswordButUsesItWhole)
 {
-    static QString log;
     QLoggingCategory::setFilterRules("default.debug=true");
-    auto const previous =
-        qInstallMessageHandler([](QtMsgType, QMessageLogContext const&, QString const& line) { log += line; });
+    test::CapturedLog const log;
 
     download.setProxySettings("ann:secret@proxy:3128");
     download.setProxySettings("http://ann:a@b/secret@proxy:8080");
     download.start();
-    qInstallMessageHandler(previous);
 
-    EXPECT_THAT(log.toStdString(), AllOf(HasSubstr("\"proxy:3128"), HasSubstr("\"http://proxy:8080"),
-                                         Not(HasSubstr("ann")), Not(HasSubstr("secret"))));
+    EXPECT_THAT(log.text(), AllOf(HasSubstr("\"proxy:3128"), HasSubstr("\"http://proxy:8080"), Not(HasSubstr("ann")),
+                                  Not(HasSubstr("secret"))));
     EXPECT_EQ(factory.proxy, "http://ann:a@b/secret@proxy:8080");
 }
 

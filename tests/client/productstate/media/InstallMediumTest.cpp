@@ -3,10 +3,9 @@
 #include "standins/catalogue/Medium.h"
 #include "tests/client/productstate/media/ProductStateFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/qt/CapturedLog.h"
 
 #include <boost/filesystem/operations.hpp>
-
-#include <mutex>
 
 namespace qv::cloud::client {
 namespace {
@@ -112,33 +111,6 @@ TEST_F(InstallMediumTest, OffersNoFileOutsideTheVolume)
     EXPECT_EQ(onMedium(synth).fileSize(), 0);
 }
 
-/// What the code under test logs while it lives.
-class CapturedLog
-{
-public:
-    CapturedLog() { s_previous = qInstallMessageHandler(&CapturedLog::append); }
-    ~CapturedLog() { qInstallMessageHandler(s_previous); }
-    CapturedLog(CapturedLog const&) = delete;
-    CapturedLog& operator=(CapturedLog const&) = delete;
-
-    static std::string text()
-    {
-        std::scoped_lock const lock{s_mutex};
-        return s_text.toStdString();
-    }
-
-private:
-    static void append(QtMsgType, QMessageLogContext const&, QString const& line)
-    {
-        std::scoped_lock const lock{s_mutex};
-        s_text += line + '\n';
-    }
-
-    static inline std::mutex s_mutex;
-    static inline QString s_text;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 TEST_F(InstallMediumTest, OffersNoFileThatALinkLeadsOffTheVolume)
 {
     namespace fs = boost::filesystem;
@@ -153,6 +125,8 @@ TEST_F(InstallMediumTest, OffersNoFileThatALinkLeadsOffTheVolume)
     fs::create_symlink(outside / "pkgs/evil.pkg", volume / "bait.pkg");
     fs::create_directory_symlink("Good", volume / "alias");
     fs::create_symlink("loop", volume / "loop");
+    // Read back from text, the byte that is no UTF-8 would turn into U+FFFD and so name this link instead.
+    fs::create_directory_symlink(outside / "pkgs", volume / "Installers\xef\xbf\xbd");
 
     std::vector<standins::catalogue::MediumEntry> entries{{synth, {1, 0, 0}, "Good/synth.pkg"},
                                                           {library, {1, 0, 0}, "alias/library.pkg"}};
@@ -161,9 +135,10 @@ TEST_F(InstallMediumTest, OffersNoFileThatALinkLeadsOffTheVolume)
     for (auto const& path : leadingOff) {
         entries.push_back({commons::randomUPID(), {1, 0, 0}, path});
     }
+    entries.push_back({commons::randomUPID(), {1, 0, 0}, "Installers\xff/evil.pkg"});
     test::writeFile(volume / "medium.pmd", standins::catalogue::mediumDescriptor(bundle, {1, 0, 0}, entries));
 
-    CapturedLog const log;
+    test::CapturedLog const log;
     monitor.start();
     ASSERT_TRUE(test::processEventsUntil([&] { return !offered().isEmpty(); }));
 
@@ -174,6 +149,7 @@ TEST_F(InstallMediumTest, OffersNoFileThatALinkLeadsOffTheVolume)
     for (auto const& path : leadingOff) {
         EXPECT_THAT(log.text(), HasSubstr('"' + path + '"'));
     }
+    EXPECT_THAT(log.text(), HasSubstr(R"(whose path is not UTF-8: "Installers%FF/evil.pkg")"));
     EXPECT_THAT(messages, SizeIs(1));
 }
 

@@ -2,7 +2,10 @@
 
 #include "halvex/api/medium/proto/medium.pb.h"
 #include "standins/catalogue/Medium.h"
+#include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
+
+#include <boost/filesystem/operations.hpp>
 
 #include <gmock/gmock.h>
 
@@ -91,10 +94,21 @@ TEST(MediaDescriptor, SaysWhatIsWrongWithADamagedFile)
     }
 }
 
-TEST(MediaDescriptor, ReadsNothingButRegularFiles)
+TEST(MediaDescriptor, ReadsNothingButRegularFilesOfAModestSize)
 {
     test::TemporaryRoot const root;
     ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    // Sparse, so that it costs the disk nothing.
+    auto const huge = root / "huge.pmd";
+    test::writeFile(huge, withHeader(payloadWithArtifact(first)));
+    boost::filesystem::resize_file(huge, kMaximumMediaDescriptorSize + 1);
+    auto const largest = root / "largest.pmd";
+    test::writeFile(largest, withHeader(payloadWithArtifact(first)));
+    boost::filesystem::resize_file(largest, kMaximumMediaDescriptorSize);
+
+    EXPECT_THAT([&] { return readFile(huge); },
+                ThrowsMessage<std::invalid_argument>(HasSubstr(std::to_string(kMaximumMediaDescriptorSize + 1))));
+    EXPECT_EQ(readFile(largest).size(), kMaximumMediaDescriptorSize);
 
     EXPECT_THAT(readFile(root / "pipe"), IsEmpty());
     EXPECT_THAT(readFile(root.path()), IsEmpty());

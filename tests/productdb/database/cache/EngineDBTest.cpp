@@ -41,6 +41,22 @@ TEST(SQLiteDatabase, ReadsRowsOnlyIntoContainersOfTheirShape)
     EXPECT_EQ(number, 1);
 }
 
+TEST(SQLiteDatabase, GivesBackATextWholeThatHoldsANul)
+{
+    SQLiteDatabase database;
+    ASSERT_TRUE(database.openInMemory());
+    ASSERT_TRUE(database.query("CREATE TABLE t (a TEXT)"));
+    std::string const text("k\0Roll", 6);
+    ASSERT_TRUE(database.query("INSERT INTO t VALUES (?)", {text}));
+
+    std::vector<std::string> texts;
+    EXPECT_TRUE(database.query("SELECT a FROM t", texts));
+    EXPECT_THAT(texts, ElementsAre(text));
+    int found = 0;
+    EXPECT_TRUE(database.query("SELECT COUNT(*) FROM t WHERE a = ?", found, {texts.front()}));
+    EXPECT_EQ(found, 1);
+}
+
 TEST(SQLiteDatabase, KeepsItsConnectionWhenAskedToOpenAMissingFile)
 {
     qv::test::TemporaryRoot const root;

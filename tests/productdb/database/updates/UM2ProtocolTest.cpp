@@ -73,6 +73,8 @@ TEST(UM2Protocol, RejectsAnArtifactAndSaysWhy)
         {R"("files":null)", "No fileset info"},
         {R"("files":[{"url":"https://a"}, 5])", "No fileset info"},
         {R"("files":{"filesize":1})", "No fileset info"},
+        {R"("files":[{"url":"a","filesize":9223372036854775808},{"url":"b","filesize":9223372036854775808}])",
+         "No fileset info"},
     };
     qv::test::EngineLog const log;
     for (auto const& [members, reason] : cases) {
@@ -81,6 +83,8 @@ TEST(UM2Protocol, RejectsAnArtifactAndSaysWhy)
         EXPECT_EQ(log.messages().back(), "ERROR: " + std::string(reason) + " in update info");
     }
     EXPECT_THAT(log.messages(), Contains("ERROR: Bad date format: 2019-02-30"));
+    EXPECT_THAT(log.messages(),
+                Contains("ERROR: Invalid file info: the file sizes add up to more than can be counted"));
 }
 
 TEST(UM2Protocol, RefusesAReleaseDateThatIsNotAscii)

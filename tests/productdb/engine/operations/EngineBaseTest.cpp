@@ -20,6 +20,12 @@ enum class Start
     EndsAtOnce,
     EndsThenFails,
     Throws,
+    ThrowsSomethingElse,
+};
+
+/// Not derived from std::exception, as a foreign library may throw.
+struct Stranger
+{
 };
 
 /// Does all its work inside its start, on the thread that starts it, as an operation without a thread of its own.
@@ -38,6 +44,9 @@ private:
     {
         if (m_start == Start::Throws) {
             throw std::runtime_error("no thread left");
+        }
+        if (m_start == Start::ThrowsSomethingElse) {
+            throw Stranger{};
         }
         onProgress("halfway", nullptr);
         onOperationDone(m_result);
@@ -84,6 +93,7 @@ TEST(EngineBase, BooksAnOperationBeforeItStartsSoThatItsClientHearsWhatItReports
         {Start::EndsAtOnce, ERROR_OPERATION_FAILED, true, ERROR_OPERATION_FAILED, {eEventProgress, eEventFinished}},
         {Start::EndsThenFails, ERROR_NO_ERROR, true, ERROR_UNKNOWN, {eEventProgress, eEventFinished}},
         {Start::Throws, ERROR_NO_ERROR, true, ERROR_UNKNOWN, {}},
+        {Start::ThrowsSomethingElse, ERROR_NO_ERROR, true, ERROR_UNKNOWN, {}},
     };
     for (auto const& row : cases) {
         SCOPED_TRACE(Message() << "row " << &row - cases.data());
