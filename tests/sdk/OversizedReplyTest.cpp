@@ -1,3 +1,4 @@
+#include "libs/httpreply/Inflater.h"
 #include "sdk/http/ReplyBody.h"
 #include "sdk/http/ReplyLimits.h"
 #include "tests/sdk/CloudTest.h"
@@ -5,8 +6,16 @@
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/flood/FloodingServer.h"
 
+#include <httplib.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -111,6 +120,120 @@ TEST(OversizedReply, OfTheProductHintsLeavesTheOldCopyAndNothingElse)
         EXPECT_THAT(namesIn(root.path()), testing::ElementsAre("hints.xml"));
         EXPECT_LT(server.sentWhenDone(), replyLimits::productHints + FloodingServer::bytesInTransit);
     }
+}
+
+/// `size` zero bytes in gzip, which takes about a thousandth of that.
+std::string gzippedZeros(std::uint64_t size)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 1, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::array<std::uint8_t, FloodingServer::mebibyte> zeros{};
+    std::string packed;
+    std::array<char, 64 * 1024> out{};
+    for (std::uint64_t left = size; left > 0 || stream.avail_in > 0;) {
+        if (stream.avail_in == 0) {
+            auto const part = std::min<std::uint64_t>(left, zeros.size());
+            stream.next_in = zeros.data();
+            stream.avail_in = static_cast<uInt>(part);
+            left -= part;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = out.size();
+        deflate(&stream, Z_NO_FLUSH);
+        packed.append(out.data(), out.size() - stream.avail_out);
+    }
+    for (auto result = Z_OK; result != Z_STREAM_END;) {
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = out.size();
+        result = deflate(&stream, Z_FINISH);
+        packed.append(out.data(), out.size() - stream.avail_out);
+    }
+    deflateEnd(&stream);
+    return packed;
+}
+
+TEST(CompressedReply, IsUnpackedABoundedPieceAtATime)
+{
+    auto const bomb = gzippedZeros(64 * FloodingServer::mebibyte);
+    auto const inflater = httpreply::Inflater::forCoding("GZip");
+    ASSERT_TRUE(inflater);
+    std::size_t largest = 0;
+    std::uint64_t unpacked = 0;
+    auto const outcome = inflater->feed(reinterpret_cast<std::uint8_t const*>(bomb.data()), bomb.size(),
+                                        [&](std::uint8_t const*, std::size_t count) {
+                                            largest = std::max(largest, count);
+                                            unpacked += count;
+                                            return unpacked < FloodingServer::mebibyte;
+                                        });
+
+    EXPECT_EQ(outcome, httpreply::Inflater::Outcome::Stopped);
+    EXPECT_EQ(largest, httpreply::Inflater::pieceSize);
+    EXPECT_LT(unpacked, FloodingServer::mebibyte + httpreply::Inflater::pieceSize);
+    EXPECT_FALSE(inflater->finished());
+}
+
+TEST(CompressedReply, ThatIsDamagedOrUnknownFails)
+{
+    for (auto const* coding : {"gzip", "deflate", "br"}) {
+        SCOPED_TRACE(coding);
+        std::string const damaged = "not compressed at all";
+        auto const outcome = httpreply::Inflater::forCoding(coding)->feed(
+            reinterpret_cast<std::uint8_t const*>(damaged.data()), damaged.size(),
+            [](std::uint8_t const*, std::size_t) { return true; });
+        EXPECT_EQ(outcome, httpreply::Inflater::Outcome::Corrupt);
+    }
+    EXPECT_FALSE(httpreply::Inflater::forCoding("compress"));
+    EXPECT_FALSE(httpreply::Inflater::forCoding("gzip, br"));
+}
+
+/// The most that this process has held at once.
+std::uint64_t peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+/// 1 GiB of zeros, gzipped into a single chunk: the HTTP layer holds the chunk, and would unpack it whole.
+void downloadABombInOneChunkAndExit()
+{
+    constexpr auto unpacked = FloodingServer::mostEverSent;
+    auto const bomb = gzippedZeros(unpacked);
+    standins::LoopbackServer server;
+    server.routes().Get(".*", [&bomb](httplib::Request const&, httplib::Response& response) {
+        response.set_header("Content-Encoding", "gzip");
+        // Of a type that the server does not compress a second time.
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [&bomb](std::size_t, httplib::DataSink& sink) {
+                                                  sink.write(bomb.data(), bomb.size());
+                                                  sink.done();
+                                                  return true;
+                                              });
+    });
+    server.start();
+    test::TemporaryRoot const root;
+    auto const target = test::writeFile(root / "hints.xml", "the old copy").string();
+    ClientConfiguration const configuration{
+        .scheme = "http", .host = standins::LoopbackServer::host, .port = server.port()};
+
+    auto const download =
+        Client{"app", configuration}.downloadProductInfo({DownloadRequest::withCompression, target, {}});
+    auto const failure = failureOf(download);
+    auto const peak = peakResidentBytes();
+    server.stop();
+    std::cerr << failure << "\npeak " << peak << " bytes\n";
+    auto const failed = failure == apiFailure("download_error", tooLargeMessage(replyLimits::productHints));
+    auto const oldCopyKept = test::readFile(target) == "the old copy";
+    // Far below what unpacking the chunk whole would take, and above the limit and what the process holds anyway.
+    auto const bounded = peak < unpacked / 2;
+    std::_Exit(failed && oldCopyKept && bounded ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+TEST(CompressedReplyDeathTest, OfTheProductHintsFailsAtItsLimitHoweverMuchOneChunkUnpacksTo)
+{
+    // A process of its own, so that its peak is its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(downloadABombInOneChunkAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 
+#include <iterator>
+
 namespace qv::cloud::sdk {
 
 namespace {
@@ -29,6 +31,8 @@ TEST_F(ProductInfoDownload, WritesTheFileCompressedInTransitOnRequest)
     for (auto const* header : {"authorization", "content-type", "accept", "if-none-match"}) {
         EXPECT_FALSE(lastRequest().headers.contains(header)) << header;
     }
+    EXPECT_THAT(lastRequest().headers,
+                testing::Contains(testing::Pair("accept-encoding", "gzip;q=0.500, deflate;q=0.500, br;q=0.500")));
 
     auto const plain = client.downloadProductInfo({DownloadRequest::noCompression, target, {}}).get();
     EXPECT_EQ(plain.contentLength, document.size());
@@ -67,6 +71,13 @@ TEST_F(ProductInfoDownload, ReportsAFileThatCannotBeWritten)
 {
     target = (root / "missing/hints.xml").string();
     EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not open file: " + target));
+
+    // The whole file arrives beside it, and then cannot take the place of a folder.
+    target = (root / "folder").string();
+    test::writeFile(root / "folder/kept", "kept");
+    EXPECT_EQ(failureOf(download()), apiFailure("download_error", "Could not write to file: " + target));
+    EXPECT_EQ(test::readFile(root / "folder/kept"), "kept");
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator{root.path()}, {}), 2) << "hints.xml and folder";
 }
 
 } // namespace

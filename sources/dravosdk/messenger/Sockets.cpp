@@ -25,6 +25,11 @@ bool poll(zmq::pollitem_t& item, std::chrono::milliseconds timeout)
 
 } // namespace
 
+void limitIncomingMessages(zmq::socket_t& socket)
+{
+    socket.set(zmq::sockopt::maxmsgsize, largestIncomingMessage);
+}
+
 std::string zmqError(int errorNumber)
 {
     return std::string("ZMQ ERROR: ") + zmq_strerror(errorNumber);

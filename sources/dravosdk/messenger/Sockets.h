@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,14 @@
 namespace dravo::messenger {
 
 using Frames = std::vector<zmq::message_t>;
+
+/// The most that one message from the daemon may hold: far above the largest that it sends, a list of every product
+/// and sound of an account in some megabytes. ZeroMQ drops the connection of a peer that sends more, at the head of
+/// the frame that would pass it, and a request that waited for that reply then times out.
+inline constexpr std::int64_t largestIncomingMessage = std::int64_t{256} * 1024 * 1024;
+
+/// Makes `socket` refuse a message over `largestIncomingMessage`. For every socket that reads from the daemon.
+void limitIncomingMessages(zmq::socket_t& socket);
 
 /// "ZMQ ERROR: " and ZeroMQ's text for an error number.
 [[nodiscard]] std::string zmqError(int errorNumber);

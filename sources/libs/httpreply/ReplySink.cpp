@@ -71,6 +71,30 @@ bool ReplySink::overflowed() const
     return m_overflowed;
 }
 
+bool ReplySink::decode(std::string_view contentCoding)
+{
+    std::scoped_lock const lock{m_mutex};
+    if (contentCoding.empty() || contentCoding == "identity") {
+        return true;
+    }
+    m_inflater = Inflater::forCoding(contentCoding);
+    if (!m_inflater) {
+        m_refused = true;
+        m_bytes = {};
+        return false;
+    }
+    auto const coded = std::exchange(m_bytes, {});
+    m_received = 0;
+    static_cast<void>(inflate(coded.data(), coded.size()));
+    return true;
+}
+
+bool ReplySink::undecodable() const
+{
+    std::scoped_lock const lock{m_mutex};
+    return m_corrupt || (m_inflater && !m_inflater->finished());
+}
+
 bool ReplySink::divertTo(platform::FileDescriptor file)
 {
     std::scoped_lock const lock{m_mutex};
@@ -109,9 +133,25 @@ std::uint64_t ReplySink::received() const
 bool ReplySink::accept(std::uint8_t const* bytes, std::size_t count)
 {
     std::scoped_lock const lock{m_mutex};
-    if (m_refused || m_overflowed || m_writeFailed) {
+    if (m_refused || m_overflowed || m_writeFailed || m_corrupt) {
         return false;
     }
+    return m_inflater ? inflate(bytes, count) : store(bytes, count);
+}
+
+bool ReplySink::inflate(std::uint8_t const* bytes, std::size_t count)
+{
+    auto const outcome = m_inflater->feed(
+        bytes, count, [this](std::uint8_t const* piece, std::size_t size) { return store(piece, size); });
+    if (outcome == Inflater::Outcome::Corrupt) {
+        m_corrupt = true;
+        m_bytes = {};
+    }
+    return outcome == Inflater::Outcome::Taken;
+}
+
+bool ReplySink::store(std::uint8_t const* bytes, std::size_t count)
+{
     if (count > m_limit - m_received) {
         m_overflowed = true;
         m_bytes = {};

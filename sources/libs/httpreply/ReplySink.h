@@ -1,5 +1,6 @@
 #pragma once
 
+#include "libs/httpreply/Inflater.h"
 #include "platform/files/FileDescriptor.h"
 
 #include <cpprest/astreambuf.h>
@@ -8,14 +9,16 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace qv::httpreply {
 
 /// Where the HTTP layer puts the body of a reply while it reads it: in memory, or from `divertTo` on in a file. Past
-/// its limit it takes no more, which makes the layer stop reading and drop the connection, so a server cannot make it
-/// hold more than the limit however much it declares or sends. Written on the HTTP layer's threads, and read and
-/// limited on the reply's steps; safe from any thread.
+/// its limit it takes no more, which makes the layer stop reading and drop the connection, so the sink never holds more
+/// than the limit however much a server declares or sends. The HTTP layer itself still holds one chunk of a chunked
+/// body whole before the sink sees it, and the headers whole before the reply reaches its steps. Written on the HTTP
+/// layer's threads, and read and limited on the reply's steps; safe from any thread.
 class ReplySink final : public concurrency::streams::details::streambuf_state_manager<std::uint8_t>
 {
 public:
@@ -36,6 +39,13 @@ public:
     /// Whether the server offered, or declared, more than the limit.
     [[nodiscard]] bool overflowed() const;
 
+    /// Undoes `contentCoding` on what has arrived and on what follows, a bounded piece at a time; the limit then counts
+    /// the unpacked bytes. An empty coding or "identity" changes nothing. False for a coding that it does not know,
+    /// which also makes the sink take nothing more.
+    [[nodiscard]] bool decode(std::string_view contentCoding);
+    /// Whether the body, once it has all arrived, was not what its coding says: damaged, or cut short.
+    [[nodiscard]] bool undecodable() const;
+
     /// Moves what has arrived into `file` and writes what follows there too. False when a write to it failed, which
     /// also makes the sink take nothing more.
     [[nodiscard]] bool divertTo(platform::FileDescriptor file);
@@ -54,6 +64,9 @@ private:
 
     /// False once the sink takes nothing more.
     bool accept(std::uint8_t const* bytes, std::size_t count);
+    /// `accept` past the decoding, with the lock held.
+    bool store(std::uint8_t const* bytes, std::size_t count);
+    bool inflate(std::uint8_t const* bytes, std::size_t count);
 
     bool can_seek() const override { return false; }
     bool has_size() const override { return false; }
@@ -96,6 +109,8 @@ private:
     bool m_refused = false;
     bool m_overflowed = false;
     bool m_writeFailed = false;
+    bool m_corrupt = false;
+    std::unique_ptr<Inflater> m_inflater;
     std::vector<std::uint8_t> m_bytes;
     platform::FileDescriptor m_file;
 };

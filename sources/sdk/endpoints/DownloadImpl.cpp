@@ -1,5 +1,6 @@
 #include "sdk/endpoints/DownloadImpl.h"
 
+#include "libs/httpreply/Inflater.h"
 #include "platform/files/Files.h"
 #include "platform/files/RegularFile.h"
 #include "sdk/ApiException.h"
@@ -85,6 +86,19 @@ private:
     boost::filesystem::path m_path;
 };
 
+constexpr auto undecodableMessage = "The reply is not in the compression that it names";
+
+/// The HTTP layer would unpack a compressed body a whole chunk at a time, whatever that chunk unpacks to: the sink
+/// does it instead, under its limit.
+void decodeAsDeclared(web::http::http_response const& response, ReplySink& sink)
+{
+    auto coding = std::string{};
+    response.headers().match(header_names::content_encoding, coding);
+    if (!sink.decode(coding)) {
+        throw std::runtime_error{"The reply's compression is not supported: " + coding};
+    }
+}
+
 ApiException downloadError(std::exception const& error, ReplySink const& sink, std::string const& path)
 {
     auto message = std::string{error.what()};
@@ -92,12 +106,14 @@ ApiException downloadError(std::exception const& error, ReplySink const& sink, s
         message = tooLargeMessage(sink.limit());
     } else if (sink.writeFailed()) {
         message = "Could not write to file: " + path;
+    } else if (sink.undecodable()) {
+        message = undecodableMessage;
     }
     return ApiException{"download_error", message, ApiError::Target::Developer};
 }
 
 pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, std::string const& path,
-                                      std::shared_ptr<ReplySink> const& sink)
+                                      std::shared_ptr<ReplySink> const& sink, bool compressed)
 {
     DownloadResponse result;
     result.filePath = path;
@@ -111,6 +127,9 @@ pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, 
     try {
         auto file = pending->create();
         arrival = receiveBody(response, sink);
+        if (compressed) {
+            decodeAsDeclared(response, *sink);
+        }
         // A failure here shows in the sink, which then takes no more, and so at the arrival.
         static_cast<void>(sink->divertTo(std::move(file)));
     } catch (std::exception const& error) {
@@ -121,6 +140,9 @@ pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, 
     return arrival.then([result, pending, sink](pplx::task<void> const& body) {
         try {
             body.get();
+            if (sink->undecodable()) {
+                throw std::runtime_error{undecodableMessage};
+            }
             pending->commit(sink->takeFile(), !sink->writeFailed());
             auto written = result;
             written.bytesWritten = sink->received();
@@ -158,18 +180,21 @@ void DownloadImpl::prepareRequestHeaders(web::http::http_request& httpRequest) c
     if (!request().eTag.empty()) {
         headers[header_names::if_none_match] = request().eTag;
     }
+    if (compressed()) {
+        headers[header_names::accept_encoding] = std::string{httpreply::Inflater::acceptedCodings};
+    }
 }
 
-void DownloadImpl::prepareHttpClientConfig(web::http::client::http_client_config& config) const
+bool DownloadImpl::compressed() const
 {
-    config.set_request_compressed_response(request().compression == DownloadRequest::withCompression);
+    return request().compression == DownloadRequest::withCompression;
 }
 
 pplx::task<DownloadResponse> DownloadImpl::processResponse(web::http::http_response const& response) const
 {
     switch (response.status_code()) {
     case web::http::status_codes::OK:
-        return saveBody(response, request().targetPath, replySink());
+        return saveBody(response, request().targetPath, replySink(), compressed());
     case web::http::status_codes::NotModified:
         replySink()->refuse();
         return pplx::task_from_result(unchanged(request().targetPath));

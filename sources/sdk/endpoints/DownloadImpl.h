@@ -15,7 +15,8 @@ public:
 
 private:
     void prepareRequestHeaders(web::http::http_request& httpRequest) const override;
-    void prepareHttpClientConfig(web::http::client::http_client_config& config) const override;
+    /// Whether it asks for the file compressed in transit; it then unpacks it itself.
+    [[nodiscard]] bool compressed() const;
     pplx::task<Response> processResponse(web::http::http_response const& response) const override;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "libs/httpreply/ReplySink.h"
 #include "sdk/ClientConfiguration.h"
 #include "sdk/Session.h"
 #include "sdk/http/Bytes.h"
+#include "sdk/http/ReplyBody.h"
 
 #include <cpprest/http_client.h>
 
@@ -16,8 +16,6 @@
 #include <string>
 
 namespace qv::cloud::sdk {
-
-using httpreply::ReplySink;
 
 /// The side of a cloud call that does not depend on its input and result types: the HTTP exchange, the session
 /// recovery, the cancellation and the done callback. The public operations are safe to call from any thread; the

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "libs/httpreply/ReplySink.h"
+#include "uret/Units.h"
 
 #include <cpprest/http_client.h>
 #include <pplx/threadpool.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,8 +28,12 @@ constexpr auto postContentType = "text/plain; charset=utf-8";
 
 /// The tracking service answers with a number, and the endpoint configuration is a few hundred bytes: a reply larger
 /// than this comes from a broken or hostile server, and is not read.
-constexpr std::uint64_t replyLimit = 1024 * 1024;
-constexpr auto tooLargeText = "The reply of the tracking service is larger than 1 MiB";
+constexpr std::uint64_t replyLimit = 1 * bytesPerMiB;
+
+std::string tooLargeText()
+{
+    return "The reply of the tracking service is larger than " + std::to_string(toMiB(replyLimit)) + " MiB";
+}
 
 pplx::task<Bytes> readBody(http::http_response const& response, std::shared_ptr<ReplySink> const& sink)
 {
@@ -38,14 +44,14 @@ pplx::task<Bytes> readBody(http::http_response const& response, std::shared_ptr<
     }
     if (response.headers().content_length() > replyLimit) {
         sink->refuseAsTooLarge();
-        throw http::http_exception(tooLargeText);
+        throw http::http_exception(tooLargeText());
     }
     return response.content_ready().then([sink](pplx::task<http::http_response> const& arrival) {
         try {
             arrival.wait();
         } catch (...) {
             if (sink->overflowed()) {
-                throw http::http_exception(tooLargeText);
+                throw http::http_exception(tooLargeText());
             }
             throw;
         }

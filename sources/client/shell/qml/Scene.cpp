@@ -4,6 +4,7 @@
 #include "client/shell/qml/support/FolderChooser.h"
 #include "client/shell/qml/support/Format.h"
 #include "client/shell/qml/support/IconProvider.h"
+#include "client/shell/qml/support/ImageNetworkAccess.h"
 #include "client/shell/qml/support/ProductTracker.h"
 
 #include <QQmlEngine>
@@ -46,6 +47,9 @@ void loadScene(QQuickView& view)
     std::call_once(prepared, prepareProcess);
 
     view.engine()->addImageProvider(QStringLiteral("icon"), new IconProvider);
+    // The engine does not own it, and may call it until it is gone.
+    static ImageNetworkAccess imageNetworkAccess;
+    view.engine()->setNetworkAccessManagerFactory(&imageNetworkAccess);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setMinimumSize(minimumSize);
     view.resize(firstSize);
