@@ -98,16 +98,25 @@ bool isSameSender(Sender const& one, Sender const& other)
 
 } // namespace
 
+bool askForSenders(int socket)
+{
+    if (!switchOn(socket, SO_PASSCRED)) {
+        return false;
+    }
+    std::ignore = switchOn(socket, passProcessDescriptorOption);
+    std::ignore = switchOff(socket, passRightsOption);
+    return true;
+}
+
 MessageChannel::MessageChannel(FileDescriptor socket, Senders senders)
     : m_socket(std::move(socket))
     , m_senders(senders)
 {
     if (m_senders == Senders::Received && m_socket) {
-        if (!switchOn(m_socket.get(), SO_PASSCRED)) {
+        if (!askForSenders(m_socket.get())) {
             m_socket.close();
         }
-        m_kernelPins = switchOn(m_socket.get(), passProcessDescriptorOption);
-        std::ignore = switchOff(m_socket.get(), passRightsOption);
+        m_kernelPins = socketOption<int>(m_socket.get(), passProcessDescriptorOption) == 1;
     }
 }
 

@@ -36,6 +36,12 @@ struct Message
     std::optional<Sender> sender;
 };
 
+/// Has the kernel attach the writer to every piece read from the socket, and refuse descriptors where it can, as a
+/// channel that receives senders needs. On a listening socket it holds for the connections made from then on: a
+/// connection takes its options as it is made, so those set on it once accepted come too late for what it wrote
+/// before. False when the kernel cannot name the writers.
+[[nodiscard]] bool askForSenders(int socket);
+
 /// Dictionaries over a non-blocking stream socket, for one thread. No call waits.
 ///
 /// A message is its identifier and the length of its body, 64 bits each in the machine's byte order, followed by the

@@ -2,6 +2,7 @@
 
 #include "platform/Root.h"
 #include "platform/detail/LocalSocket.h"
+#include "platform/detail/MessageChannel.h"
 #include "platform/detail/Spawn.h"
 #include "platform/detail/SystemCall.h"
 #include "platform/files/Files.h"
@@ -100,12 +101,16 @@ void stop(Service const& service)
 }
 
 /// The socket is made here and handed over, so the first client can connect without waiting for the service to start.
+/// It asks for the writer of every message before anybody can connect. A connection takes its listener's options as it
+/// is made, so ours, made before the service has started, would miss those that the service sets: what it wrote between
+/// being accepted and being asked would name no writer, and be refused.
 FileDescriptor launch(Service const& service)
 {
     auto const nothing = FileDescriptor::open("/dev/null", O_RDWR);
     auto const listener = detail::listenAt(service.socket());
     auto const processFile = FileDescriptor::open(service.processFile(), O_WRONLY | O_CREAT | O_EXCL, readableByAll);
-    if (!nothing || !listener || !processFile || !lockFile(processFile, LOCK_EX)) {
+    if (!nothing || !listener || !detail::askForSenders(listener.get()) || !processFile
+        || !lockFile(processFile, LOCK_EX)) {
         return {};
     }
     auto const home = "/" + standardFolder(StandardFolder::Home).lexically_relative(root()).string();

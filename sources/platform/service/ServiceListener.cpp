@@ -2,6 +2,7 @@
 
 #include "platform/Root.h"
 #include "platform/detail/FileWatch.h"
+#include "platform/detail/MessageChannel.h"
 #include "platform/detail/MessageServer.h"
 #include "platform/detail/ProcessDescriptor.h"
 #include "platform/detail/SocketOption.h"
@@ -16,7 +17,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <tuple>
 #include <utility>
 
 namespace qv::platform {
@@ -24,7 +24,6 @@ namespace qv::platform {
 namespace {
 
 using detail::socketOption;
-using detail::switchOn;
 
 /// The process that connected, held by a descriptor. From the kernel where it records one at the connection; otherwise
 /// opened by number, which the check confirms by finding the process still running afterwards.
@@ -75,14 +74,12 @@ ServiceListener::ServiceListener()
 
 std::optional<ServiceListener> ServiceListener::checkIn()
 {
-    // Set on the listener, the options hold from the first byte that a client writes.
+    // The launcher set the options before anybody could connect. Set again, they show that the kernel names writers.
     if (socketOption<int>(launchDescriptor::listener, SO_ACCEPTCONN) != 1
         || !keepFromChildren(launchDescriptor::listener) || !keepFromChildren(launchDescriptor::processFile)
-        || !switchOn(launchDescriptor::listener, SO_PASSCRED)) {
+        || !detail::askForSenders(launchDescriptor::listener)) {
         return std::nullopt;
     }
-    std::ignore = switchOn(launchDescriptor::listener, detail::passProcessDescriptorOption);
-    std::ignore = detail::switchOff(launchDescriptor::listener, detail::passRightsOption);
     return ServiceListener();
 }
 
