@@ -104,6 +104,43 @@ TEST_F(ProductInfoDBTest, ResolvesMissingUPIDsThroughTheRegistryKey)
     EXPECT_FALSE(drums->isUPIDGenerated());
 }
 
+TEST_F(ProductInfoDBTest, ReadsEveryTextAsItWillBeWrittenSoThatARewriteKeepsEveryProduct)
+{
+    auto const productsIn = [](ProductInfoDB const& products) {
+        std::vector<std::string> described;
+        for (auto const* info : products.getKnownProductsByName()) {
+            described.push_back(fmt::format("{} {} {}", toString(info->getUPID()), info->getName(), info->getRegKey()));
+        }
+        return described;
+    };
+
+    // Each damaged product holds what XML cannot, without which its registry key is that of another product.
+    struct Case
+    {
+        TestProduct damaged;
+        std::string key;
+        std::string asWritten;
+    };
+    for (auto const& [damaged, key, asWritten] : {
+             Case{content(1, "X\xff"), "X", "X X"},
+             Case{content(1, "\xc3X\x1f"), "X", "X X"},
+             Case{content(1, "X\xef\xbf\xbf"), "X", "X X"},
+             Case{content(1, "A").withRegKey("K\x01"), "K", "A K"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(damaged.regKey));
+        ProductInfoDB first;
+        auto const file = writeFile(root / "info.xml", productHints({damaged, content(2, "Other").withRegKey(key)}));
+        ASSERT_TRUE(first.readProductInfo(FileName(file), ProductInfoDB::eReadModeFull));
+        EXPECT_THAT(productsIn(first), ElementsAre(toString(damaged.upid) + " " + asWritten));
+
+        FileName const rewritten(root / "Rewritten.xml");
+        ASSERT_TRUE(first.writeProductInfoFile(rewritten, nullptr, {}, true));
+        ProductInfoDB second;
+        ASSERT_TRUE(second.readProductInfo(rewritten, ProductInfoDB::eReadModeFull));
+        EXPECT_EQ(productsIn(second), productsIn(first));
+    }
+}
+
 TEST_F(ProductInfoDBTest, SkipsAndReleasesUnusableRecordsButKeepsTheirNeighbours)
 {
     EXPECT_TRUE(read({
