@@ -32,6 +32,16 @@ std::vector<std::string> filesIn(fs::path const& folder)
     return names;
 }
 
+/// Each record's UPID, name and registry key.
+std::vector<std::string> productsIn(ProductInfoDB const& products)
+{
+    std::vector<std::string> described;
+    for (auto const* info : products.getKnownProductsByName()) {
+        described.push_back(fmt::format("{} {} {}", toString(info->getUPID()), info->getName(), info->getRegKey()));
+    }
+    return described;
+}
+
 class ProductInfoDBTest : public testing::Test
 {
 protected:
@@ -106,14 +116,6 @@ TEST_F(ProductInfoDBTest, ResolvesMissingUPIDsThroughTheRegistryKey)
 
 TEST_F(ProductInfoDBTest, ReadsEveryTextAsItWillBeWrittenSoThatARewriteKeepsEveryProduct)
 {
-    auto const productsIn = [](ProductInfoDB const& products) {
-        std::vector<std::string> described;
-        for (auto const* info : products.getKnownProductsByName()) {
-            described.push_back(fmt::format("{} {} {}", toString(info->getUPID()), info->getName(), info->getRegKey()));
-        }
-        return described;
-    };
-
     // Each damaged product holds what XML cannot, without which its registry key is that of another product.
     struct Case
     {
@@ -139,6 +141,18 @@ TEST_F(ProductInfoDBTest, ReadsEveryTextAsItWillBeWrittenSoThatARewriteKeepsEver
         ASSERT_TRUE(second.readProductInfo(rewritten, ProductInfoDB::eReadModeFull));
         EXPECT_EQ(productsIn(second), productsIn(first));
     }
+}
+
+TEST_F(ProductInfoDBTest, WritesTextsOfWhiteSpaceAloneSoThatTheyReadBack)
+{
+    read({content(1, " "), content(2, "\t\n"), content(3, "CR").with("<Name>&#13;</Name>").withRegKey({})});
+    ASSERT_THAT(names(), ElementsAre("\t\n", "\r", " "));
+
+    FileName const rewritten(root / "Rewritten.xml");
+    ASSERT_TRUE(db.writeProductInfoFile(rewritten, nullptr, {}, true));
+    ProductInfoDB second;
+    ASSERT_TRUE(second.readProductInfo(rewritten, ProductInfoDB::eReadModeFull));
+    EXPECT_EQ(productsIn(second), productsIn(db));
 }
 
 TEST_F(ProductInfoDBTest, SkipsAndReleasesUnusableRecordsButKeepsTheirNeighbours)
