@@ -114,6 +114,21 @@ TEST_F(ProductInfoDBTest, ResolvesMissingUPIDsThroughTheRegistryKey)
     EXPECT_FALSE(drums->isUPIDGenerated());
 }
 
+TEST_F(ProductInfoDBTest, RefusesANewerInfoThatWouldTakeTheRegistryKeyOfAnotherProduct)
+{
+    read({content(1, "A"), content(2, "B"), content(3, "C").withoutUPID(),
+          content(1, "A2").withRegKey("B").withAttributes("version='1'"),
+          content(1, "A3").withRegKey("C").withAttributes("version='2'")});
+    EXPECT_THAT(names(), ElementsAre("A", "B", "C"));
+    EXPECT_EQ(db.getKnownProductByRegKey("A"), db.getKnownProduct(testUPID(1)));
+
+    FileName const rewritten(root / "Rewritten.xml");
+    ASSERT_TRUE(db.writeProductInfoFile(rewritten, nullptr, {}, true));
+    ProductInfoDB second;
+    ASSERT_TRUE(second.readProductInfo(rewritten, ProductInfoDB::eReadModeFull));
+    EXPECT_THAT(second.getKnownProductsByName(), testing::SizeIs(3));
+}
+
 TEST_F(ProductInfoDBTest, ReadsEveryTextAsItWillBeWrittenSoThatARewriteKeepsEveryProduct)
 {
     // Each damaged product holds what XML cannot, without which its registry key is that of another product.
