@@ -8,23 +8,24 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 
-#include <algorithm>
 #include <set>
+#include <string>
+#include <tuple>
 
 using namespace QV;
 
 namespace {
 
-/// A product without a UPID of its own gets a new one each time it is read, and keeps it to itself.
-std::set<qv::commons::UPID> identifiedProductsIn(FY3::ProductInfoDB const& products)
+/// Each product's UPID, name and registry key. A product without a UPID of its own gets a new one each time it is read,
+/// and keeps it to itself, so it counts without one.
+std::multiset<std::tuple<std::string, std::string, std::string>> productsIn(FY3::ProductInfoDB const& products)
 {
-    std::set<qv::commons::UPID> upids;
+    std::multiset<std::tuple<std::string, std::string, std::string>> described;
     for (auto const* record : products.getKnownProductsByName()) {
-        if (!record->isUPIDGenerated()) {
-            upids.insert(record->getUPID());
-        }
+        described.emplace(record->isUPIDGenerated() ? std::string() : toString(record->getUPID()), record->getName(),
+                          record->getRegKey());
     }
-    return upids;
+    return described;
 }
 
 } // namespace
@@ -50,14 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     FY3::ProductInfoDB reread;
     FUZZ_CHECK(reread.readProductInfo(written, FY3::ProductInfoDB::eReadModeFull));
 
-    // The writer drops from texts what XML cannot carry (bytes that are not UTF-8, control characters), so a product
-    // without a UPID of its own whose name changed that way can come back under another product's registry key. The
-    // reader then rightly takes it for an info of that product: it takes that product's UPID and, with a higher info
-    // version, replaces it, still marked as a product without a UPID of its own. So every identified product's UPID
-    // comes back, though not always identified, and none comes back identified that was not.
-    auto const identified = identifiedProductsIn(products);
-    FUZZ_CHECK(std::ranges::includes(identified, identifiedProductsIn(reread)));
-    FUZZ_CHECK(
-        std::ranges::all_of(identified, [&](auto const& upid) { return reread.getKnownProduct(upid) != nullptr; }));
+    FUZZ_CHECK(productsIn(reread) == productsIn(products));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <xercesc/dom/DOM.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace QV::XML {
@@ -27,6 +28,13 @@ DOMElement* findFrom(DOMElement* element, std::string_view name)
 bool isText(DOMNode const& node)
 {
     return node.getNodeType() == DOMNode::TEXT_NODE || node.getNodeType() == DOMNode::CDATA_SECTION_NODE;
+}
+
+/// A reader may drop a text of blanks, tabs and line feeds alone as the indentation between elements, though not from a
+/// CDATA section. A carriage return is written as a reference, which no reader takes for indentation.
+bool isBlank(detail::XercesString const& text)
+{
+    return std::ranges::all_of(text, [](XMLCh unit) { return unit == u' ' || unit == u'\t' || unit == u'\n'; });
 }
 
 } // namespace
@@ -74,9 +82,11 @@ bool Node::setContent(std::string_view text)
             m_element->removeChild(child)->release();
         }
     }
-    if (!text.empty()) {
-        auto* const content = m_element->getOwnerDocument()->createTextNode(toXerces(text).c_str());
-        m_element->insertBefore(content, m_element->getFirstChild());
+    if (auto const content = toXerces(text); !content.empty()) {
+        auto& document = *m_element->getOwnerDocument();
+        m_element->insertBefore(isBlank(content) ? static_cast<DOMNode*>(document.createCDATASection(content.c_str()))
+                                                 : document.createTextNode(content.c_str()),
+                                m_element->getFirstChild());
     }
     return true;
 }

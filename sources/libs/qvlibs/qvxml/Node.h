@@ -29,7 +29,8 @@ public:
     /// False, with `value` untouched, when the attribute is absent.
     bool getAttribute(std::string_view name, std::string& value) const;
 
-    /// Replaces the element's own text; child elements stay.
+    /// Replaces the element's own text; child elements stay. A text of blanks, tabs and line feeds alone goes into a
+    /// CDATA section, so that no reader takes it for indentation.
     bool setContent(std::string_view text);
     bool setContent(Atom const& content);
 

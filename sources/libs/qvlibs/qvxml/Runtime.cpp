@@ -1,6 +1,5 @@
 #include "libs/qvlibs/qvxml/Runtime.h"
 
-#include "libs/qvlibs/gp/text/StringEncoding.h"
 #include "libs/qvlibs/gp/text/StringUtil.h"
 #include "libs/qvlibs/qvxml/Library.h"
 
@@ -20,10 +19,7 @@ Runtime::~Runtime()
 
 XercesString toXerces(std::string_view text)
 {
-    auto converted = boost::locale::conv::utf_to_utf<XMLCh>(GP::details::utf_to_utf::apply(text));
-    // A surrogate pair stands for a code point above U+FFFF, which XML allows, so each unit can be judged alone.
-    std::erase_if(converted, [](XMLCh unit) { return GP::StringUtil::isForbiddenInXml(unit); });
-    return converted;
+    return boost::locale::conv::utf_to_utf<XMLCh>(GP::StringUtil::toXmlText(text));
 }
 
 std::string fromXerces(XMLCh const* text)

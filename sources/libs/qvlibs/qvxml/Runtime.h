@@ -20,7 +20,7 @@ public:
 
 using XercesString = std::basic_string<XMLCh>;
 
-/// Leaves out invalid sequences and the characters that XML 1.0 cannot hold.
+/// Leaves out what `GP::StringUtil::toXmlText` leaves out.
 [[nodiscard]] XercesString toXerces(std::string_view text);
 
 /// Takes null for the empty text.

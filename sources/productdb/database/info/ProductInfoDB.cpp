@@ -191,6 +191,12 @@ bool ProductInfoDB::updateKnownProduct(ProductInfo& stored, ProductInfo const& r
         log("Product info with higher version already in db", eLogEvent);
         return false;
     }
+    // Two records under one key would not both come back from a file that holds them.
+    if (auto const owner = m_regKeyMap.find(record.getRegKey());
+        owner != m_regKeyMap.end() && owner->second != &stored) {
+        log("Two products with different upids but the same reg-key!", eLogError);
+        return false;
+    }
     log("Product info in db has lower version", eLogEvent);
     logFormatted(eLogEvent, "updating existing product in db: {}", toString(record.getUPID()));
 

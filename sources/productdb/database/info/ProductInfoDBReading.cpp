@@ -3,6 +3,7 @@
 #include "libs/qvlibs/gp/files/FileManager.h"
 #include "libs/qvlibs/gp/files/FileSearch.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
+#include "libs/qvlibs/gp/text/StringUtil.h"
 #include "platform/files/Files.h"
 #include "productdb/common/EngineVersion.h"
 #include "productdb/database/conditions/XMLValues.h"
@@ -29,6 +30,43 @@ ProductInfo::tFileTime modificationTime(GP::FileName const& file)
 {
     GP::FileAttributes attributes;
     return GP::FileManager::getFileAttributes(file, attributes) ? attributes.modificationTime : std::nullopt;
+}
+
+/// Gives every text and attribute value the form in which the writer will write it.
+class TextsAsWritten final : public pugi::xml_tree_walker
+{
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        for (auto attribute : node.attributes()) {
+            keepAsWritten(attribute);
+        }
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            keepAsWritten(node);
+        }
+        return true;
+    }
+
+private:
+    static void keepAsWritten(auto& holder)
+    {
+        if (auto const written = GP::StringUtil::toXmlText(holder.value()); written != holder.value()) {
+            holder.set_value(written.c_str());
+        }
+    }
+};
+
+/// The writer leaves out of a text what XML cannot hold, so two products whose names differ only there would meet
+/// under one registry key when a written file is read again, and one of them would be lost. Read as it will be
+/// written, such a product meets the other at once, under the rules for two infos with one key.
+bool loadAsWritten(pugi::xml_document& document, void const* bytes, std::size_t size)
+{
+    if (!document.load_buffer(bytes, size)) {
+        return false;
+    }
+    TextsAsWritten texts;
+    document.traverse(texts);
+    return true;
 }
 
 } // namespace
@@ -104,7 +142,7 @@ bool ProductInfoDB::parseProductInfoFile(GP::FileName const& file)
 
     pugi::xml_document document;
     auto const text = qv::platform::readFile(file.getFilesystemPath());
-    return text && document.load_buffer(text->data(), text->size())
+    return text && loadAsWritten(document, text->data(), text->size())
            && readProductInfosImpl(document, {.fileTime = modificationTime(file)});
 }
 
@@ -135,7 +173,7 @@ bool ProductInfoDB::tryOpenInfoMonolith(GP::FileName const& file, pugi::xml_docu
     }
 
     // The parser stops at the zero bytes that pad the block.
-    if (!document.load_buffer(block.data(), block.size())) {
+    if (!loadAsWritten(document, block.data(), block.size())) {
         log("error parsing info part of monolith file!", eLogError);
         return false;
     }

@@ -61,6 +61,12 @@ TEST(StringEncoding, DropsOnlyWhatIsNoUtf8)
     EXPECT_EQ(details::utf_to_utf::apply("é\xff\xc3z\xc0\x80\xed\xa0\x80🎹\xe2\x82"), "éz🎹");
 }
 
+TEST(StringUtil, KeepsOfATextWhatXmlCanHold)
+{
+    EXPECT_EQ(toXmlText("a\tb\r\n\x01\x1f\x7f\xff\xc3é\xef\xbf\xbe\xef\xbf\xbf\xef\xbf\xbd🎹"),
+              "a\tb\r\n\x7fé\xef\xbf\xbd🎹");
+}
+
 TEST(Hash, GivesThePublishedDigests)
 {
     EXPECT_EQ(HASH::getHash("abc", HASH::eHashMD5), "900150983cd24fb0d6963f7d28e17f72");

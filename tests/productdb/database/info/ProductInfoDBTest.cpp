@@ -32,6 +32,16 @@ std::vector<std::string> filesIn(fs::path const& folder)
     return names;
 }
 
+/// Each record's UPID, name and registry key.
+std::vector<std::string> productsIn(ProductInfoDB const& products)
+{
+    std::vector<std::string> described;
+    for (auto const* info : products.getKnownProductsByName()) {
+        described.push_back(fmt::format("{} {} {}", toString(info->getUPID()), info->getName(), info->getRegKey()));
+    }
+    return described;
+}
+
 class ProductInfoDBTest : public testing::Test
 {
 protected:
@@ -102,6 +112,62 @@ TEST_F(ProductInfoDBTest, ResolvesMissingUPIDsThroughTheRegistryKey)
     EXPECT_THAT(names(), ElementsAre("Drums II"));
     EXPECT_EQ(db.getKnownProduct(testUPID(7)), drums);
     EXPECT_FALSE(drums->isUPIDGenerated());
+}
+
+TEST_F(ProductInfoDBTest, RefusesANewerInfoThatWouldTakeTheRegistryKeyOfAnotherProduct)
+{
+    read({content(1, "A"), content(2, "B"), content(3, "C").withoutUPID(),
+          content(1, "A2").withRegKey("B").withAttributes("version='1'"),
+          content(1, "A3").withRegKey("C").withAttributes("version='2'")});
+    EXPECT_THAT(names(), ElementsAre("A", "B", "C"));
+    EXPECT_EQ(db.getKnownProductByRegKey("A"), db.getKnownProduct(testUPID(1)));
+
+    FileName const rewritten(root / "Rewritten.xml");
+    ASSERT_TRUE(db.writeProductInfoFile(rewritten, nullptr, {}, true));
+    ProductInfoDB second;
+    ASSERT_TRUE(second.readProductInfo(rewritten, ProductInfoDB::eReadModeFull));
+    EXPECT_THAT(second.getKnownProductsByName(), testing::SizeIs(3));
+}
+
+TEST_F(ProductInfoDBTest, ReadsEveryTextAsItWillBeWrittenSoThatARewriteKeepsEveryProduct)
+{
+    // Each damaged product holds what XML cannot, without which its registry key is that of another product.
+    struct Case
+    {
+        TestProduct damaged;
+        std::string key;
+        std::string asWritten;
+    };
+    for (auto const& [damaged, key, asWritten] : {
+             Case{content(1, "X\xff"), "X", "X X"},
+             Case{content(1, "\xc3X\x1f"), "X", "X X"},
+             Case{content(1, "X\xef\xbf\xbf"), "X", "X X"},
+             Case{content(1, "A").withRegKey("K\x01"), "K", "A K"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(damaged.regKey));
+        ProductInfoDB first;
+        auto const file = writeFile(root / "info.xml", productHints({damaged, content(2, "Other").withRegKey(key)}));
+        ASSERT_TRUE(first.readProductInfo(FileName(file), ProductInfoDB::eReadModeFull));
+        EXPECT_THAT(productsIn(first), ElementsAre(toString(damaged.upid) + " " + asWritten));
+
+        FileName const rewritten(root / "Rewritten.xml");
+        ASSERT_TRUE(first.writeProductInfoFile(rewritten, nullptr, {}, true));
+        ProductInfoDB second;
+        ASSERT_TRUE(second.readProductInfo(rewritten, ProductInfoDB::eReadModeFull));
+        EXPECT_EQ(productsIn(second), productsIn(first));
+    }
+}
+
+TEST_F(ProductInfoDBTest, WritesTextsOfWhiteSpaceAloneSoThatTheyReadBack)
+{
+    read({content(1, " "), content(2, "\t\n"), content(3, "CR").with("<Name>&#13;</Name>").withRegKey({})});
+    ASSERT_THAT(names(), ElementsAre("\t\n", "\r", " "));
+
+    FileName const rewritten(root / "Rewritten.xml");
+    ASSERT_TRUE(db.writeProductInfoFile(rewritten, nullptr, {}, true));
+    ProductInfoDB second;
+    ASSERT_TRUE(second.readProductInfo(rewritten, ProductInfoDB::eReadModeFull));
+    EXPECT_EQ(productsIn(second), productsIn(db));
 }
 
 TEST_F(ProductInfoDBTest, SkipsAndReleasesUnusableRecordsButKeepsTheirNeighbours)

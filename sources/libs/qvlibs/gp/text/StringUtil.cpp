@@ -1,6 +1,9 @@
 #include "libs/qvlibs/gp/text/StringUtil.h"
 
+#include "libs/qvlibs/gp/text/StringEncoding.h"
+
 #include <boost/algorithm/string/replace.hpp>
+#include <boost/locale/encoding_utf.hpp>
 #include <boost/locale/utf.hpp>
 #include <fmt/format.h>
 
@@ -69,6 +72,13 @@ bool isForbiddenInXml(char32_t codePoint)
 {
     return (codePoint < U' ' && codePoint != U'\t' && codePoint != U'\n' && codePoint != U'\r')
            || codePoint == U'\uFFFE' || codePoint == U'\uFFFF';
+}
+
+std::string toXmlText(std::string_view text)
+{
+    auto codePoints = boost::locale::conv::utf_to_utf<char32_t>(details::utf_to_utf::apply(text));
+    std::erase_if(codePoints, isForbiddenInXml);
+    return boost::locale::conv::utf_to_utf<char>(codePoints);
 }
 
 std::string toAscii(std::string_view text)

@@ -23,6 +23,11 @@ void toLower(std::string& text);
 /// than tab and the line breaks, and U+FFFE and U+FFFF.
 [[nodiscard]] bool isForbiddenInXml(char32_t codePoint);
 
+/// The text as an XML document holds it: without the bytes that are no UTF-8 and without the code points that
+/// `isForbiddenInXml` names. Whatever reads a text that will be written as XML takes it in this form, so that the text
+/// reads back the same.
+[[nodiscard]] std::string toXmlText(std::string_view text);
+
 /// Upper-cases `count` code points from the code point at `start`.
 void toUpperRange(std::string& text, std::size_t start, std::size_t count);
 
