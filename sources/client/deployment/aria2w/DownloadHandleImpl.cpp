@@ -174,6 +174,14 @@ DownloadResult DownloadHandleImpl::endRun(std::optional<Ending> ending)
         return {DownloadResult::Stopped{.artifactRemoved = false}};
     }
     if (!ending->isSignalled && ending->exitCode == 0 && !m_artifactPath.empty()) {
+        // What is downloaded is installed, and may be deleted afterwards: only a file of the download folder is.
+        if (!liesInside(m_artifactPath, downloadFolder(m_description))) {
+            qCWarning(lcProductDownload).noquote() << "aria2c named" << QString::fromStdString(m_artifactPath)
+                                                   << "as its download, which lies outside the download folder"
+                                                   << QString::fromStdString(downloadFolder(m_description).string());
+            notify(m_description.onError, Error::Unknown);
+            return {Error::Unknown};
+        }
         notify(m_description.onSuccess, m_artifactPath);
         return DownloadResult::make_success(m_artifactPath);
     }

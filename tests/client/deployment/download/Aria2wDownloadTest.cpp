@@ -94,7 +94,7 @@ protected:
     test::TemporaryRoot root;
     boost::filesystem::path const temporary = root / "tmp";
     QUrl location = toQUrl(root.path());
-    ScriptedAria2c const aria2c{root.path(), R"(for uri; do :; done; cp "$uri" ran; echo FILE: a.pkg)"};
+    ScriptedAria2c const aria2c{root.path(), R"(for uri; do :; done; cp "$uri" ran; echo "FILE: $PWD/a.pkg")"};
     NiceMock<MockEasyPAL> pal;
     MetalinkResult metalink = goodMetalink;
     commons::DownloadID const id{commons::randomUuid().bytes};
@@ -145,7 +145,7 @@ TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadR
     create_directories(temporary);
 
     download.start();
-    EXPECT_EQ(journal.entries().back(), "success a.pkg");
+    EXPECT_EQ(journal.entries().back(), "success " + (root / "a.pkg").string());
     EXPECT_EQ(test::readFile(root / "ran"), goodMetalink.content);
     EXPECT_THAT(startEvents, ElementsAre(FieldsAre(true, std::nullopt, context->installationId)));
     EXPECT_NE(context->downloadStartTime.time_since_epoch().count(), 0);
@@ -260,7 +260,8 @@ TEST_F(Aria2wDownloadTest, NeedsNeitherContextNorProductLibraryWhenGivenItsMetal
     own->pause();
     own->cancel();
 
-    EXPECT_THAT(journal.entries(), ElementsAre("started", "success a.pkg", "paused", "canceled"));
+    EXPECT_THAT(journal.entries(),
+                ElementsAre("started", "success " + (root / "a.pkg").string(), "paused", "canceled"));
 }
 
 TEST(MetalinkCheck, RefusesAFileThatNeitherHashNorCertificateVouchesFor)

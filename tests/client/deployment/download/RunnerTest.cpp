@@ -298,13 +298,13 @@ TEST_F(ScriptedRun, SaysWhenThereIsNoAria2c)
 
 TEST_F(ScriptedRun, AStopBetweenRunsHoldsForOneStart)
 {
-    ScriptedAria2c const aria2c(root.path(), "touch ran; echo FILE: a.pkg");
+    ScriptedAria2c const aria2c(root.path(), R"(touch ran; echo "FILE: $PWD/a.pkg")");
 
     handle.stop();
 
     EXPECT_EQ(handle.start(), paused);
     EXPECT_FALSE(exists(root / "ran"));
-    EXPECT_EQ(handle.start(), DownloadResult::make_success("a.pkg"));
+    EXPECT_EQ(handle.start(), DownloadResult::make_success((root / "a.pkg").string()));
 }
 
 TEST_F(ScriptedRun, RemovesAFileThatWasCompletedAfterTheCancel)
@@ -399,6 +399,37 @@ TEST_F(ScriptedRunBesideAFile, ACancelRemovesOnlyWhatLiesInsideTheDownloadFolder
         EXPECT_EQ(exists(downloads / "a.pkg.aria2"), !isInside);
         EXPECT_TRUE(is_symlink(downloads / "linked.pkg") && is_symlink(downloads / "linked.pkg.aria2"));
         EXPECT_EQ(log.text().find("outside the download folder") != std::string::npos, !isInside);
+    }
+}
+
+TEST_F(ScriptedRunBesideAFile, TakesAsItsDownloadOnlyAFileInsideTheDownloadFolder)
+{
+    struct Case
+    {
+        char const* named;
+        bool isInside;
+    };
+    test::writeFile(downloads / "a.pkg", "complete");
+    create_directory_symlink(root.path(), downloads / "planted");
+    create_symlink(outside, downloads / "linked.pkg");
+    for (auto const& [named, isInside] : {
+             Case{"downloads/a.pkg", true},
+             Case{"outside.pkg", false},
+             Case{"downloads/../outside.pkg", false},
+             Case{"downloads/planted/outside.pkg", false},
+             Case{"downloads/linked.pkg", false},
+         }) {
+        SCOPED_TRACE(named);
+        ScriptedAria2c const aria2c(root.path(), "echo \"FILE: $PWD/" + std::string(named) + "\"; exit 0");
+        auto handle = handleFor("a.meta4", downloads);
+        test::CapturedLog const log;
+
+        auto const result = handle.start();
+
+        EXPECT_EQ(result,
+                  isInside ? DownloadResult::make_success((root / named).string()) : DownloadResult{Error::Unknown});
+        EXPECT_EQ(log.text().find("outside the download folder") != std::string::npos, !isInside);
+        expectOutsideUntouched();
     }
 }
 
