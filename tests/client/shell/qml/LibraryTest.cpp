@@ -1,5 +1,8 @@
 #include "tests/client/shell/qml/SceneFixture.h"
 
+#include <QQmlEngine>
+#include <QQmlIncubationController>
+
 namespace qv::cloud::client {
 
 namespace {
@@ -12,6 +15,21 @@ using testing::IsSupersetOf;
 using testing::Not;
 using testing::UnorderedElementsAre;
 using List = DownloadListModel;
+
+/// A machine too busy to do more between two frames than one step of what the scene makes in the background, so that
+/// such an item stays half made, its bindings not yet run, while the user goes on typing.
+class StarvedIncubation final : public QQmlIncubationController
+{
+public:
+    explicit StarvedIncubation(QQuickView& view)
+    {
+        view.engine()->setIncubationController(this);
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &m_context, [this] { incubateFor(0); });
+    }
+
+private:
+    QObject m_context;
+};
 
 class Library : public SceneFixture
 {
@@ -198,6 +216,7 @@ TEST_F(Library, SaysWhyAListShowsNothing)
 
 TEST_F(Library, KeyboardReachesAnyProductOfALongListAndLeavesItAgain)
 {
+    StarvedIncubation const slowMachine{*view};
     QVector<Row> rows;
     for (auto number = 0; number < 2000; ++number) {
         rows << product(number, QString::number(10000 + number));

@@ -40,6 +40,9 @@ GridView {
     bottomMargin: Theme.spaceHuge - gap
     boundsBehavior: Flickable.StopAtBounds
     highlightMoveDuration: 0
+    // Cards beyond the edge would be made a little at a time between frames, and until its bindings have run, each is
+    // a tab stop out of sight where a quick Tab leaves the keyboard. Reused cards come whole, and at once.
+    cacheBuffer: 0
     reuseItems: true
     clip: true
     onCountChanged: {
