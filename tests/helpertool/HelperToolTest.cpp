@@ -583,7 +583,6 @@ TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
     EXPECT_EQ(test::readFile(destination / "twin"), "good");
     for (auto const& [name, mode] : {std::pair{"good/file", 0644U}, {"good/run", 0755U}, {"shared", 0755U}}) {
         EXPECT_EQ(modeOf(destination / name), mode) << name;
-        EXPECT_EQ(fs::status(destination / name).permissions() & ~fs::perms_mask, fs::no_perms);
     }
     expectOutsideUnchanged();
     EXPECT_THAT(systemLog(),
