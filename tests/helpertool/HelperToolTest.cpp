@@ -382,7 +382,7 @@ TEST_F(HelperTool, CreatesCopiesAndRemoves)
     EXPECT_EQ(test::readFile(root / "c/d/kept"), "old");
     EXPECT_EQ(test::readFile(root / "old"), "new");
     EXPECT_FALSE(exists(root / "a"));
-    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: File exists"));
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + path("c/d/kept") + ": File exists"));
 }
 
 TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
