@@ -8,6 +8,7 @@
 #include "platform/process/Shell.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -31,8 +32,25 @@ constexpr char stagingPrefix[] = ".extracting.";
 /// anything of it lands, rather than allowed to use those up.
 constexpr std::size_t deepestFolder = 128;
 
-/// How many names each extracted file has among the extracted ones, by device and inode.
-using NameCounts = std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t>;
+/// Our own rights on a folder, which we need to fill it or take its contents out of it.
+constexpr unsigned ownerMayDoAll = 0700;
+
+/// tar's own account of what went wrong, each line of it at most this long, goes to the log. It names the entries,
+/// which the archive chooses, so no more than that.
+constexpr std::size_t longestComplaint = 512;
+constexpr std::size_t mostComplaints = 20;
+
+/// A file or folder by its device and inode.
+using Identity = std::pair<std::uint64_t, std::uint64_t>;
+
+/// What a walk over tar's work finds before anything of it is placed.
+struct Survey
+{
+    /// How many names each extracted file has among the extracted ones.
+    std::map<Identity, std::uint64_t> names;
+    /// The mode that tar gave each folder, which may keep us out: it has all of our own rights until it is placed.
+    std::map<Identity, unsigned> folderModes;
+};
 
 std::string lastError()
 {
@@ -54,6 +72,44 @@ bool fail(fs::path const& entry, std::string const& reason)
 unsigned safeMode(Entry const& entry)
 {
     return entry.mode & ~platform::riskyModeBits;
+}
+
+/// The lines of tar's standard error that say what went wrong, read to its end. bsdtar lists each entry there as
+/// "x NAME" too, and adds ": " and what went wrong with one to its line.
+std::vector<std::string> complaintsIn(std::FILE* errors)
+{
+    std::vector<std::string> complaints;
+    std::string line;
+    auto saysWhy = false;
+    auto previous = '\n';
+    for (int read = 0; (read = std::fgetc(errors)) != EOF || previous != '\n';) {
+        auto const character = read == EOF ? '\n' : static_cast<char>(read);
+        if (character != '\n') {
+            saysWhy = saysWhy || (previous == ':' && character == ' ');
+            if (line.size() < longestComplaint) {
+                line += character;
+            }
+        } else {
+            if ((saysWhy || !line.starts_with("x ")) && complaints.size() < mostComplaints) {
+                complaints.push_back(std::move(line));
+            }
+            line.clear();
+            saysWhy = false;
+        }
+        previous = character;
+    }
+    return complaints;
+}
+
+std::string describeFailure(int status)
+{
+    if (status == platform::shellFailure) {
+        return "tar could not be run";
+    }
+    if (auto const code = platform::exitCodeOf(status)) {
+        return "tar failed with exit code " + std::to_string(*code);
+    }
+    return "tar was ended by signal " + std::to_string(platform::signalOf(status).value_or(0));
 }
 
 /// The folder that tar extracts into, removed with all that is left in it.
@@ -91,8 +147,13 @@ bool tooDeep(fs::path const& folder)
     return fail(folder, "it lies more than " + std::to_string(deepestFolder) + " folders deep");
 }
 
+Identity identityOf(Entry const& entry)
+{
+    return {entry.device, entry.inode};
+}
+
 /// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own.
-bool countNames(Folder const& folder, fs::path const& relative, NameCounts& counts)
+bool survey(Folder const& folder, fs::path const& relative, Survey& found)
 {
     auto const names = folder.names();
     if (!names) {
@@ -105,16 +166,21 @@ bool countNames(Folder const& folder, fs::path const& relative, NameCounts& coun
             return fail(path, lastError());
         }
         if (entry->kind == EntryKind::File) {
-            ++counts[{entry->device, entry->inode}];
+            ++found.names[identityOf(*entry)];
         } else if (entry->kind == EntryKind::Folder) {
             if (std::distance(path.begin(), path.end()) > static_cast<std::ptrdiff_t>(deepestFolder)) {
                 return tooDeep(path);
+            }
+            found.folderModes[identityOf(*entry)] = entry->mode;
+            // Nobody else may enter the folder that tar worked in, so the name still leads to what was examined.
+            if ((entry->mode & ownerMayDoAll) != ownerMayDoAll && !folder.setMode(name, entry->mode | ownerMayDoAll)) {
+                return fail(path, lastError());
             }
             auto const inside = folder.openBelow(name);
             if (!inside) {
                 return fail(path, lastError());
             }
-            if (!countNames(*inside, path, counts)) {
+            if (!survey(*inside, path, found)) {
                 return false;
             }
         }
@@ -125,8 +191,8 @@ bool countNames(Folder const& folder, fs::path const& relative, NameCounts& coun
 class Placement
 {
 public:
-    explicit Placement(NameCounts counts)
-        : m_counts(std::move(counts))
+    explicit Placement(Survey survey)
+        : m_survey(std::move(survey))
     {
     }
 
@@ -192,15 +258,27 @@ private:
             return fail(path, "something that is not a folder is in its place");
         }
         auto const inside = from.openBelow(name);
-        auto const target = to.makeBelow(name, safeMode(entry));
+        // Filled while it is ours alone, and given its mode once it is.
+        auto const target = to.makeBelow(name, ownerMayDoAll);
         if (!inside || !target) {
             return fail(path, lastError());
         }
+        auto const made = there->kind == EntryKind::Missing;
         // Through the folder that was opened: its name may lead somewhere else by now.
-        if (there->kind == EntryKind::Missing && !target->setMode(safeMode(entry))) {
+        if (made && !target->setMode(ownerMayDoAll)) {
             return fail(path, lastError());
         }
-        return place(*inside, *target, path);
+        auto const placed = place(*inside, *target, path);
+        if (made && !target->setMode(finalMode(entry))) {
+            return fail(path, lastError());
+        }
+        return placed;
+    }
+
+    [[nodiscard]] unsigned finalMode(Entry const& folder) const
+    {
+        auto const surveyed = m_survey.folderModes.find(identityOf(folder));
+        return (surveyed == m_survey.folderModes.end() ? folder.mode : surveyed->second) & ~platform::riskyModeBits;
     }
 
     [[nodiscard]] bool placeFile(Folder const& from, Folder const& to, std::string const& name, fs::path const& path,
@@ -211,8 +289,8 @@ private:
             return true;
         }
         // Another name of it outside: the archive named a file that it does not hold.
-        if (auto const count = m_counts.find({entry.device, entry.inode});
-            count == m_counts.end() || count->second < entry.hardLinks) {
+        if (auto const count = m_survey.names.find(identityOf(entry));
+            count == m_survey.names.end() || count->second < entry.hardLinks) {
             logLeftOut(path, "a hard link to a file outside the archive");
             return true;
         }
@@ -229,7 +307,7 @@ private:
         return true;
     }
 
-    NameCounts m_counts;
+    Survey m_survey;
 };
 
 } // namespace
@@ -251,14 +329,20 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
     }
     Staging const staging(*target, std::move(made->first), std::move(made->second));
 
-    if (platform::runTool(archiveTool, std::move(arguments), staging.folder(), input) != 0) {
-        return fail(destination, "tar failed");
+    std::vector<std::string> complaints;
+    auto const status = platform::runTool(archiveTool, std::move(arguments), staging.folder(), input,
+                                          [&complaints](std::FILE* errors) { complaints = complaintsIn(errors); });
+    if (status != 0) {
+        for (auto const& complaint : complaints) {
+            platform::writeSystemLog(platform::LogPriority::Error, "From tar: " + complaint);
+        }
+        return fail(destination, describeFailure(status));
     }
-    NameCounts counts;
-    if (!countNames(staging.folder(), {}, counts)) {
+    Survey found;
+    if (!survey(staging.folder(), {}, found)) {
         return false;
     }
-    return Placement(std::move(counts)).place(staging.folder(), *target, {});
+    return Placement(std::move(found)).place(staging.folder(), *target, {});
 }
 
 } // namespace qv::cloud::helper

@@ -19,9 +19,9 @@ namespace {
 using platform::EntryKind;
 using platform::Folder;
 
-void logError(std::error_code const& error)
+void logError(std::string const& path, std::error_code const& error)
 {
-    platform::writeSystemLog(platform::LogPriority::Error, "error: " + error.message());
+    platform::writeSystemLog(platform::LogPriority::Error, "error: " + path + ": " + error.message());
 }
 
 std::error_code lastError()
@@ -29,11 +29,12 @@ std::error_code lastError()
     return {errno, std::generic_category()};
 }
 
-SimpleResponse outcome(std::error_code const& error, bool confirmed = true)
+/// `path` is the one that the request names and that the failure concerns.
+SimpleResponse outcome(std::string const& path, std::error_code const& error, bool confirmed = true)
 {
     auto const success = !error && confirmed;
     if (!success) {
-        logError(error);
+        logError(path, error);
     }
     return {success};
 }
@@ -71,56 +72,57 @@ unsigned copiedMode(platform::FileDescriptor const& source)
 SimpleResponse mkdirHandler(CreateDirRequest const& request)
 {
     auto const made = Folder::make(request.path);
-    return outcome(made ? std::error_code() : lastError());
+    return outcome(request.path, made ? std::error_code() : lastError());
 }
 
 SimpleResponse removeHandler(RemoveRequest const& request)
 {
     auto const [parent, name] = split(request.path);
     if (name.empty()) {
-        return outcome(std::make_error_code(std::errc::invalid_argument));
+        return outcome(request.path, std::make_error_code(std::errc::invalid_argument));
     }
     auto const folder = Folder::open(parent);
     // Without the folder, the name cannot be there either.
     if (!folder) {
-        return outcome(errno == ENOENT ? std::error_code() : lastError());
+        return outcome(request.path, errno == ENOENT ? std::error_code() : lastError());
     }
     auto const removed = removeEntry(*folder, name, request.recursive);
     auto const error = removed ? std::error_code() : lastError();
     auto const entry = folder->entry(name);
-    return outcome(error, entry && entry->kind == EntryKind::Missing);
+    return outcome(request.path, error, entry && entry->kind == EntryKind::Missing);
 }
 
 SimpleResponse copyFileHandler(CopyFileRequest const& request)
 {
     auto const [parent, name] = split(request.destination);
     if (name.empty()) {
-        return outcome(std::make_error_code(std::errc::invalid_argument));
+        return outcome(request.destination, std::make_error_code(std::errc::invalid_argument));
     }
     auto const source = platform::openRegularFile(request.source);
     if (!source) {
-        return outcome(lastError());
+        return outcome(request.source, lastError());
     }
     auto const folder = Folder::make(parent);
     if (!folder) {
-        return outcome(lastError());
+        return outcome(request.destination, lastError());
     }
     auto const copied = folder->writeFile(name, source, request.overwriteIfExists, copiedMode(source));
     auto const error = copied ? std::error_code() : lastError();
     auto const entry = folder->entry(name);
-    return outcome(error, entry && entry->kind == EntryKind::File);
+    return outcome(request.destination, error, entry && entry->kind == EntryKind::File);
 }
 
 SimpleResponse selfUninstallHandler()
 {
     std::error_code error;
-    fs::remove(platform::Service(helperLabel).jobFile().native(), error);
+    auto const jobFile = platform::Service(helperLabel).jobFile();
+    fs::remove(jobFile.native(), error);
     if (error) {
-        logError(error);
+        logError(jobFile.string(), error);
     }
     auto const executable = platform::executablePath();
     fs::remove(executable.native(), error);
-    return outcome(error, !executable.empty());
+    return outcome(executable.string(), error, !executable.empty());
 }
 
 } // namespace qv::cloud::helper

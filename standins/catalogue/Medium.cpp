@@ -9,6 +9,8 @@
 
 #include <boost/endian/buffers.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 
@@ -60,7 +62,10 @@ void addHostileLibraryPart(Product const& product, Release const& release, fs::p
     using packages::Component;
     auto part = packageOf(product, release.version);
     part.files.push_back({.component = Component::Library, .path = "run", .text = "run", .specialBits = 06000});
-    part.files.push_back({.component = Component::Library, .path = "device", .device = true});
+    // tar can make a device only for the system's administrator, and fails the whole extraction for anybody else.
+    if (::geteuid() == 0) {
+        part.files.push_back({.component = Component::Library, .path = "device", .device = true});
+    }
     part.files.push_back({.component = Component::Library, .path = "escape", .linkTarget = "/etc/passwd"});
     packages::writePackage(part, fs::path(package).replace_extension().concat(" Library Part 1.pkg"));
 }

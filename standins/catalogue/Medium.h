@@ -28,8 +28,9 @@ struct MediumOptions
     /// Takes every product in this version, which need not be a published one.
     std::optional<qv::commons::VersionNumber> version{};
     /// Puts a "Library Part" beside the package of each library, as media of some bundles have them. Its payload holds
-    /// the library's files, and next to them a set-user file, a character device and a link out of the library, as a
-    /// hostile medium would.
+    /// the library's files, and next to them a set-user file, a link out of the library and, when we are root,
+    /// a character device, as a hostile medium would. Only root's helper can extract a device and leave it out; anybody
+    /// else's fails at it.
     bool hostileLibraryParts = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/service/Launcher.h"
 #include "platform/service/ServiceConnection.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 #include "tests/support/helper/BlessedHelper.h"
@@ -382,7 +383,7 @@ TEST_F(HelperTool, CreatesCopiesAndRemoves)
     EXPECT_EQ(test::readFile(root / "c/d/kept"), "old");
     EXPECT_EQ(test::readFile(root / "old"), "new");
     EXPECT_FALSE(exists(root / "a"));
-    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: File exists"));
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + path("c/d/kept") + ": File exists"));
 }
 
 TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
@@ -525,6 +526,30 @@ struct HelperToolBoundary : HelperTool
         return payload;
     }
 
+    /// The same of the entries in an mtree list, which may name what the file system would not let us make here: a
+    /// device, or a folder that keeps us from writing the files that it holds. "contents=NAME" is a file in the root.
+    fs::path payloadListing(std::string const& entries) const
+    {
+        test::writeFile(root / "entries", "#mtree\n" + entries);
+        auto const command =
+            "cd '" + root.path().string() + "' && '" PROGRAM_BSDTAR "' --format=odc -czf Payload @entries";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return root / "Payload";
+    }
+
+    /// Starts the helper as `scripts/run` starts it for a user who is not root, to serve every connection from now on
+    /// for as long as it runs, and gives its process.
+    [[nodiscard]] int startForAUserWhoIsNotRoot()
+    {
+        test::runAsAnOrdinaryUser([&] {
+            platform::ServiceConnection ordinary(helper.service(), [](auto const&) {});
+            EXPECT_EQ(send(ordinary, versionRequest()).get(), version);
+        });
+        auto const process = platform::serviceProcess(helper.service()).value();
+        EXPECT_TRUE(test::lacksAdministratorRightsOverFiles(process));
+        return process;
+    }
+
     std::optional<XPCObject> extract(fs::path const& payload,
                                      std::vector<std::string> options = {"--strip-components 2"})
     {
@@ -583,7 +608,6 @@ TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
     EXPECT_EQ(test::readFile(destination / "twin"), "good");
     for (auto const& [name, mode] : {std::pair{"good/file", 0644U}, {"good/run", 0755U}, {"shared", 0755U}}) {
         EXPECT_EQ(modeOf(destination / name), mode) << name;
-        EXPECT_EQ(fs::status(destination / name).permissions() & ~fs::perms_mask, fs::no_perms);
     }
     expectOutsideUnchanged();
     EXPECT_THAT(systemLog(),
@@ -593,6 +617,38 @@ TEST_F(HelperToolBoundary, ExtractsOnlyThePlainFilesAndFoldersOfAPayload)
         EXPECT_THAT(systemLog(),
                     HasSubstr("<Warning>: Left out of the extraction: device (neither a file nor a folder)"));
     }
+}
+
+TEST_F(HelperToolBoundary, FillsReadOnlyFoldersAndTellsWhyTarFailedForAUserWhoIsNotRoot)
+{
+    useRealTar();
+    auto const process = startForAUserWhoIsNotRoot();
+    test::writeFile(root / "content", "content");
+    auto const readOnlyFolders = [](std::string const& name) {
+        return "./Library type=dir mode=0755\n./Library/" + name + " type=dir mode=0555\n./Library/" + name
+               + "/inner type=dir mode=0555\n./Library/" + name + "/inner/file type=file mode=0644 contents=content\n";
+    };
+
+    EXPECT_EQ(extract(payloadListing(readOnlyFolders("sealed"))), yes);
+
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"sealed"}) << "no extraction folder is left behind";
+    EXPECT_EQ(test::readFile(destination / "sealed/inner/file"), "content");
+    EXPECT_EQ(modeOf(destination / "sealed"), 0555U);
+    EXPECT_EQ(modeOf(destination / "sealed/inner"), 0555U);
+
+    // Only the system's administrator may make a device, so tar fails, and leaves read-only folders behind it.
+    EXPECT_EQ(extract(payloadListing(readOnlyFolders("locked") + "./Library/device type=char device=native,1,3\n")),
+              no);
+
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"sealed"}) << "no extraction folder is left behind";
+    EXPECT_THAT(systemLog(),
+                AllOf(HasSubstr("<Error>: From tar: x device: Can't create 'device'"),
+                      HasSubstr("<Error>: error: " + destination.string() + ": tar failed with exit code 1"),
+                      Not(HasSubstr("From tar: x locked"))));
+
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "sealed").string(), true})), yes);
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
 }
 
 TEST_F(HelperToolBoundary, RefusesAPayloadNestedDeeperThanAnyLibraryAndLeavesNothingBehind)

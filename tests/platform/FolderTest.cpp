@@ -2,6 +2,7 @@
 
 #include "platform/files/FileDescriptor.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TemporaryRoot.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -141,6 +142,25 @@ TEST_F(FolderTest, RemovesATreeWithoutEnteringItsLinks)
     EXPECT_TRUE(folder.removeTree("missing"));
 
     EXPECT_EQ(namesIn(inside), std::set<std::string>{"file"});
+    expectOutsideUnchanged();
+}
+
+TEST_F(FolderTest, RemovesATreeWhoseFoldersKeepEvenUsOut)
+{
+    struct Case
+    {
+        char const* folder;
+        unsigned mode;
+    };
+    // The deepest first, so that each is filled before it is closed.
+    for (auto const& [name, mode] : {Case{"a/closed", 0}, Case{"a/b", 0555}, Case{"a", 0555}}) {
+        test::writeFile(inside / name / "file", "file");
+        ASSERT_EQ(::chmod((inside / name).c_str(), mode), 0);
+    }
+
+    test::runAsAnOrdinaryUser([&] { EXPECT_TRUE(folder.removeTree("a")); });
+
+    EXPECT_EQ(namesIn(inside), (std::set<std::string>{"file", "link"}));
     expectOutsideUnchanged();
 }
 

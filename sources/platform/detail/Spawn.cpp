@@ -59,6 +59,11 @@ public:
         return ::posix_spawn_file_actions_adddup2(&m_actions, source.get(), STDIN_FILENO) == 0;
     }
 
+    [[nodiscard]] bool redirectErrors(FileDescriptor const& sink)
+    {
+        return ::posix_spawn_file_actions_adddup2(&m_actions, sink.get(), STDERR_FILENO) == 0;
+    }
+
     [[nodiscard]] bool passOnly(std::vector<int> const& descriptors)
     {
         auto const count = static_cast<int>(descriptors.size());
@@ -153,10 +158,11 @@ std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& o
 }
 
 std::optional<pid_t> spawnTool(std::string const& name, std::vector<std::string> arguments, int workingFolder,
-                               FileDescriptor const& input)
+                               FileDescriptor const& input, FileDescriptor const& errors)
 {
     SpawnSettings settings(Session::Ours);
-    if (!settings.workIn(workingFolder) || (input && !settings.redirectInput(input)) || !settings.passOnly({})) {
+    if (!settings.workIn(workingFolder) || (input && !settings.redirectInput(input))
+        || (errors && !settings.redirectErrors(errors)) || !settings.passOnly({})) {
         return std::nullopt;
     }
     arguments.insert(arguments.begin(), name);

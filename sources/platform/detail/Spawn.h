@@ -48,8 +48,9 @@ struct DetachedLaunch
 
 /// Starts a program that is found on the search path with these arguments, without a shell, with default signal
 /// handling and our standard streams, but no other descriptor of ours, in the folder that `workingFolder` is open on.
-/// A valid `input` becomes its standard input. The caller waits for it.
+/// A valid `input` becomes its standard input, and a valid `errors` its standard error. The caller waits for it.
 [[nodiscard]] std::optional<pid_t> spawnTool(std::string const& name, std::vector<std::string> arguments,
-                                             int workingFolder, FileDescriptor const& input);
+                                             int workingFolder, FileDescriptor const& input,
+                                             FileDescriptor const& errors = {});
 
 } // namespace qv::platform::detail

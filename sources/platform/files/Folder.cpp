@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string_view>
+#include <tuple>
 
 namespace qv::platform {
 
@@ -416,7 +417,7 @@ bool Folder::removeTree(std::string const& name) const
         std::vector<std::string> folders;
     };
     std::vector<Level> levels;
-    auto current = child(name);
+    auto current = childToEmpty(name);
     for (auto next = name; current;) {
         auto const identity = current->identity();
         auto folders = identity ? current->removeAllButFolders() : std::nullopt;
@@ -446,9 +447,19 @@ bool Folder::removeTree(std::string const& name) const
         }
         next = std::move(levels.back().folders.back());
         levels.back().folders.pop_back();
-        current = current->child(next);
+        current = current->childToEmpty(next);
     }
     return false;
+}
+
+std::optional<Folder> Folder::childToEmpty(std::string const& name) const
+{
+    // An archive may give a folder of ours a mode that keeps us out, and we must still be able to empty it.
+    if (auto const entry = this->entry(name); entry && entry->kind == EntryKind::Folder && entry->owner == ::geteuid()
+                                              && (entry->mode & S_IRWXU) != S_IRWXU) {
+        std::ignore = setMode(name, entry->mode | S_IRWXU);
+    }
+    return child(name);
 }
 
 std::optional<Folder::Identity> Folder::identity() const

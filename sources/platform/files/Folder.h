@@ -87,9 +87,10 @@ public:
     /// Removes a file, a link itself, or an empty folder. True when the name is gone.
     [[nodiscard]] bool remove(std::string const& name) const;
 
-    /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone. However deep
-    /// the tree, it holds no more than three descriptors and no stack frame for each level. It fails rather than follow
-    /// a folder that somebody moves elsewhere meanwhile.
+    /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone. A folder of
+    /// ours that lacks our own read, write or search right gets them first. However deep the tree, it holds no more
+    /// than three descriptors and no stack frame for each level. It fails rather than follow a folder that somebody
+    /// moves elsewhere meanwhile.
     [[nodiscard]] bool removeTree(std::string const& name) const;
 
     [[nodiscard]] int descriptor() const { return m_descriptor.get(); }
@@ -106,6 +107,8 @@ private:
     explicit Folder(FileDescriptor descriptor);
 
     [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
+    /// The folder inside, opened up for us to empty when it is ours.
+    [[nodiscard]] std::optional<Folder> childToEmpty(std::string const& name) const;
     [[nodiscard]] std::optional<Identity> identity() const;
 
     /// The names of the folders inside, once everything else is removed.

@@ -35,11 +35,13 @@ int waitFor(pid_t child)
     return detail::uninterrupted([&] { return ::waitpid(child, &status, 0); }) == child ? status : shellFailure;
 }
 
-int runAndRead(std::string commandLine, std::function<void(std::FILE*)> const& readOutput)
+/// Starts a child that writes into the descriptor that it is given, hands what it writes to `read`, and waits for it.
+int runAndRead(std::function<std::optional<pid_t>(FileDescriptor const&)> const& start,
+               std::function<void(std::FILE*)> const& read)
 {
     auto pipe = detail::makePipe();
     auto output = pipe ? toStream(std::move(pipe->source)) : nullptr;
-    auto const child = output ? detail::spawnShell(std::move(commandLine), pipe->sink) : std::nullopt;
+    auto const child = output ? start(pipe->sink) : std::nullopt;
     if (!child) {
         return shellFailure;
     }
@@ -51,7 +53,7 @@ int runAndRead(std::string commandLine, std::function<void(std::FILE*)> const& r
         return waitFor(*child);
     };
     try {
-        readOutput(output.get());
+        read(output.get());
     } catch (...) {
         finish();
         throw;
@@ -64,22 +66,35 @@ int runAndRead(std::string commandLine, std::function<void(std::FILE*)> const& r
 int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& readOutput)
 {
     if (readOutput) {
-        return runAndRead(std::move(commandLine), readOutput);
+        return runAndRead(
+            [&commandLine](FileDescriptor const& output) { return detail::spawnShell(std::move(commandLine), output); },
+            readOutput);
     }
     auto const child = detail::spawnShell(std::move(commandLine), {});
     return child ? waitFor(*child) : shellFailure;
 }
 
 int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder,
-            FileDescriptor const& input)
+            FileDescriptor const& input, std::function<void(std::FILE*)> const& readErrors)
 {
-    auto const child = detail::spawnTool(name, std::move(arguments), workingFolder.descriptor(), input);
+    auto const start = [&](FileDescriptor const& errors) {
+        return detail::spawnTool(name, std::move(arguments), workingFolder.descriptor(), input, errors);
+    };
+    if (readErrors) {
+        return runAndRead(start, readErrors);
+    }
+    auto const child = start({});
     return child ? waitFor(*child) : shellFailure;
 }
 
 std::optional<int> exitCodeOf(int status)
 {
     return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+}
+
+std::optional<int> signalOf(int status)
+{
+    return WIFSIGNALED(status) ? std::optional(WTERMSIG(status)) : std::nullopt;
 }
 
 } // namespace qv::platform

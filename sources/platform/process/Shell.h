@@ -22,11 +22,15 @@ inline constexpr int shellFailure = -1;
 
 /// Runs the program of that name, found on the search path, with these arguments, each handed over as one word
 /// without a shell, in `workingFolder`, and returns its wait status as `runInShell` does. It shares only our standard
-/// streams; a valid `input` becomes its standard input. Safe to call from any thread.
+/// streams; a valid `input` becomes its standard input. With `readErrors`, that gets its standard error while it runs,
+/// as `readOutput` gets the output of `runInShell`. Safe to call from any thread.
 [[nodiscard]] int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder,
-                          FileDescriptor const& input = {});
+                          FileDescriptor const& input = {}, std::function<void(std::FILE*)> const& readErrors = {});
 
 /// The exit code in a status from `runInShell`. Nothing when a signal ended the shell.
 [[nodiscard]] std::optional<int> exitCodeOf(int status);
+
+/// The signal that ended the program whose status that is. Nothing when it exited.
+[[nodiscard]] std::optional<int> signalOf(int status);
 
 } // namespace qv::platform

@@ -27,7 +27,7 @@ Options:
   --oldest             put first releases on the medium, so that the cloud has their updates
   --hostile-library-parts
                        put beside each library's package a part that also holds a set-user file,
-                       a device and a link out of the library)";
+                       a link out of the library and, for root, a device)";
 
 struct Command
 {
