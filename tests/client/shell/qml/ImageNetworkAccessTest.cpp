@@ -1,4 +1,5 @@
 #include "client/shell/qml/support/ImageNetworkAccess.h"
+#include "client/shell/qml/support/BoundedReply.h"
 #include "standins/common/LoopbackServer.h"
 #include "tests/support/flood/FloodingServer.h"
 #include "tests/support/qt/Events.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 
 #include <memory>
 #include <string>
@@ -55,25 +57,37 @@ TEST(ImageNetworkAccess, EndsAnImageThatReachesItsLimitAsABrokenOne)
         FloodingServer server{flood, 200};
 
         EXPECT_EQ(loadImage(server.url() + "artwork.png"), ImageStatus::Error);
-        EXPECT_LT(server.sentWhenDone(), ImageNetworkAccess::largestImage + FloodingServer::bytesInTransit);
+        // However late the loader's thread runs, the reply holds less than the limit, Qt twice its read buffer at
+        // most, and the sockets what is in transit.
+        EXPECT_LT(server.sentWhenDone(),
+                  ImageNetworkAccess::largestImage + 2 * BoundedReply::networkBuffer + FloodingServer::bytesInTransit);
     }
 }
 
 TEST(ImageNetworkAccess, LoadsARealPicture)
 {
-    QImage picture{16, 16, QImage::Format_RGB32};
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer{&png};
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    standins::LoopbackServer server;
-    server.routes().Get("/artwork.png", [&png](httplib::Request const&, httplib::Response& response) {
-        response.set_content(png.toStdString(), "image/png");
-    });
-    server.start();
+    // The large one comes in many pieces, more than Qt reads ahead of the reply.
+    for (auto const side : {16, 1024}) {
+        SCOPED_TRACE(side);
+        QImage picture{side, side, QImage::Format_RGB32};
+        QRandomGenerator noise{7};
+        for (int y = 0; y < side; ++y) {
+            auto* const line = reinterpret_cast<quint32*>(picture.scanLine(y));
+            noise.fillRange(line, side);
+        }
+        QByteArray png;
+        QBuffer buffer{&png};
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+        ASSERT_EQ(side > 16, png.size() > 2 * BoundedReply::networkBuffer);
+        standins::LoopbackServer server;
+        server.routes().Get("/artwork.png", [&png](httplib::Request const&, httplib::Response& response) {
+            response.set_content(png.toStdString(), "image/png");
+        });
+        server.start();
 
-    auto const url = "http://" + std::string{standins::LoopbackServer::host} + ":" + std::to_string(server.port());
-    EXPECT_EQ(loadImage(url + "/artwork.png"), ImageStatus::Ready);
+        auto const url = "http://" + std::string{standins::LoopbackServer::host} + ":" + std::to_string(server.port());
+        EXPECT_EQ(loadImage(url + "/artwork.png"), ImageStatus::Ready);
+    }
 }
 
 } // namespace

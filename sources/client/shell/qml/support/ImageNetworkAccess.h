@@ -9,7 +9,9 @@ namespace qv::cloud::client {
 
 /// Gives the QML engine's loaders replies that end once they reach `largestImage`, or declare more: the artwork comes
 /// from addresses that the cloud names, and Qt would otherwise hold a body of any size whole before it decodes it.
-/// Such an image fails as a broken one does. The factory is called on the loaders' threads; it keeps no state.
+/// Such an image fails as a broken one does. While it loads, an image costs at most `largestImage` and what Qt reads
+/// ahead (see `BoundedReply`), however busy the loaders' thread is. The factory is called on the loaders' threads; it
+/// keeps no state.
 class ImageNetworkAccess final : public QQmlNetworkAccessManagerFactory
 {
 public:
@@ -19,7 +21,7 @@ public:
     QNetworkAccessManager* create(QObject* parent) override;
 };
 
-/// The manager behind `ImageNetworkAccess`, for one thread.
+/// The manager behind `ImageNetworkAccess`, for one thread: its replies are `BoundedReply`s.
 class BoundedNetworkAccessManager final : public QNetworkAccessManager
 {
     Q_OBJECT

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <cstdint>
+
+namespace qv::cloud::client {
+
+/// Stands between a reader and Qt's reply, and holds less than `limit` bytes of the body for the reader: it ends as
+/// an operation cancelled once the body reaches that limit or declares as much. It takes the body from Qt's reply
+/// piece by piece as it arrives, so that Qt never holds much of it, however late this reply's thread runs: Qt's
+/// reply asks its network thread for more only once it has been read. Lives on the thread of Qt's reply.
+class BoundedReply final : public QNetworkReply
+{
+    Q_OBJECT
+
+public:
+    /// What Qt's reply may hold unread. By the time it has stopped asking, Qt's network thread may have taken about
+    /// as much again from the socket, for a chunked body, and holds it while it waits: so a body costs the limit and
+    /// at most twice this, besides what the kernel's socket buffers hold.
+    static constexpr qint64 networkBuffer = 1024 * 1024;
+
+    /// Takes `reply` over.
+    BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* parent);
+
+    void abort() override;
+    void close() override;
+    [[nodiscard]] qint64 bytesAvailable() const override;
+    void ignoreSslErrors() override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    void sslConfigurationImplementation(QSslConfiguration& configuration) const override;
+    void setSslConfigurationImplementation(QSslConfiguration const& configuration) override;
+    void ignoreSslErrorsImplementation(QList<QSslError> const& errors) override;
+
+private:
+    void takeMetaData();
+    void takeBody();
+    void takeError(NetworkError code);
+    void finish();
+    void endAsTooLarge();
+
+    QPointer<QNetworkReply> const m_reply;
+    std::int64_t const m_limit;
+    QByteArray m_body;
+    /// How far the reader has read into `m_body`.
+    qint64 m_read = 0;
+    std::int64_t m_received = 0;
+};
+
+} // namespace qv::cloud::client
