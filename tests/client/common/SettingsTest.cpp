@@ -110,6 +110,22 @@ TEST_F(Settings, KeepWhatOtherWritersStored)
     }
 }
 
+TEST_F(Settings, KeepEntriesOfOtherTypesThatOtherWritersStored)
+{
+    test::writeFile(domain.file(), "<plist><dict><key>Other</key><string>kept</string><key>Scale</key><real>1.5</real>"
+                                   "<key>Window</key><dict><key>x</key><integer>4</integer></dict>"
+                                   "<key>Sizes</key><array><integer>1</integer></array></dict></plist>"s);
+    {
+        LoadedConfiguration loaded;
+        loaded.configuration.setHideWelcomeScreen(true);
+    }
+    auto const written = test::readFile(domain.file());
+    EXPECT_EQ(domain.get<bool>("HideWelcomeScreen"), true);
+    for (auto const* kept : {"<real>1.5</real>", "<key>Window</key>", "<key>Sizes</key>"}) {
+        EXPECT_THAT(written, testing::HasSubstr(kept));
+    }
+}
+
 TEST_F(Settings, LeaveAFileThatTheyCannotReadAsItWas)
 {
     test::CapturedLog const log;
