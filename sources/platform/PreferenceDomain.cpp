@@ -146,30 +146,62 @@ std::optional<Stored> readForEditing(PreferenceDomain const& domain)
     return Stored{std::move(read.file), std::move(*document)};
 }
 
-/// Runs `edit`, which says whether the document is fit to be stored, between reading and replacing the file.
+/// The file as it was when an edit began, and its text after the edit.
+struct Edited
+{
+    std::optional<DomainFile> file;
+    std::string text;
+};
+
+/// Runs `edit`, which says whether the document is fit to be stored, on what the file holds. Call it under the lock.
+std::optional<Edited> editedText(PreferenceDomain const& domain, std::function<bool(PropertyDocument&)> const& edit)
+{
+    auto stored = readForEditing(domain);
+    if (!stored || !edit(stored->document)) {
+        return std::nullopt;
+    }
+    auto text = stored->document.toXml();
+    if (!text) {
+        logUnchanged(domain, "the outcome would be more than a reader takes");
+        return std::nullopt;
+    }
+    return Edited{std::move(stored->file), std::move(*text)};
+}
+
+/// Runs `edit` between reading and replacing the file.
 bool editDocument(PreferenceDomain const& domain, std::function<bool(PropertyDocument&)> const& edit)
 {
     auto const lock = domain.lock();
     if (!lock) {
         return false;
     }
-    auto stored = readForEditing(domain);
-    if (!stored || !edit(stored->document)) {
-        return false;
-    }
-    auto const edited = stored->document.toXml();
+    auto const edited = editedText(domain, edit);
     if (!edited) {
-        logUnchanged(domain, "the outcome would be more than a reader takes");
         return false;
     }
-    if (stored->file && *edited == stored->file->text) {
+    if (edited->file && edited->text == edited->file->text) {
         return true;
     }
     // Replacing needs only the folder's permission, and would get round that of a read-only file.
-    if (!stored->file) {
-        return replaceFile(domain.file(), *edited);
+    if (!edited->file) {
+        return replaceFile(domain.file(), edited->text);
     }
-    return domain.isWritable() && replaceFile(domain.file(), *edited, stored->file->mode);
+    return domain.isWritable() && replaceFile(domain.file(), edited->text, edited->file->mode);
+}
+
+/// Lets `edit` change the values that a `PropertyMap` holds. The entries of other types are not among them, so they
+/// stay as they are unless `edit` sets their keys.
+bool editValues(PropertyDocument& document, std::function<void(PropertyMap&)> const& edit)
+{
+    auto const before = document.values();
+    auto after = before;
+    edit(after);
+    for (auto const& entry : before) {
+        if (!after.contains(entry.first)) {
+            document.remove(entry.first);
+        }
+    }
+    return std::ranges::all_of(after, [&](auto const& entry) { return document.set(entry.first, entry.second); });
 }
 
 } // namespace
@@ -254,22 +286,13 @@ bool PreferenceDomain::remove(std::string_view key) const
 
 bool PreferenceDomain::update(std::function<void(PropertyMap&)> const& edit) const
 {
-    return editDocument(*this, [&](PropertyDocument& document) {
-        auto const before = document.values();
-        auto after = before;
-        edit(after);
-        for (auto const& entry : before) {
-            if (!after.contains(entry.first)) {
-                document.remove(entry.first);
-            }
-        }
-        return std::ranges::all_of(after, [&](auto const& entry) { return document.set(entry.first, entry.second); });
-    });
+    return editDocument(*this, [&](PropertyDocument& document) { return editValues(document, edit); });
 }
 
-bool PreferenceDomain::mayBeReplaced() const
+std::optional<std::string> PreferenceDomain::updatedText(std::function<void(PropertyMap&)> const& edit) const
 {
-    return readForEditing(*this).has_value();
+    auto edited = editedText(*this, [&](PropertyDocument& document) { return editValues(document, edit); });
+    return edited ? std::optional(std::move(edited->text)) : std::nullopt;
 }
 
 FileDescriptor PreferenceDomain::lock() const

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qv::platform {
@@ -66,10 +67,12 @@ public:
     /// changes nothing writes nothing. `edit` must not write to a domain itself.
     [[nodiscard]] bool update(std::function<void(PropertyMap&)> const& edit) const;
 
-    /// Whether a write by other means, as `QSettings` makes, may replace the file: it is missing or empty, or holds
-    /// what a reader takes, as a regular file of its own. Names the reason in the system log when not. Call it under
+    /// What `update` would store, for one who replaces `file()` by its own means, as `QSettings` does: the file's own
+    /// text with `edit` applied, so that entries of types that a `PropertyMap` cannot hold stay unless `edit` sets
+    /// their keys. Nothing where `update` would fail before writing: when the file cannot be read or the outcome would
+    /// be more than a reader takes, which the system log names, and when a key or a string holds a NUL. Call it under
     /// `lock`.
-    [[nodiscard]] bool mayBeReplaced() const;
+    [[nodiscard]] std::optional<std::string> updatedText(std::function<void(PropertyMap&)> const& edit) const;
 
     /// Keeps other writers out until the result is closed, for one who replaces `file()` by its own means, as
     /// `QSettings` does. The lock covers all domains in the same folder and is not recursive. Invalid on failure.

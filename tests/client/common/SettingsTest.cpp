@@ -114,14 +114,17 @@ TEST_F(Settings, KeepEntriesOfOtherTypesThatOtherWritersStored)
 {
     test::writeFile(domain.file(), "<plist><dict><key>Other</key><string>kept</string><key>Scale</key><real>1.5</real>"
                                    "<key>Window</key><dict><key>x</key><integer>4</integer></dict>"
-                                   "<key>Sizes</key><array><integer>1</integer></array></dict></plist>"s);
+                                   "<key>Sizes</key><array><integer>1</integer></array>"
+                                   "<key>Since</key><date>2024-01-02T03:04:05Z</date></dict></plist>"s);
     {
         LoadedConfiguration loaded;
         loaded.configuration.setHideWelcomeScreen(true);
     }
     auto const written = test::readFile(domain.file());
     EXPECT_EQ(domain.get<bool>("HideWelcomeScreen"), true);
-    for (auto const* kept : {"<real>1.5</real>", "<key>Window</key>", "<key>Sizes</key>"}) {
+    EXPECT_EQ(domain.get<std::string>("Other"), "kept");
+    for (auto const* kept :
+         {"<real>1.5</real>", "<key>Window</key>", "<key>Sizes</key>", "<date>2024-01-02T03:04:05Z</date>"}) {
         EXPECT_THAT(written, testing::HasSubstr(kept));
     }
 }

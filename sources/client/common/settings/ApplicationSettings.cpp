@@ -150,17 +150,6 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
     return true;
 }
 
-/// QSettings writes even when it could not read the file, and would then drop all that others stored there.
-bool replacesWhatWasRead(QIODevice const& device)
-{
-    auto const name = fileNameOf(device);
-    if (!name.isEmpty() && domainIn(name).mayBeReplaced()) {
-        return true;
-    }
-    qWarning() << "Left" << name << "unchanged: it is no preference file that can be read";
-    return false;
-}
-
 /// How many domain locks this thread holds. QSettings also writes on its own, from its destructor say, and must not
 /// do so unlocked: it would drop what another writer stored since it read the file.
 thread_local int t_heldLocks = 0;
@@ -191,16 +180,23 @@ bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings
         qWarning() << "Left" << fileNameOf(device) << "unchanged: it was to be written without its domain's lock";
         return false;
     }
-    if (!replacesWhatWasRead(device)) {
-        return false;
-    }
     platform::PropertyMap ours;
     for (auto entry = settings.begin(); entry != settings.end(); ++entry) {
         ours.emplace(entry.key().toStdString(), toProperty(entry.value()));
     }
     auto const name = fileNameOf(device);
-    auto const xml = platform::toPropertyList(merged(ours, KnownContents::get().of(name), domainIn(name).values()));
-    if (!xml || device.write(xml->data(), std::ssize(*xml)) != std::ssize(*xml)) {
+    auto const known = KnownContents::get().of(name);
+    // Starting from the file's own text keeps what others stored there, even what the settings cannot hold. QSettings
+    // writes even when it could not read the file, and would then drop all of it.
+    auto const xml = name.isEmpty() ? std::nullopt : domainIn(name).updatedText([&](platform::PropertyMap& current) {
+        current = merged(ours, known, current);
+    });
+    if (!xml) {
+        qWarning() << "Left" << name
+                   << "unchanged: it is no preference file that can be read, or cannot hold the settings";
+        return false;
+    }
+    if (device.write(xml->data(), std::ssize(*xml)) != std::ssize(*xml)) {
         return false;
     }
     KnownContents::get().remember(name, std::move(ours));
