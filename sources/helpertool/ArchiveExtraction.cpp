@@ -152,6 +152,11 @@ Identity identityOf(Entry const& entry)
     return {entry.device, entry.inode};
 }
 
+bool isOursOrRoots(Entry const& entry)
+{
+    return entry.owner == 0 || entry.owner == platform::effectiveUser();
+}
+
 /// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own.
 bool survey(Folder const& folder, fs::path const& relative, Survey& found)
 {
@@ -256,6 +261,10 @@ private:
         }
         if (there->kind != EntryKind::Missing && there->kind != EntryKind::Folder) {
             return fail(path, "something that is not a folder is in its place");
+        }
+        // Whoever made it could replace what we put in it.
+        if (there->kind == EntryKind::Folder && !isOursOrRoots(*there)) {
+            return fail(path, "it is a folder of another user: not entered");
         }
         auto const inside = from.openBelow(name);
         // Filled while it is ours alone, and given its mode once it is.

@@ -918,6 +918,50 @@ TEST_F(HelperToolBoundary, FollowsALinkOnTheWayToTheFolderThatARequestNamesOnlyW
     }
 }
 
+TEST_F(HelperToolBoundary, PutsNothingIntoAFolderOfAnotherUserBelowTheFolderThatARequestNames)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    useRealTar();
+    // Everybody may make folders in the shared folder, and a neighbour makes the one that a payload fills before it
+    // is installed: whatever lands in it, they could replace.
+    ASSERT_EQ(::chmod(destination.c_str(), 01777), 0);
+    auto const neighbours = destination / "Samples";
+    fs::create_directory(neighbours);
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "Samples/file", "genuine");
+    auto const payload = payloadOf(tree.parent_path());
+    test::writeFile(root / "new", "new");
+
+    auto const at = [&](char const* name) { return (neighbours / name).string(); };
+    // Each request and what it puts into the folder when it is served.
+    std::vector<std::pair<XPCObject, std::string>> const requests{
+        {toXPCObject(ExtractArchiveRequest{payload.string(), destination.string(), {"--strip-components 2"}}), "file"},
+        {toXPCObject(CreateDirRequest{at("Sub/Inner")}), "Sub"},
+        {toXPCObject(CopyFileRequest{path("new"), at("copy"), false}), "copy"},
+    };
+    auto const makeTheFolderItself = toXPCObject(CreateDirRequest{neighbours.string()});
+
+    ASSERT_EQ(::chown(neighbours.c_str(), 65534, 65534), 0);
+    for (auto const& [request, put] : requests) {
+        EXPECT_EQ(ask(request), no) << testing::PrintToString(request);
+    }
+    EXPECT_EQ(ask(makeTheFolderItself), no) << "it is not there for us to fill";
+    EXPECT_EQ(namesIn(neighbours), std::set<std::string>{});
+    EXPECT_THAT(systemLog(),
+                AllOf(HasSubstr("<Error>: error: Samples: it is a folder of another user: not entered"),
+                      HasSubstr("<Error>: " + neighbours.string() + " is a folder of another user: not entered")));
+
+    ASSERT_EQ(::chown(neighbours.c_str(), ::geteuid(), ::getegid()), 0);
+    for (auto const& [request, put] : requests) {
+        EXPECT_EQ(ask(request), yes) << testing::PrintToString(request);
+    }
+    EXPECT_EQ(ask(makeTheFolderItself), yes);
+    EXPECT_EQ(namesIn(neighbours), (std::set<std::string>{"Sub", "copy", "file"}));
+    EXPECT_EQ(test::readFile(neighbours / "file"), "genuine");
+}
+
 void HelperTool::expectTheWriterOfEveryMessageChecked()
 {
     ASSERT_EQ(ask(versionRequest()), version);
