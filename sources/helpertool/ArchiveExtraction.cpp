@@ -157,6 +157,31 @@ bool isOursOrRoots(Entry const& entry)
     return entry.owner == 0 || entry.owner == platform::effectiveUser();
 }
 
+/// A helper that is stopped while tar is at work leaves the folder that tar worked in behind, with all that tar had
+/// made of the archive by then. We serve one request at a time, so no folder of ours there is still in use.
+void removeLeftOverStaging(Folder const& destination)
+{
+    auto const names = destination.names();
+    if (!names) {
+        platform::writeSystemLog(platform::LogPriority::Warning,
+                                 "Could not look for left-over extraction folders: " + lastError());
+        return;
+    }
+    for (auto const& name : *names) {
+        auto const entry = name.starts_with(stagingPrefix) ? destination.entry(name) : std::nullopt;
+        if (!entry || entry->kind != EntryKind::Folder || entry->owner != platform::effectiveUser()) {
+            continue;
+        }
+        if (destination.removeTree(name)) {
+            platform::writeSystemLog(platform::LogPriority::Notice,
+                                     "Removed the extraction folder " + name + ", which a stopped extraction left");
+        } else {
+            platform::writeSystemLog(platform::LogPriority::Warning,
+                                     "Could not remove the left-over extraction folder " + name + ": " + lastError());
+        }
+    }
+}
+
 /// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own.
 bool survey(Folder const& folder, fs::path const& relative, Survey& found)
 {
@@ -332,6 +357,7 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
     if (!target) {
         return fail(destination, lastError());
     }
+    removeLeftOverStaging(*target);
     auto made = target->makePrivate(stagingPrefix);
     if (!made) {
         return fail(destination, lastError());

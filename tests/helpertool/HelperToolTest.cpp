@@ -651,6 +651,42 @@ TEST_F(HelperToolBoundary, FillsReadOnlyFoldersAndTellsWhyTarFailedForAUserWhoIs
     EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
 }
 
+TEST_F(HelperToolBoundary, RemovesWhatAStoppedExtractionLeftBehindBeforeTheNext)
+{
+    // It waits in the root, where the pipe that releases it is.
+    test::installScriptedTool("/usr/bin/tar",
+                              "mkdir big && printf x >big/file && cd \"$PORTAVO_ROOT\" && " + untilReleased());
+    auto stopped = send(connection, toXPCObject(ExtractArchiveRequest{path("Payload"), destination.string(), {}}));
+    auto const tarHasMadeItsFile = [&] {
+        boost::system::error_code error;
+        for (fs::recursive_directory_iterator entry(destination, error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (entry->path().filename() == "file" && entry->path().parent_path().filename() == "big") {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::waitUntil(tarHasMadeItsFile));
+
+    platform::stopService(helper.service());
+    // Lets the part of the scripted tar that waits in a process group of its own end too.
+    release();
+    ASSERT_EQ(stopped.wait_for(test::deadline), std::future_status::ready);
+    EXPECT_EQ(stopped.get(), std::nullopt);
+    auto const left = namesIn(destination);
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_THAT(*left.begin(), testing::StartsWith(".extracting."));
+
+    test::installScriptedTool("/usr/bin/tar", "printf x >file");
+    platform::ServiceConnection again(helper.service(), [](auto const&) {});
+    EXPECT_EQ(send(again, toXPCObject(ExtractArchiveRequest{path("Payload"), destination.string(), {}})).get(), yes);
+
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
+    EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Removed the extraction folder " + *left.begin()
+                                       + ", which a stopped extraction left"));
+}
+
 TEST_F(HelperToolBoundary, RefusesAPayloadNestedDeeperThanAnyLibraryAndLeavesNothingBehind)
 {
     useRealTar();
