@@ -292,18 +292,51 @@ private:
             return fail(path, "it is a folder of another user: not entered");
         }
         auto const inside = from.openBelow(name);
+        if (!inside) {
+            return fail(path, lastError());
+        }
+        return there->kind == EntryKind::Missing ? fillNewFolder(*inside, to, name, path, entry)
+                                                 : fillFolderThatIsThere(*inside, to, name, path, *there);
+    }
+
+    [[nodiscard]] bool fillNewFolder(Folder const& inside, Folder const& to, std::string const& name,
+                                     fs::path const& path, Entry const& entry) const
+    {
         // Filled while it is ours alone, and given its mode once it is.
         auto const target = to.makeBelow(name, ownerMayDoAll);
-        if (!inside || !target) {
-            return fail(path, lastError());
-        }
-        auto const made = there->kind == EntryKind::Missing;
         // Through the folder that was opened: its name may lead somewhere else by now.
-        if (made && !target->setMode(ownerMayDoAll)) {
+        if (!target || !target->setMode(ownerMayDoAll)) {
             return fail(path, lastError());
         }
-        auto const placed = place(*inside, *target, path);
-        if (made && !target->setMode(finalMode(entry))) {
+        auto const placed = place(inside, *target, path);
+        if (!target->setMode(finalMode(entry))) {
+            return fail(path, lastError());
+        }
+        return placed;
+    }
+
+    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it: one that keeps
+    /// us out is opened up while it is filled, and closed again however that ends.
+    [[nodiscard]] bool fillFolderThatIsThere(Folder const& inside, Folder const& to, std::string const& name,
+                                             fs::path const& path, Entry const& there) const
+    {
+        auto const closed = there.owner == platform::effectiveUser() && (there.mode & ownerMayDoAll) != ownerMayDoAll;
+        auto target = to.openBelow(name);
+        // Without our right to read it, it can only be opened up through its name.
+        if (!target && errno == EACCES && closed && to.setMode(name, there.mode | ownerMayDoAll)) {
+            target = to.openBelow(name);
+        }
+        if (!target) {
+            return fail(path, lastError());
+        }
+        if (auto const opened = target->entry("."); !opened || identityOf(*opened) != identityOf(there)) {
+            return fail(path, "it was replaced while it was opened");
+        }
+        if (closed && !target->setMode(there.mode | ownerMayDoAll)) {
+            return fail(path, lastError());
+        }
+        auto const placed = place(inside, *target, path);
+        if (closed && !target->setMode(there.mode)) {
             return fail(path, lastError());
         }
         return placed;

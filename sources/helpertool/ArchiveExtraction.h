@@ -10,9 +10,10 @@ namespace qv::cloud::helper {
 /// Runs tar with `arguments` on the plain file `archive`, which it reads from its standard input, and lets only plain
 /// files and folders out of what it extracts into `destination`, no more than a fixed number of folders deep: they
 /// belong to us and keep no set-user, set-group or sticky bit and no write access for others. A folder gets its mode
-/// once its contents are in it, so a read-only one is filled too. Whatever else the archive holds (a link, a device,
-/// a pipe, a hard link to a file that is not in it) is left out and logged. An entry that would land outside the
-/// destination, or be written through a link or into a folder of another user that is in the way there, fails the
+/// once its contents are in it, so a read-only one is filled too; one of ours that is there already keeps its own, and
+/// is opened up only while it is filled, so the same archive extracts again. Whatever else the archive holds (a link, a
+/// device, a pipe, a hard link to a file that is not in it) is left out and logged. An entry that would land outside
+/// the destination, or be written through a link or into a folder of another user that is in the way there, fails the
 /// extraction, though what was placed before it stays. So does whatever tar fails at: among others a device, where we
 /// may not make one, as only the system's administrator may. tar's exit status and what it says about its failure go
 /// to the system log.

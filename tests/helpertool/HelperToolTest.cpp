@@ -651,6 +651,52 @@ TEST_F(HelperToolBoundary, FillsReadOnlyFoldersAndTellsWhyTarFailedForAUserWhoIs
     EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
 }
 
+TEST_F(HelperToolBoundary, FillsItsOwnClosedFoldersAgainAndClosesThemHoweverThatEndsForAUserWhoIsNotRoot)
+{
+    useRealTar();
+    auto const process = startForAUserWhoIsNotRoot();
+    test::writeFile(root / "first", "first");
+    test::writeFile(root / "second", "second");
+    // "hidden" does not even let its owner read it.
+    auto const closedFolders = [](std::string const& contents, std::string const& inner) {
+        return "./Library type=dir mode=0755\n./Library/sealed type=dir mode=0555\n" + inner
+               + "./Library/hidden type=dir mode=0111\n./Library/hidden/file type=file mode=0644 contents=" + contents
+               + "\n";
+    };
+    auto const innerFolder = [](std::string const& contents) {
+        return "./Library/sealed/inner type=dir mode=0555\n./Library/sealed/inner/file type=file mode=0644 contents="
+               + contents + "\n";
+    };
+    struct Case
+    {
+        char const* name;
+        std::string listing;
+        XPCObject reply;
+        char const* contents;
+    };
+    for (auto const& [name, listing, reply, contents] : {
+             Case{"the first time", closedFolders("first", innerFolder("first")), yes, "first"},
+             Case{"again, as a repair or an update does", closedFolders("second", innerFolder("second")), yes,
+                  "second"},
+             Case{"with a file where a folder is",
+                  closedFolders("second", "./Library/sealed/inner type=file mode=0644 contents=first\n"), no, "second"},
+         }) {
+        SCOPED_TRACE(name);
+
+        EXPECT_EQ(extract(payloadListing(listing)), reply);
+
+        EXPECT_EQ(namesIn(destination), (std::set<std::string>{"hidden", "sealed"}))
+            << "no extraction folder is left behind";
+        EXPECT_EQ(test::readFile(destination / "sealed/inner/file"), contents);
+        EXPECT_EQ(test::readFile(destination / "hidden/file"), contents);
+        for (auto const& [folder, mode] : {std::pair{"sealed", 0555U}, {"sealed/inner", 0555U}, {"hidden", 0111U}}) {
+            EXPECT_EQ(modeOf(destination / folder), mode) << folder;
+        }
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: sealed/inner: a folder is in the way"));
+    EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
+}
+
 TEST_F(HelperToolBoundary, RemovesWhatAStoppedExtractionLeftBehindBeforeTheNext)
 {
     // It waits in the root, where the pipe that releases it is.
