@@ -27,6 +27,11 @@ using platform::Folder;
 /// Starts with a dot, so that a listing of the destination does not show it while tar is at work.
 constexpr char stagingPrefix[] = ".extracting.";
 
+/// Where tar works, inside the folder that only we may enter. tar may give the folder that it works in a mode of the
+/// archive's, as it does for an entry that names that folder ("a/b/./" with two components stripped), and the folder
+/// around it keeps everybody else out meanwhile whatever that mode is.
+constexpr char workFolder[] = "work";
+
 /// A library's deepest files lie a dozen or so folders below its top. Each level of the walks over what tar made holds
 /// a few descriptors and a stack frame, so an archive that nests its folders more deeply than this is refused before
 /// anything of it lands, rather than allowed to use those up.
@@ -396,9 +401,13 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
         return fail(destination, lastError());
     }
     Staging const staging(*target, std::move(made->first), std::move(made->second));
+    auto const work = staging.folder().makeBelow(workFolder, ownerMayDoAll);
+    if (!work) {
+        return fail(destination, lastError());
+    }
 
     std::vector<std::string> complaints;
-    auto const status = platform::runTool(archiveTool, std::move(arguments), staging.folder(), input,
+    auto const status = platform::runTool(archiveTool, std::move(arguments), *work, input,
                                           [&complaints](std::FILE* errors) { complaints = complaintsIn(errors); });
     if (status != 0) {
         for (auto const& complaint : complaints) {
@@ -406,11 +415,15 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
         }
         return fail(destination, describeFailure(status));
     }
+    // Whatever mode tar gave it, we must be able to take what it made out of it.
+    if (!work->setMode(ownerMayDoAll)) {
+        return fail(destination, lastError());
+    }
     Survey found;
-    if (!survey(staging.folder(), {}, found)) {
+    if (!survey(*work, {}, found)) {
         return false;
     }
-    return Placement(std::move(found)).place(staging.folder(), *target, {});
+    return Placement(std::move(found)).place(*work, *target, {});
 }
 
 } // namespace qv::cloud::helper

@@ -39,11 +39,14 @@
 #include <array>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace qv::cloud::helper {
@@ -731,6 +734,32 @@ TEST_F(HelperToolBoundary, RemovesWhatAStoppedExtractionLeftBehindBeforeTheNext)
     EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
     EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Removed the extraction folder " + *left.begin()
                                        + ", which a stopped extraction left"));
+}
+
+TEST_F(HelperToolBoundary, KeepsTheFolderThatTarWorksInPrivateFromAnEntryThatNamesIt)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> const version(::popen("/usr/bin/tar --version 2>&1", "r"),
+                                                                  ::pclose);
+    std::array<char, 64> firstLine{};
+    if (!version || !std::fgets(firstLine.data(), firstLine.size(), version.get())
+        || !std::string_view(firstLine.data()).starts_with("tar (GNU tar)")) {
+        GTEST_SKIP() << "the tar that gives the folder that it works in the mode of such an entry is not installed";
+    }
+    // That tar, followed by a look at the folder that only the helper may enter.
+    test::installScriptedTool("/usr/bin/tar", "/usr/bin/tar \"$@\" || exit; stat -c %a '" + destination.string()
+                                                  + "'/.extracting.* >\"$PORTAVO_ROOT/private\"");
+    auto const tree = root / "tree";
+    test::writeFile(tree / "a/b/c/file", "file");
+    // "a/b/./" is "." once two of its names are stripped.
+    auto const command = "cd '" + tree.string() + "' && '" PROGRAM_BSDTAR "' -cf ../Payload -n -s ',^a/b$,a/b/./,' "
+                         + "a/b a/b/c a/b/c/file";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    EXPECT_EQ(extract(root / "Payload"), yes);
+
+    EXPECT_EQ(test::readFile(root / "private"), "700\n");
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"c"});
+    EXPECT_EQ(test::readFile(destination / "c/file"), "file");
 }
 
 TEST_F(HelperToolBoundary, RefusesAPayloadNestedDeeperThanAnyLibraryAndLeavesNothingBehind)
