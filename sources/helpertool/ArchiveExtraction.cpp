@@ -27,6 +27,11 @@ using platform::Folder;
 /// Starts with a dot, so that a listing of the destination does not show it while tar is at work.
 constexpr char stagingPrefix[] = ".extracting.";
 
+/// Where tar works, inside the folder that only we may enter. tar may give the folder that it works in a mode of the
+/// archive's, as it does for an entry that names that folder ("a/b/./" with two components stripped), and the folder
+/// around it keeps everybody else out meanwhile whatever that mode is.
+constexpr char workFolder[] = "work";
+
 /// A library's deepest files lie a dozen or so folders below its top. Each level of the walks over what tar made holds
 /// a few descriptors and a stack frame, so an archive that nests its folders more deeply than this is refused before
 /// anything of it lands, rather than allowed to use those up.
@@ -152,6 +157,36 @@ Identity identityOf(Entry const& entry)
     return {entry.device, entry.inode};
 }
 
+bool isOursOrRoots(Entry const& entry)
+{
+    return entry.owner == 0 || entry.owner == platform::effectiveUser();
+}
+
+/// A helper that is stopped while tar is at work leaves the folder that tar worked in behind, with all that tar had
+/// made of the archive by then. We serve one request at a time, so no folder of ours there is still in use.
+void removeLeftOverStaging(Folder const& destination)
+{
+    auto const names = destination.names();
+    if (!names) {
+        platform::writeSystemLog(platform::LogPriority::Warning,
+                                 "Could not look for left-over extraction folders: " + lastError());
+        return;
+    }
+    for (auto const& name : *names) {
+        auto const entry = name.starts_with(stagingPrefix) ? destination.entry(name) : std::nullopt;
+        if (!entry || entry->kind != EntryKind::Folder || entry->owner != platform::effectiveUser()) {
+            continue;
+        }
+        if (destination.removeTree(name)) {
+            platform::writeSystemLog(platform::LogPriority::Notice,
+                                     "Removed the extraction folder " + name + ", which a stopped extraction left");
+        } else {
+            platform::writeSystemLog(platform::LogPriority::Warning,
+                                     "Could not remove the left-over extraction folder " + name + ": " + lastError());
+        }
+    }
+}
+
 /// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own.
 bool survey(Folder const& folder, fs::path const& relative, Survey& found)
 {
@@ -257,19 +292,56 @@ private:
         if (there->kind != EntryKind::Missing && there->kind != EntryKind::Folder) {
             return fail(path, "something that is not a folder is in its place");
         }
+        // Whoever made it could replace what we put in it.
+        if (there->kind == EntryKind::Folder && !isOursOrRoots(*there)) {
+            return fail(path, "it is a folder of another user: not entered");
+        }
         auto const inside = from.openBelow(name);
+        if (!inside) {
+            return fail(path, lastError());
+        }
+        return there->kind == EntryKind::Missing ? fillNewFolder(*inside, to, name, path, entry)
+                                                 : fillFolderThatIsThere(*inside, to, name, path, *there);
+    }
+
+    [[nodiscard]] bool fillNewFolder(Folder const& inside, Folder const& to, std::string const& name,
+                                     fs::path const& path, Entry const& entry) const
+    {
         // Filled while it is ours alone, and given its mode once it is.
         auto const target = to.makeBelow(name, ownerMayDoAll);
-        if (!inside || !target) {
-            return fail(path, lastError());
-        }
-        auto const made = there->kind == EntryKind::Missing;
         // Through the folder that was opened: its name may lead somewhere else by now.
-        if (made && !target->setMode(ownerMayDoAll)) {
+        if (!target || !target->setMode(ownerMayDoAll)) {
             return fail(path, lastError());
         }
-        auto const placed = place(*inside, *target, path);
-        if (made && !target->setMode(finalMode(entry))) {
+        auto const placed = place(inside, *target, path);
+        if (!target->setMode(finalMode(entry))) {
+            return fail(path, lastError());
+        }
+        return placed;
+    }
+
+    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it: one that keeps
+    /// us out is opened up while it is filled, and closed again however that ends.
+    [[nodiscard]] bool fillFolderThatIsThere(Folder const& inside, Folder const& to, std::string const& name,
+                                             fs::path const& path, Entry const& there) const
+    {
+        auto const closed = there.owner == platform::effectiveUser() && (there.mode & ownerMayDoAll) != ownerMayDoAll;
+        auto target = to.openBelow(name);
+        // Without our right to read it, it can only be opened up through its name.
+        if (!target && errno == EACCES && closed && to.setMode(name, there.mode | ownerMayDoAll)) {
+            target = to.openBelow(name);
+        }
+        if (!target) {
+            return fail(path, lastError());
+        }
+        if (auto const opened = target->entry("."); !opened || identityOf(*opened) != identityOf(there)) {
+            return fail(path, "it was replaced while it was opened");
+        }
+        if (closed && !target->setMode(there.mode | ownerMayDoAll)) {
+            return fail(path, lastError());
+        }
+        auto const placed = place(inside, *target, path);
+        if (closed && !target->setMode(there.mode)) {
             return fail(path, lastError());
         }
         return placed;
@@ -323,14 +395,19 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
     if (!target) {
         return fail(destination, lastError());
     }
+    removeLeftOverStaging(*target);
     auto made = target->makePrivate(stagingPrefix);
     if (!made) {
         return fail(destination, lastError());
     }
     Staging const staging(*target, std::move(made->first), std::move(made->second));
+    auto const work = staging.folder().makeBelow(workFolder, ownerMayDoAll);
+    if (!work) {
+        return fail(destination, lastError());
+    }
 
     std::vector<std::string> complaints;
-    auto const status = platform::runTool(archiveTool, std::move(arguments), staging.folder(), input,
+    auto const status = platform::runTool(archiveTool, std::move(arguments), *work, input,
                                           [&complaints](std::FILE* errors) { complaints = complaintsIn(errors); });
     if (status != 0) {
         for (auto const& complaint : complaints) {
@@ -338,11 +415,15 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
         }
         return fail(destination, describeFailure(status));
     }
+    // Whatever mode tar gave it, we must be able to take what it made out of it.
+    if (!work->setMode(ownerMayDoAll)) {
+        return fail(destination, lastError());
+    }
     Survey found;
-    if (!survey(staging.folder(), {}, found)) {
+    if (!survey(*work, {}, found)) {
         return false;
     }
-    return Placement(std::move(found)).place(staging.folder(), *target, {});
+    return Placement(std::move(found)).place(*work, *target, {});
 }
 
 } // namespace qv::cloud::helper

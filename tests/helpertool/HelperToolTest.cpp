@@ -39,11 +39,14 @@
 #include <array>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace qv::cloud::helper {
@@ -651,6 +654,114 @@ TEST_F(HelperToolBoundary, FillsReadOnlyFoldersAndTellsWhyTarFailedForAUserWhoIs
     EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
 }
 
+TEST_F(HelperToolBoundary, FillsItsOwnClosedFoldersAgainAndClosesThemHoweverThatEndsForAUserWhoIsNotRoot)
+{
+    useRealTar();
+    auto const process = startForAUserWhoIsNotRoot();
+    test::writeFile(root / "first", "first");
+    test::writeFile(root / "second", "second");
+    // "hidden" does not even let its owner read it.
+    auto const closedFolders = [](std::string const& contents, std::string const& inner) {
+        return "./Library type=dir mode=0755\n./Library/sealed type=dir mode=0555\n" + inner
+               + "./Library/hidden type=dir mode=0111\n./Library/hidden/file type=file mode=0644 contents=" + contents
+               + "\n";
+    };
+    auto const innerFolder = [](std::string const& contents) {
+        return "./Library/sealed/inner type=dir mode=0555\n./Library/sealed/inner/file type=file mode=0644 contents="
+               + contents + "\n";
+    };
+    struct Case
+    {
+        char const* name;
+        std::string listing;
+        XPCObject reply;
+        char const* contents;
+    };
+    for (auto const& [name, listing, reply, contents] : {
+             Case{"the first time", closedFolders("first", innerFolder("first")), yes, "first"},
+             Case{"again, as a repair or an update does", closedFolders("second", innerFolder("second")), yes,
+                  "second"},
+             Case{"with a file where a folder is",
+                  closedFolders("second", "./Library/sealed/inner type=file mode=0644 contents=first\n"), no, "second"},
+         }) {
+        SCOPED_TRACE(name);
+
+        EXPECT_EQ(extract(payloadListing(listing)), reply);
+
+        EXPECT_EQ(namesIn(destination), (std::set<std::string>{"hidden", "sealed"}))
+            << "no extraction folder is left behind";
+        EXPECT_EQ(test::readFile(destination / "sealed/inner/file"), contents);
+        EXPECT_EQ(test::readFile(destination / "hidden/file"), contents);
+        for (auto const& [folder, mode] : {std::pair{"sealed", 0555U}, {"sealed/inner", 0555U}, {"hidden", 0111U}}) {
+            EXPECT_EQ(modeOf(destination / folder), mode) << folder;
+        }
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: sealed/inner: a folder is in the way"));
+    EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
+}
+
+TEST_F(HelperToolBoundary, RemovesWhatAStoppedExtractionLeftBehindBeforeTheNext)
+{
+    // It waits in the root, where the pipe that releases it is.
+    test::installScriptedTool("/usr/bin/tar",
+                              "mkdir big && printf x >big/file && cd \"$PORTAVO_ROOT\" && " + untilReleased());
+    auto stopped = send(connection, toXPCObject(ExtractArchiveRequest{path("Payload"), destination.string(), {}}));
+    auto const tarHasMadeItsFile = [&] {
+        boost::system::error_code error;
+        for (fs::recursive_directory_iterator entry(destination, error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (entry->path().filename() == "file" && entry->path().parent_path().filename() == "big") {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(test::waitUntil(tarHasMadeItsFile));
+
+    platform::stopService(helper.service());
+    // Lets the part of the scripted tar that waits in a process group of its own end too.
+    release();
+    ASSERT_EQ(stopped.wait_for(test::deadline), std::future_status::ready);
+    EXPECT_EQ(stopped.get(), std::nullopt);
+    auto const left = namesIn(destination);
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_THAT(*left.begin(), testing::StartsWith(".extracting."));
+
+    test::installScriptedTool("/usr/bin/tar", "printf x >file");
+    platform::ServiceConnection again(helper.service(), [](auto const&) {});
+    EXPECT_EQ(send(again, toXPCObject(ExtractArchiveRequest{path("Payload"), destination.string(), {}})).get(), yes);
+
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
+    EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Removed the extraction folder " + *left.begin()
+                                       + ", which a stopped extraction left"));
+}
+
+TEST_F(HelperToolBoundary, KeepsTheFolderThatTarWorksInPrivateFromAnEntryThatNamesIt)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> const version(::popen("/usr/bin/tar --version 2>&1", "r"),
+                                                                  ::pclose);
+    std::array<char, 64> firstLine{};
+    if (!version || !std::fgets(firstLine.data(), firstLine.size(), version.get())
+        || !std::string_view(firstLine.data()).starts_with("tar (GNU tar)")) {
+        GTEST_SKIP() << "the tar that gives the folder that it works in the mode of such an entry is not installed";
+    }
+    // That tar, followed by a look at the folder that only the helper may enter.
+    test::installScriptedTool("/usr/bin/tar", "/usr/bin/tar \"$@\" || exit; stat -c %a '" + destination.string()
+                                                  + "'/.extracting.* >\"$PORTAVO_ROOT/private\"");
+    auto const tree = root / "tree";
+    test::writeFile(tree / "a/b/c/file", "file");
+    // "a/b/./" is "." once two of its names are stripped.
+    auto const command = "cd '" + tree.string() + "' && '" PROGRAM_BSDTAR "' -cf ../Payload -n -s ',^a/b$,a/b/./,' "
+                         + "a/b a/b/c a/b/c/file";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    EXPECT_EQ(extract(root / "Payload"), yes);
+
+    EXPECT_EQ(test::readFile(root / "private"), "700\n");
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{"c"});
+    EXPECT_EQ(test::readFile(destination / "c/file"), "file");
+}
+
 TEST_F(HelperToolBoundary, RefusesAPayloadNestedDeeperThanAnyLibraryAndLeavesNothingBehind)
 {
     useRealTar();
@@ -916,6 +1027,50 @@ TEST_F(HelperToolBoundary, FollowsALinkOnTheWayToTheFolderThatARequestNamesOnlyW
         EXPECT_EQ(ask(request), yes) << testing::PrintToString(request);
         EXPECT_TRUE(happened()) << testing::PrintToString(request);
     }
+}
+
+TEST_F(HelperToolBoundary, PutsNothingIntoAFolderOfAnotherUserBelowTheFolderThatARequestNames)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    useRealTar();
+    // Everybody may make folders in the shared folder, and a neighbour makes the one that a payload fills before it
+    // is installed: whatever lands in it, they could replace.
+    ASSERT_EQ(::chmod(destination.c_str(), 01777), 0);
+    auto const neighbours = destination / "Samples";
+    fs::create_directory(neighbours);
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "Samples/file", "genuine");
+    auto const payload = payloadOf(tree.parent_path());
+    test::writeFile(root / "new", "new");
+
+    auto const at = [&](char const* name) { return (neighbours / name).string(); };
+    // Each request and what it puts into the folder when it is served.
+    std::vector<std::pair<XPCObject, std::string>> const requests{
+        {toXPCObject(ExtractArchiveRequest{payload.string(), destination.string(), {"--strip-components 2"}}), "file"},
+        {toXPCObject(CreateDirRequest{at("Sub/Inner")}), "Sub"},
+        {toXPCObject(CopyFileRequest{path("new"), at("copy"), false}), "copy"},
+    };
+    auto const makeTheFolderItself = toXPCObject(CreateDirRequest{neighbours.string()});
+
+    ASSERT_EQ(::chown(neighbours.c_str(), 65534, 65534), 0);
+    for (auto const& [request, put] : requests) {
+        EXPECT_EQ(ask(request), no) << testing::PrintToString(request);
+    }
+    EXPECT_EQ(ask(makeTheFolderItself), no) << "it is not there for us to fill";
+    EXPECT_EQ(namesIn(neighbours), std::set<std::string>{});
+    EXPECT_THAT(systemLog(),
+                AllOf(HasSubstr("<Error>: error: Samples: it is a folder of another user: not entered"),
+                      HasSubstr("<Error>: " + neighbours.string() + " is a folder of another user: not entered")));
+
+    ASSERT_EQ(::chown(neighbours.c_str(), ::geteuid(), ::getegid()), 0);
+    for (auto const& [request, put] : requests) {
+        EXPECT_EQ(ask(request), yes) << testing::PrintToString(request);
+    }
+    EXPECT_EQ(ask(makeTheFolderItself), yes);
+    EXPECT_EQ(namesIn(neighbours), (std::set<std::string>{"Sub", "copy", "file"}));
+    EXPECT_EQ(test::readFile(neighbours / "file"), "genuine");
 }
 
 void HelperTool::expectTheWriterOfEveryMessageChecked()

@@ -2,6 +2,8 @@
 #include "tests/installer/InstallingTest.h"
 #include "tests/support/Wait.h"
 
+#include <unistd.h>
+
 #include <future>
 
 namespace qv::installer {
@@ -249,6 +251,25 @@ TEST_F(InstallingTest, WritesNothingThroughALinkInTheBundlesPlace)
     EXPECT_EQ(readFile(outside / "Info.plist"), "outside");
     EXPECT_FALSE(is_symlink(applications / "Tool.app/Contents/Info.plist"));
     EXPECT_EQ(readFile(applications / "Tool.app/Contents/Info.plist"), "new");
+}
+
+TEST_F(InstallingTest, WritesNothingIntoAFolderOfAnotherUserInTheBundlesPlace)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    auto const bundle = writeFile(downloads / "Tool.app/Contents/Info.plist", "new").parent_path().parent_path();
+    // A neighbour who may make folders where applications go makes the bundle's before it is installed.
+    auto const planted = applications / "Tool.app";
+    create_directories(planted);
+    ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+
+    EXPECT_THAT([&] { install(configurationFor(bundle)); }, failsWith(12));
+    EXPECT_TRUE(is_empty(planted));
+
+    ASSERT_EQ(::chown(planted.c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_TRUE(install(configurationFor(bundle)).succeeded);
+    EXPECT_EQ(readFile(planted / "Contents/Info.plist"), "new");
 }
 
 } // namespace

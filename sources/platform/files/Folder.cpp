@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <concepts>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -126,10 +127,37 @@ std::vector<std::string> stepsOf(std::string_view text)
     return steps;
 }
 
-/// A link that somebody else made may point wherever they like, and a folder on the way may be writable by them.
-bool mayFollowLinkOf(uid_t owner)
+/// A link that somebody else made may point wherever they like, and a folder on the way may be writable by them. A
+/// folder of theirs is theirs to change while we work in it: whatever we put there, they may replace.
+bool mayTrustEntryOf(uid_t owner)
 {
     return owner == 0 || owner == ::geteuid();
+}
+
+/// The folder, unless it belongs to anyone but us or root: then nothing, EACCES and a line in the system log that
+/// names the path that `pathOfFolder` gives.
+FileDescriptor enterable(FileDescriptor folder, std::invocable auto const& pathOfFolder)
+{
+    struct stat status = {};
+    if (!folder || ::fstat(folder.get(), &status) != 0) {
+        return {};
+    }
+    if (!mayTrustEntryOf(status.st_uid)) {
+        writeSystemLog(LogPriority::Error,
+                       fs::path(pathOfFolder()).string() + " is a folder of another user: not entered");
+        errno = EACCES;
+        return {};
+    }
+    return folder;
+}
+
+/// Where a descriptor leads, for the log alone.
+fs::path pathOf(int descriptor)
+{
+    std::array<char, PATH_MAX> text{};
+    auto const length =
+        ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), text.data(), text.size() - 1);
+    return length > 0 ? fs::path(std::string(text.data(), static_cast<std::size_t>(length))) : fs::path();
 }
 
 /// Walks a path one name at a time through the folder reached so far, as the kernel would, but follows a link only
@@ -165,12 +193,12 @@ private:
     {
         if (name == "..") {
             m_walked = m_walked.parent_path();
-            return FileDescriptor(::openat(folder.get(), "..", folderFlags));
+            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), [this] { return m_walked; });
         }
         FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
         if (next || (errno != ELOOP && errno != ENOTDIR)) {
             m_walked /= name;
-            return next;
+            return next ? enterable(std::move(next), [this] { return m_walked; }) : std::move(next);
         }
         auto const notAFolder = errno;
         FileDescriptor const link(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -183,7 +211,7 @@ private:
 
     FileDescriptor follow(FileDescriptor const& folder, FileDescriptor const& link, uid_t owner, fs::path const& path)
     {
-        if (!mayFollowLinkOf(owner)) {
+        if (!mayTrustEntryOf(owner)) {
             writeSystemLog(LogPriority::Error, path.string() + " is a link of another user: not followed");
             return failWith(EACCES);
         }
@@ -282,11 +310,14 @@ std::optional<Folder> Folder::makeBelow(fs::path const& relative, unsigned mode)
         if (!folder) {
             break;
         }
-        // Whoever made it first, it is opened without following a link, so a link in its place fails here.
+        // Whoever made it first, it is opened without following a link, so a link in its place fails here, and so does
+        // a folder of another user.
         if (::mkdirat(folder->descriptor(), name.c_str(), mode) != 0 && errno != EEXIST) {
             return std::nullopt;
         }
-        folder = folder->child(name);
+        auto next = enterable(FileDescriptor(::openat(folder->descriptor(), name.c_str(), folderFlags | O_NOFOLLOW)),
+                              [&] { return pathOf(folder->descriptor()) / name; });
+        folder = next ? std::optional(Folder(std::move(next))) : std::nullopt;
     }
     return folder;
 }

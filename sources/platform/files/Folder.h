@@ -45,8 +45,9 @@ class Folder
 public:
     /// Opens the folder by its path, following the links on the way there, the folder itself included, as the kernel
     /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link that belongs to
-    /// anyone but us or root is not followed, since whoever can write in a folder on the way could have put it there:
-    /// that fails with EACCES and a line in the system log. More links than the kernel would pass fail with ELOOP.
+    /// anyone but us or root is not followed, since whoever can write in a folder on the way could have put it there,
+    /// and a folder of theirs is not entered, since they could change what we put in it: either fails with EACCES and a
+    /// line in the system log. More links than the kernel would pass fail with ELOOP.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
     /// Opens the folder by its path as `open` does when it is there. Otherwise opens the nearest folder above it in the
@@ -56,7 +57,8 @@ public:
     /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
-    /// The same, creating the folders that are missing with `mode` (less the process's mask).
+    /// The same, creating the folders that are missing with `mode` (less the process's mask). A folder on the way that
+    /// belongs to anyone but us or root, there before or made meanwhile, is not entered, as `open` enters none.
     [[nodiscard]] std::optional<Folder> makeBelow(boost::filesystem::path const& relative, unsigned mode = 0777) const;
 
     /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`.
