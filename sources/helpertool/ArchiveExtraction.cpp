@@ -157,11 +157,6 @@ Identity identityOf(Entry const& entry)
     return {entry.device, entry.inode};
 }
 
-bool isOursOrRoots(Entry const& entry)
-{
-    return entry.owner == 0 || entry.owner == platform::effectiveUser();
-}
-
 /// A helper that is stopped while tar is at work leaves the folder that tar worked in behind, with all that tar had
 /// made of the archive by then. We serve one request at a time, so no folder of ours there is still in use.
 void removeLeftOverStaging(Folder const& destination)
@@ -293,7 +288,7 @@ private:
             return fail(path, "something that is not a folder is in its place");
         }
         // Whoever made it could replace what we put in it.
-        if (there->kind == EntryKind::Folder && !isOursOrRoots(*there)) {
+        if (there->kind == EntryKind::Folder && !platform::mayTrustEntriesOf(there->owner)) {
             return fail(path, "it is a folder of another user: not entered");
         }
         auto const inside = from.openBelow(name);

@@ -127,13 +127,6 @@ std::vector<std::string> stepsOf(std::string_view text)
     return steps;
 }
 
-/// A link that somebody else made may point wherever they like, and a folder on the way may be writable by them. A
-/// folder of theirs is theirs to change while we work in it: whatever we put there, they may replace.
-bool mayTrustEntryOf(uid_t owner)
-{
-    return owner == 0 || owner == ::geteuid();
-}
-
 /// The folder, unless it belongs to anyone but us or root: then nothing, EACCES and a line in the system log that
 /// names the path that `pathOfFolder` gives.
 FileDescriptor enterable(FileDescriptor folder, std::invocable auto const& pathOfFolder)
@@ -142,7 +135,7 @@ FileDescriptor enterable(FileDescriptor folder, std::invocable auto const& pathO
     if (!folder || ::fstat(folder.get(), &status) != 0) {
         return {};
     }
-    if (!mayTrustEntryOf(status.st_uid)) {
+    if (!mayTrustEntriesOf(status.st_uid)) {
         writeSystemLog(LogPriority::Error,
                        fs::path(pathOfFolder()).string() + " is a folder of another user: not entered");
         errno = EACCES;
@@ -211,7 +204,7 @@ private:
 
     FileDescriptor follow(FileDescriptor const& folder, FileDescriptor const& link, uid_t owner, fs::path const& path)
     {
-        if (!mayTrustEntryOf(owner)) {
+        if (!mayTrustEntriesOf(owner)) {
             writeSystemLog(LogPriority::Error, path.string() + " is a link of another user: not followed");
             return failWith(EACCES);
         }
@@ -521,6 +514,11 @@ std::optional<std::vector<std::string>> Folder::removeAllButFolders() const
         }
     }
     return folders;
+}
+
+bool mayTrustEntriesOf(unsigned owner)
+{
+    return owner == 0 || owner == ::geteuid();
 }
 
 } // namespace qv::platform

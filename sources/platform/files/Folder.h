@@ -40,6 +40,11 @@ inline constexpr unsigned riskyModeBits = 07022;
 /// An open folder. The names below it are reached through it, one at a time, and no link among them is followed, so
 /// that somebody who can write inside it cannot send us elsewhere: not by a link that is there beforehand, nor by one
 /// that replaces a folder while we work. After a failure `errno` says why. Safe to call from any thread.
+/// Whether a link or folder of `owner` may be followed or entered: only ours and root's. A link that somebody else made
+/// may point wherever they like, and a folder of theirs is theirs to change while we work in it: whatever we put
+/// there, they may replace.
+[[nodiscard]] bool mayTrustEntriesOf(unsigned owner);
+
 class Folder
 {
 public:
