@@ -30,7 +30,7 @@ bool lockFile(FileDescriptor const& file, int operation)
     return detail::uninterrupted([&] { return ::flock(file.get(), operation); }) == 0;
 }
 
-constexpr mode_t ownerOnly = S_IRWXU;
+constexpr mode_t privateFolderMode = S_IRWXU;
 constexpr mode_t groupAndOthers = S_IRWXG | S_IRWXO;
 constexpr auto launcherLockName = ".launcher.lock";
 
@@ -41,7 +41,7 @@ FileDescriptor openPrivateFolder(boost::filesystem::path const& folder)
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder.parent_path().native(), ignored);
-    ::mkdir(folder.c_str(), ownerOnly);
+    ::mkdir(folder.c_str(), privateFolderMode);
 
     auto descriptor = FileDescriptor::open(folder, O_RDONLY | O_DIRECTORY);
     struct stat status = {};
@@ -52,7 +52,7 @@ FileDescriptor openPrivateFolder(boost::filesystem::path const& folder)
         errno = EACCES;
         return {};
     }
-    if ((status.st_mode & groupAndOthers) != 0 && ::fchmod(descriptor.get(), ownerOnly) != 0) {
+    if ((status.st_mode & groupAndOthers) != 0 && ::fchmod(descriptor.get(), privateFolderMode) != 0) {
         return {};
     }
     return descriptor;
