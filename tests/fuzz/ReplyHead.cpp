@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 
     auto const head = collector.take();
     FUZZ_CHECK(head.status >= 200 && head.status <= 999);
+    FUZZ_CHECK(isClean(head.reason));
     std::size_t held = head.reason.size();
     std::string coding;
     for (auto const& [name, value] : head.headers) {

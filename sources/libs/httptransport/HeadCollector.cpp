@@ -1,5 +1,6 @@
 #include "libs/httptransport/HeadCollector.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qv::httptransport {
@@ -26,6 +27,16 @@ std::string_view trimmed(std::string_view text)
         return {};
     }
     return text.substr(first, text.find_last_not_of(whitespace) - first + 1);
+}
+
+/// A CR, LF or NUL inside a field means nothing, and a value that kept it could break a request that sends it back, as
+/// an entity tag is: each becomes a space.
+std::string fieldText(std::string_view text)
+{
+    std::string field{text};
+    std::ranges::replace_if(
+        field, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return field;
 }
 
 bool isDigit(char character)
@@ -58,12 +69,13 @@ std::optional<std::pair<int, std::string>> parseStatusLine(std::string_view line
     if (status < lowestStatus) {
         return std::nullopt;
     }
-    return std::pair{status, std::string{trimmed(rest.substr(digits))}};
+    return std::pair{status, fieldText(trimmed(rest.substr(digits)))};
 }
 
 HeadCollector::Step HeadCollector::feed(std::string_view line)
 {
-    if (line.size() > limit - m_received) {
+    // Once past the limit, it stays there.
+    if (m_received > limit || line.size() > limit - m_received) {
         m_received = limit + 1;
         return Step::TooLarge;
     }
@@ -87,16 +99,16 @@ HeadCollector::Step HeadCollector::feed(std::string_view line)
         if (!m_head.headers.empty()) {
             auto& value = m_head.headers.back().value;
             value += ' ';
-            value += trimmed(content);
+            value += fieldText(trimmed(content));
         }
         return Step::More;
     }
     auto const colon = content.find(':');
-    if (colon == std::string_view::npos || trimmed(content.substr(0, colon)).empty()) {
+    auto const name = trimmed(content.substr(0, std::min(colon, content.size())));
+    if (colon == std::string_view::npos || name.empty() || fieldText(name) != name) {
         return Step::More;
     }
-    m_head.headers.push_back(
-        {std::string{trimmed(content.substr(0, colon))}, std::string{trimmed(content.substr(colon + 1))}});
+    m_head.headers.push_back({std::string{name}, fieldText(trimmed(content.substr(colon + 1)))});
     return Step::More;
 }
 
