@@ -41,6 +41,7 @@ public:
         std::optional<int> failureStatus;
         bool holding = false;
         std::optional<HostileReply> hostileReply;
+        std::size_t hostileReplies = 0;
     };
 
     explicit Server(TrackingService& service)
@@ -77,12 +78,14 @@ public:
 
 private:
     /// The controls stay within reach whatever the service answers.
-    std::optional<HostileReply> hostileReplyTo(std::string const& head) const
+    std::optional<HostileReply> hostileReplyTo(std::string const& head)
     {
         if (requestPath(head).starts_with("/control/")) {
             return std::nullopt;
         }
-        return read(&State::hostileReply);
+        std::scoped_lock const lock(m_mutex);
+        m_state.hostileReplies += m_state.hostileReply ? 1 : 0;
+        return m_state.hostileReply;
     }
 
     void routeService(TrackingService const& service)
@@ -115,6 +118,9 @@ private:
                                                      : serviceUnavailable);
         });
         m_http.routes().Post("/control/hold", [&service](Request const&, Response&) { service.hold(); });
+        m_http.routes().Get("/control/hostile", [this](Request const&, Response& response) {
+            response.set_content(std::to_string(read(&State::hostileReplies)), "application/json");
+        });
         m_http.routes().Post("/control/hostile", [&service](Request const& request, Response&) {
             if (request.has_param("chunk")) {
                 service.answerWithOneHugeChunk(std::stoull(request.get_param_value("chunk")));

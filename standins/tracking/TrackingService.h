@@ -20,6 +20,7 @@ namespace standins::tracking {
 ///     POST /control/fail         `fail(503)`, or with "?status=N" that status
 ///     POST /control/hold         `hold()`
 ///     POST /control/hostile      `answerWithEndlessHeaders()`, or with "?chunk=N" `answerWithOneHugeChunk(N)`
+///     GET  /control/hostile      how many requests got such an answer
 ///     POST /control/recover      `recover()`
 class TrackingService
 {
