@@ -4,14 +4,13 @@
 #include "sdk/HttpStatusCodeException.h"
 #include "sdk/SessionImpl.h"
 #include "sdk/endpoints/RefreshTokenTaskImpl.h"
-#include "sdk/http/ReplyLimits.h"
 
 #include "libs/httptransport/Exchange.h"
 
-#include <fmt/format.h>
-
 #include <cerrno>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace qv::cloud::sdk {
