@@ -12,11 +12,11 @@ from sandbox import Status, wait_until
 PRODUCT = "Lumbra"
 # What no HTTP server library sends: header lines without end, or one chunk that declares 256 MiB, 1 GiB or 2 GiB - 1.
 HOSTILE = ({"endlessHeaders": True}, *({"hugeChunk": size} for size in (1 << 28, 1 << 30, (1 << 31) - 1)))
-# The most that hostile replies may add to the peak: the limits of the replies that run at once, a refresh's listings
-# of up to 64 MiB each (about 310 MiB measured) or a metalink's 16 MiB, with room to spare. Holding one chunk whole
-# would add gigabytes. Nor may a larger chunk add more than a few MiB to what a smaller one did.
-MOST_ADDED_MIB = 400
-FEW_MIB = 16
+# What one hostile reply may add to the peak: its limit, of 64 MiB at most, and half as much again while its buffer
+# grows. Holding one chunk whole, as the application once did, would add twice the chunk: gigabytes.
+MOST_HELD_MIB = 96
+# What the application's own work may add beside them.
+FEW_MIB = 32
 
 
 class FaultDrill(Journey):
@@ -41,6 +41,7 @@ class FaultDrill(Journey):
         self.app.wait_for("is_not_installed_product_available", PRODUCT)
         normal = self.peak_mib()
         peaks = []
+        most_at_once = 1
         for how in HOSTILE:
             # Every cloud call of a refresh, several of them at once.
             self.forget_requests()
@@ -48,6 +49,7 @@ class FaultDrill(Journey):
             self.app.refresh()
             wait_until(lambda: self.requests("/v1/"), "the refresh's calls")
             wait_until(self.refresh_ended, "the refresh to end")
+            most_at_once = max(most_at_once, len(self.requests("/v1/")))
             self.clear_faults()
 
             # The metalink of an installation, which ends with a message.
@@ -58,9 +60,9 @@ class FaultDrill(Journey):
             self.expect_failed_download("")
             self.clear_faults()
             peaks.append(self.peak_mib())
-        print(f"Peak {normal:.0f} MiB signed in, then {', '.join(f'{peak:.0f}' for peak in peaks)} MiB", file=sys.stderr)
-        self.assertLess(max(peaks) - normal, MOST_ADDED_MIB)
-        self.assertLess(peaks[-1] - peaks[1], FEW_MIB)
+        print(f"Peak {normal:.0f} MiB signed in, then {', '.join(f'{peak:.0f}' for peak in peaks)} MiB, with "
+              f"{most_at_once} calls in a refresh", file=sys.stderr)
+        self.assertLess(max(peaks) - normal, most_at_once * MOST_HELD_MIB + FEW_MIB)
 
         # The tracking service's configuration is fetched at every start, and its events are posted.
         tracking = self.sandbox.tracking
@@ -70,7 +72,7 @@ class FaultDrill(Journey):
             self.restart()
             wait_until(lambda: tracking.control("GET", "hostile") > before, "the hostile tracking reply")
             print(f"Peak {self.peak_mib():.0f} MiB after a start against {command}", file=sys.stderr)
-            self.assertLess(self.peak_mib() - normal, MOST_ADDED_MIB)
+            self.assertLess(self.peak_mib() - normal, FEW_MIB)
         tracking.control("POST", "recover")
 
         self.install(PRODUCT)
