@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -101,6 +102,10 @@ void setTrust(CURL* handle)
 
 class Transfer;
 
+/// Set once the engine has begun to close, at the process's end: from then on nothing new is sent. Trivial, so that it
+/// outlasts the engine's own destruction.
+std::atomic<bool> g_closed = false;
+
 /// The one thread that runs every exchange, over one multi handle that only it touches.
 class Engine
 {
@@ -141,6 +146,7 @@ private:
 
     ~Engine()
     {
+        g_closed = true;
         {
             std::scoped_lock const lock{m_mutex};
             m_stopping = true;
@@ -194,7 +200,19 @@ public:
     Transfer(Transfer const&) = delete;
     Transfer& operator=(Transfer const&) = delete;
 
-    void cancel() override { Engine::instance().cancel(weak_from_this()); }
+    void cancel() override
+    {
+        if (!g_closed) {
+            Engine::instance().cancel(weak_from_this());
+        }
+    }
+
+    /// Lets go of the receiver and the handle without a word to the receiver.
+    void drop()
+    {
+        auto const receiver = std::exchange(m_receiver, {});
+        release();
+    }
 
     [[nodiscard]] CURL* handle() const { return m_handle; }
 
@@ -398,6 +416,19 @@ void Engine::run()
             cancelled.swap(m_cancelled);
             stopping = m_stopping;
         }
+        if (stopping) {
+            // The process is ending, and what would receive the outcomes may be gone: they are dropped unheard, as
+            // the exchanges are.
+            for (auto const& [handle, transfer] : m_active) {
+                curl_multi_remove_handle(m_multi, handle);
+                transfer->drop();
+            }
+            m_active.clear();
+            for (auto const& transfer : added) {
+                transfer->drop();
+            }
+            return;
+        }
         for (auto& transfer : added) {
             auto* const handle = transfer->handle();
             transfer->startClock();
@@ -412,12 +443,6 @@ void Engine::run()
             if (auto const transfer = weak.lock(); transfer && m_active.contains(transfer->handle())) {
                 finish(transfer->handle(), Outcome::Kind::Cancelled, "Cancelled");
             }
-        }
-        if (stopping) {
-            while (!m_active.empty()) {
-                finish(m_active.begin()->first, Outcome::Kind::Cancelled, "The transport is closing");
-            }
-            return;
         }
 
         int running = 0;
@@ -470,6 +495,9 @@ void Engine::finish(CURL* handle, Outcome::Kind kind, std::string message)
 
 std::shared_ptr<Exchange> send(Request request, Receiver receiver)
 {
+    if (g_closed) {
+        throw std::runtime_error{"The transport has closed"};
+    }
     auto& engine = Engine::instance();
     auto transfer = std::make_shared<Transfer>(std::move(request), std::move(receiver));
     engine.add(transfer);

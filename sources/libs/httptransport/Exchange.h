@@ -73,7 +73,8 @@ public:
 };
 
 /// Sends `request` and hands the reply to `receiver`. Throws `std::invalid_argument` for an address that is not http or
-/// https, and for a header that holds a line break or a NUL, before anything is sent.
+/// https, and for a header that holds a line break or a NUL, before anything is sent, and `std::runtime_error` once
+/// the transport has closed at the process's end. Exchanges still under way then are dropped without an end.
 [[nodiscard]] std::shared_ptr<Exchange> send(Request request, Receiver receiver);
 
 /// Starts the transport's thread now, so that it outlives a caller that is a static of its own.
