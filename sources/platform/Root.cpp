@@ -1,5 +1,6 @@
 #include "platform/Root.h"
 
+#include "platform/SystemLog.h"
 #include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace qv::platform {
@@ -22,6 +25,7 @@ namespace {
 constexpr auto rootVariable = "PORTAVO_ROOT";
 constexpr auto defaultSearchPath = "/usr/bin:/bin:/usr/sbin:/sbin";
 constexpr mode_t privateToUser = 0700;
+constexpr auto privateFolderPrefix = "Portavo-";
 
 struct FolderPlace
 {
@@ -118,6 +122,36 @@ void moveUserFolder(char const* homeVariable, std::string const& defaultHome, ch
     }
 }
 
+std::nullopt_t refusedTemporaryFolder(fs::path const& folder, std::string_view reason)
+{
+    writeSystemLog(LogPriority::Error,
+                   "Refused " + folder.string() + " as the temporary folder: " + std::string(reason));
+    return std::nullopt;
+}
+
+/// The user's own folder in a shared one. Others may make names there before us, so a name that is there is used only
+/// when it is a folder of ours that nobody else may enter; the sticky bit keeps others from replacing it afterwards.
+std::optional<fs::path> privateFolderIn(fs::path const& shared)
+{
+    auto const folder = shared / (privateFolderPrefix + std::to_string(::geteuid()));
+    ::mkdir(folder.c_str(), privateToUser);
+
+    struct stat status = {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return refusedTemporaryFolder(folder, std::strerror(errno));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return refusedTemporaryFolder(folder, "it is no folder");
+    }
+    if (status.st_uid != ::geteuid()) {
+        return refusedTemporaryFolder(folder, "it belongs to another user");
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return refusedTemporaryFolder(folder, "others may enter it");
+    }
+    return folder;
+}
+
 } // namespace
 
 fs::path root()
@@ -148,27 +182,35 @@ std::optional<fs::path> temporaryFolder()
     ::mkdir(folder.c_str(), privateToUser);
 
     struct stat status = {};
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
-        return std::nullopt;
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return refusedTemporaryFolder(folder, "it is no folder");
     }
-    // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close.
+    // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close: ours lies inside it.
     if ((status.st_mode & S_ISVTX) != 0) {
-        return std::nullopt;
+        return privateFolderIn(folder);
+    }
+    if (status.st_uid != ::geteuid()) {
+        return refusedTemporaryFolder(folder, "it belongs to another user");
     }
     if ((status.st_mode & ALLPERMS) != privateToUser && ::chmod(folder.c_str(), privateToUser) != 0) {
-        return std::nullopt;
+        return refusedTemporaryFolder(folder, std::strerror(errno));
     }
     return folder;
 }
 
-void useRootTools()
+bool useRootTools()
 {
-    setVariable("TMPDIR", temporaryFolder().value_or(systemPath("/tmp")).string());
+    // Without a private folder, child processes keep the one they had rather than a shared one that we refused.
+    auto const temporary = temporaryFolder();
+    if (temporary) {
+        setVariable("TMPDIR", temporary->string());
+    }
 
     auto const tools = systemPath("/usr/bin").string() + ':' + systemPath("/usr/sbin").string() + ':';
     if (auto const searchPath = variable("PATH", defaultSearchPath); !searchPath.starts_with(tools)) {
         setVariable("PATH", tools + searchPath);
     }
+    return temporary.has_value();
 }
 
 bool enterRoot()
@@ -188,9 +230,9 @@ bool enterRoot()
     moveUserFolder("XDG_DATA_HOME", hostHome() + "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share",
                    standardFolder(StandardFolder::UserApplicationSupport));
     setVariable("XDG_CACHE_HOME", standardFolder(StandardFolder::UserCaches).string());
-    useRootTools();
+    auto const temporary = useRootTools();
 
-    return temporaryFolder() && writeUserFolders(preferences) && complete;
+    return temporary && writeUserFolders(preferences) && complete;
 }
 
 } // namespace qv::platform

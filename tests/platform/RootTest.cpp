@@ -1,12 +1,20 @@
 #include "platform/Root.h"
 
+#include "platform/SystemLog.h"
+
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <functional>
 #include <list>
+#include <string>
 
 namespace qv::platform {
 namespace {
@@ -48,6 +56,85 @@ TEST(Root, TemporaryFolderIsPrivateAndNeverALink)
     fs::rename(root / "tmp", root / "elsewhere");
     fs::create_symlink(root / "elsewhere", root / "tmp");
     EXPECT_EQ(temporaryFolder(), std::nullopt);
+}
+
+/// A root whose "/tmp" is the system's shared one, where another user may have made our names first.
+struct SharedTemporaryFolder : testing::Test
+{
+    static constexpr uid_t anotherUser = 65534;
+
+    SharedTemporaryFolder()
+    {
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+    }
+
+    /// Made by the other user, as a user who may write to the shared folder can.
+    fs::path plantFolder(std::string const& name) const
+    {
+        auto const planted = shared / name;
+        fs::create_directories(planted / "Contents");
+        test::writeFile(planted / "Contents/theirs", "");
+        for (auto const& path : {planted, planted / "Contents", planted / "Contents/theirs"}) {
+            EXPECT_EQ(::lchown(path.c_str(), anotherUser, anotherUser), 0) << path;
+        }
+        return planted;
+    }
+
+    ScopedEnvironment temporaryVariable{"TMPDIR", std::nullopt};
+    ScopedEnvironment searchPath{"PATH", std::getenv("PATH")};
+    test::TemporaryRoot root;
+    fs::path shared = root / "tmp";
+    fs::path own = shared / ("Portavo-" + std::to_string(::geteuid()));
+};
+
+TEST_F(SharedTemporaryFolder, GivesAPrivateFolderOfOurOwnInIt)
+{
+    auto const updater = plantFolder("Portavo Updater.app");
+
+    EXPECT_EQ(temporaryFolder(), own);
+    EXPECT_EQ(temporaryFolder(), own);
+    EXPECT_EQ(fs::symlink_status(own).type(), fs::directory_file);
+    EXPECT_EQ(fs::status(own).permissions(), fs::owner_all);
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms(01777)) << "the shared folder is not ours to close";
+    EXPECT_TRUE(exists(updater / "Contents/theirs"));
+}
+
+TEST_F(SharedTemporaryFolder, RefusesAPrivateFolderThatIsNotOursAlone)
+{
+    struct Case
+    {
+        char const* planted;
+        std::function<void(fs::path const&)> make;
+        char const* reason;
+    };
+    auto const elsewhere = root / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::owner_all);
+    std::array const cases{
+        Case{"a folder of another user", [&](auto const&) { plantFolder(own.filename().string()); },
+             "it belongs to another user"},
+        Case{"a link to a folder of ours", [&](auto const& path) { fs::create_directory_symlink(elsewhere, path); },
+             "it is no folder"},
+        Case{"a file", [](auto const& path) { test::writeFile(path, ""); }, "it is no folder"},
+        Case{"a folder of ours that others may enter",
+             [](auto const& path) {
+                 fs::create_directory(path);
+                 fs::permissions(path, fs::perms(0777));
+             },
+             "others may enter it"},
+    };
+    for (auto const& [planted, make, reason] : cases) {
+        SCOPED_TRACE(planted);
+        make(own);
+
+        EXPECT_EQ(temporaryFolder(), std::nullopt);
+        EXPECT_FALSE(useRootTools());
+        EXPECT_NE(fs::temp_directory_path(), shared);
+        EXPECT_THAT(test::readFile(systemLogFile()),
+                    testing::HasSubstr("Refused " + own.string() + " as the temporary folder: " + reason));
+        fs::remove_all(own);
+    }
 }
 
 TEST(Root, EnteringItPointsTheEnvironmentThereAndCanBeRepeated)
