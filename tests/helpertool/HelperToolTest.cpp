@@ -925,6 +925,43 @@ TEST_F(HelperToolBoundary, HandsEachOptionToTarAsItsWordsAndRunsNothingThatTheyS
     EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
 }
 
+TEST_F(HelperToolBoundary, CopiesASparseFileWithItsHoles)
+{
+    constexpr off_t size = 256 << 20;
+    constexpr std::array<off_t, 3> written{0, 100 << 20, size - 4};
+    auto const empty = root / "empty";
+    auto const pieces = root / "pieces";
+    for (auto const& file : {empty, pieces}) {
+        platform::FileDescriptor const sparse(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        ASSERT_EQ(::ftruncate(sparse.get(), size), 0);
+        if (file == pieces) {
+            for (auto const offset : written) {
+                ASSERT_EQ(::pwrite(sparse.get(), "data", 4, offset), 4);
+            }
+        }
+    }
+    auto const blocksOf = [](fs::path const& file) {
+        struct stat status = {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        return status.st_blocks;
+    };
+
+    for (auto const& source : {empty, pieces}) {
+        auto const copy = destination / source.filename();
+        EXPECT_EQ(ask(toXPCObject(CopyFileRequest{source.string(), copy.string()})), yes);
+        EXPECT_EQ(fs::file_size(copy), static_cast<std::uintmax_t>(size));
+        EXPECT_LE(blocksOf(copy), blocksOf(source)) << source;
+    }
+    EXPECT_EQ(blocksOf(destination / "empty"), 0);
+    platform::FileDescriptor const copy(::open((destination / "pieces").c_str(), O_RDONLY | O_CLOEXEC));
+    for (auto const offset : written) {
+        std::array<char, 6> around{};
+        EXPECT_EQ(::pread(copy.get(), around.data(), around.size(), std::max<off_t>(offset - 1, 0)),
+                  offset == size - 4 ? 5 : 6);
+        EXPECT_EQ(std::string(around.data(), 5), offset == 0 ? "data\0"s : "\0data"s) << offset;
+    }
+}
+
 TEST_F(HelperToolBoundary, FollowsNoLinkBelowTheFolderThatARequestNames)
 {
     test::writeFile(root / "new", "new");
