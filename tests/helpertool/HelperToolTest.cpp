@@ -925,6 +925,44 @@ TEST_F(HelperToolBoundary, HandsEachOptionToTarAsItsWordsAndRunsNothingThatTheyS
     EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
 }
 
+TEST_F(HelperToolBoundary, RunsTarWithNoOptionButTheInstallersOwn)
+{
+    useRealTar();
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "file", "file");
+    auto const payload = payloadOf(tree.parent_path());
+    // What tar would run to decompress the payload.
+    auto const program = test::writeFile(root / "program", "#!/bin/sh\ntouch '" + path("ran") + "'\nexec gzip -dc\n");
+    fs::permissions(program, fs::perms::owner_all);
+
+    // tar works in a folder five levels below the root, and the root's own name holds a blank.
+    std::string const fromTarsFolder = "../../../../../";
+    std::vector<std::vector<std::string>> const refused{
+        {"--strip-components 2", "--use-compress-program=" + fromTarsFolder + "program"},
+        {"--strip-components 2", "-C " + fromTarsFolder + "outside"},
+        {"-C", fromTarsFolder + "outside", "--strip-components 2"},
+        {"--strip-components 2 -P"},
+        {"--strip-components"},
+        {"--strip-components 129"},
+        {"--strip-components -1"},
+        {"--strip-components=2"},
+    };
+    for (auto const& options : refused) {
+        EXPECT_EQ(extract(payload, options), no) << testing::PrintToString(options);
+    }
+    EXPECT_FALSE(exists(root / "ran"));
+    expectOutsideUnchanged();
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_THAT(systemLog(),
+                HasSubstr("<Error>: error: " + payload.string() + R"(: tar is not run with the option "-C")"));
+
+    for (std::vector<std::string> const& options :
+         {std::vector<std::string>{"--strip-components 2"}, std::vector<std::string>{" --strip-components\t", "2 "}}) {
+        EXPECT_EQ(extract(payload, options), yes) << testing::PrintToString(options);
+        EXPECT_EQ(test::readFile(destination / "file"), "file");
+    }
+}
+
 TEST_F(HelperToolBoundary, CopiesASparseFileWithItsHoles)
 {
     constexpr off_t size = 256 << 20;
