@@ -470,6 +470,48 @@ TEST_F(HelperTool, EachFailureBeforeTheInstallerHasItsCode)
                                    HasSubstr("<Error>: Could not open STDERR file for writing")));
 }
 
+TEST_F(HelperTool, HandsTheInstallerThePackageThatItCheckedWhateverItsPathLeadsToLater)
+{
+    auto const elsewhere = test::writeFile(root / "elsewhere/a.pkg", "elsewhere").parent_path();
+    std::vector<std::pair<char const*, std::function<void(fs::path const&)>>> const swaps{
+        {"the package",
+         [](fs::path const& package) {
+             fs::rename(package, package.string() + ".checked");
+             test::writeFile(package, "elsewhere");
+         }},
+        {"a folder on its way",
+         [&](fs::path const& package) {
+             auto const folder = package.parent_path();
+             fs::rename(folder, folder.string() + ".checked");
+             fs::create_directory_symlink(elsewhere, folder);
+         }},
+    };
+    for (auto const& [swapped, swap] : swaps) {
+        SCOPED_TRACE(swapped);
+        fs::remove_all(root / "Volumes");
+        fs::remove(root / "go");
+        test::installScriptedTool("/usr/sbin/installer", untilReleased() + R"(; cat "$2" >"$PORTAVO_ROOT/read")");
+        auto request = installRequest();
+        request.pkg = test::writeFile(root / "Volumes/Medium/Installers/a.pkg", "checked").string();
+
+        auto installed = send(connection, toXPCObject(request));
+        // Made once the package has been checked, and before the installer is started.
+        auto const pipe = openPipe();
+        swap(request.pkg);
+        release();
+        EXPECT_EQ(installed.get(), code(0));
+        EXPECT_EQ(test::readFile(root / "read"), "checked");
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("from " + path("Volumes/Medium/Installers/a.pkg")));
+
+    ASSERT_EQ(::mkfifo(path("pipe.pkg").c_str(), 0666), 0) << "a pipe that nobody writes to would keep it waiting";
+    auto request = installRequest();
+    for (auto const* notAPackage : {"Volumes", "pipe.pkg"}) {
+        request.pkg = path(notAPackage);
+        EXPECT_EQ(ask(toXPCObject(request)), code(4)) << notAPackage;
+    }
+}
+
 TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput)
 {
     test::installScriptedTool("/usr/sbin/installer", "echo installer; " + untilReleased() + "; touch done");
