@@ -7,10 +7,11 @@
 #include "platform/files/Files.h"
 #include "platform/files/NamedPipe.h"
 #include "platform/files/RegularFile.h"
+#include "platform/process/Shell.h"
 
-#include <boost/filesystem/operations.hpp>
-
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 namespace qv::cloud::helper {
@@ -42,10 +43,13 @@ InstallCode fail(InstallCode code, std::string_view text)
     return code;
 }
 
-InstallCode runInstaller(RunInstallerRequest const& request, StreamRedirection& output, StreamRedirection& errors)
+InstallCode runInstaller(RunInstallerRequest const& request, platform::FileDescriptor const& package,
+                         StreamRedirection& output, StreamRedirection& errors)
 {
-    auto const commandLine = assembleInstallerCommand(request);
-    writeSystemLog(LogPriority::Notice, "Installing (" + commandLine + ')');
+    auto handedOn = request;
+    handedOn.pkg = platform::handedOnFileName();
+    auto const commandLine = assembleInstallerCommand(handedOn);
+    writeSystemLog(LogPriority::Notice, "Installing (" + commandLine + ") from " + request.pkg);
 
     if (!platform::createNamedPipe(request.fifoOutName)) {
         return fail(InstallCode::CannotCreatePipe, "Could not create STDOUT fifo");
@@ -64,17 +68,23 @@ InstallCode runInstaller(RunInstallerRequest const& request, StreamRedirection& 
     if (!errors.redirectTo(std::move(errorFile))) {
         return fail(InstallCode::CannotRedirectErrors, "Could not redirect STDERR");
     }
-    return runCommand(commandLine) ? InstallCode::Success : InstallCode::InstallerFailed;
+    return runCommand(commandLine, package) ? InstallCode::Success : InstallCode::InstallerFailed;
 }
 
 InstallCode install(RunInstallerRequest const& request, StreamRedirection& output, StreamRedirection& errors)
 {
-    boost::system::error_code ignored;
-    if (!boost::filesystem::exists(request.pkg, ignored)) {
+    // The installer reads the package that was examined here, through our descriptor of it: what its path leads to
+    // later, a package or a link that somebody put in its place meanwhile, has no say.
+    auto const package = platform::openRegularFile(request.pkg);
+    if (!package) {
+        writeSystemLog(LogPriority::Error,
+                       "error: " + request.pkg + ": "
+                           + (errno == EINVAL || errno == EISDIR ? "it is not a plain file"
+                                                                 : std::generic_category().message(errno)));
         return InstallCode::PackageNotFound;
     }
     try {
-        return runInstaller(request, output, errors);
+        return runInstaller(request, package, output, errors);
     } catch (std::exception const&) {
         return fail(InstallCode::UnexpectedFailure, "An unknown error occurred while installing " + request.pkg);
     }

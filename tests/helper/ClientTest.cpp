@@ -143,7 +143,7 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     client.remove(root / "folder", false, collect);
     client.defaultsWrite("domain", "key", "text", collect);
     client.defaultsWrite("domain", "key", 1, collect);
-    client.extractArchive(root / "file", "one", {"-z"}, collect);
+    client.extractArchive(root / "file", "one", {"--strip-components 2"}, collect);
     client.expandPackage("source", "destination", collect);
 
     EXPECT_FALSE(client.copyFileSync(root / "file", root / "folder/copy", false));
@@ -153,7 +153,7 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     EXPECT_FALSE(client.createDirSync(root / "cut\0short"s));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", "more"));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", 2));
-    EXPECT_TRUE(client.extractArchiveSync(root / "file", "two", {"-z"}));
+    EXPECT_TRUE(client.extractArchiveSync(root / "file", "two", {"--strip-components 2"}));
     EXPECT_TRUE(client.expandPackageSync("source", "destination"));
     platform::setMainThreadDispatcher({});
 
@@ -162,7 +162,7 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
         task();
     }
     EXPECT_THAT(results, ElementsAre(true, true, false, true, true, true, true));
-    auto const tar = "xvf --no-same-owner --no-same-permissions\n"s;
+    auto const tar = "xvf 2 --no-same-owner\n"s;
     EXPECT_EQ(test::readFile(root / "calls"), "write -string text\nwrite -integer 1\n" + tar
                                                   + "--expand  \n"
                                                     "write -string more\nwrite -integer 2\n"

@@ -470,6 +470,48 @@ TEST_F(HelperTool, EachFailureBeforeTheInstallerHasItsCode)
                                    HasSubstr("<Error>: Could not open STDERR file for writing")));
 }
 
+TEST_F(HelperTool, HandsTheInstallerThePackageThatItCheckedWhateverItsPathLeadsToLater)
+{
+    auto const elsewhere = test::writeFile(root / "elsewhere/a.pkg", "elsewhere").parent_path();
+    std::vector<std::pair<char const*, std::function<void(fs::path const&)>>> const swaps{
+        {"the package",
+         [](fs::path const& package) {
+             fs::rename(package, package.string() + ".checked");
+             test::writeFile(package, "elsewhere");
+         }},
+        {"a folder on its way",
+         [&](fs::path const& package) {
+             auto const folder = package.parent_path();
+             fs::rename(folder, folder.string() + ".checked");
+             fs::create_directory_symlink(elsewhere, folder);
+         }},
+    };
+    for (auto const& [swapped, swap] : swaps) {
+        SCOPED_TRACE(swapped);
+        fs::remove_all(root / "Volumes");
+        fs::remove(root / "go");
+        test::installScriptedTool("/usr/sbin/installer", untilReleased() + R"(; cat "$2" >"$PORTAVO_ROOT/read")");
+        auto request = installRequest();
+        request.pkg = test::writeFile(root / "Volumes/Medium/Installers/a.pkg", "checked").string();
+
+        auto installed = send(connection, toXPCObject(request));
+        // Made once the package has been checked, and before the installer is started.
+        auto const pipe = openPipe();
+        swap(request.pkg);
+        release();
+        EXPECT_EQ(installed.get(), code(0));
+        EXPECT_EQ(test::readFile(root / "read"), "checked");
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("from " + path("Volumes/Medium/Installers/a.pkg")));
+
+    ASSERT_EQ(::mkfifo(path("pipe.pkg").c_str(), 0666), 0) << "a pipe that nobody writes to would keep it waiting";
+    auto request = installRequest();
+    for (auto const* notAPackage : {"Volumes", "pipe.pkg"}) {
+        request.pkg = path(notAPackage);
+        EXPECT_EQ(ask(toXPCObject(request)), code(4)) << notAPackage;
+    }
+}
+
 TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput)
 {
     test::installScriptedTool("/usr/sbin/installer", "echo installer; " + untilReleased() + "; touch done");
@@ -923,6 +965,81 @@ TEST_F(HelperToolBoundary, HandsEachOptionToTarAsItsWordsAndRunsNothingThatTheyS
     EXPECT_EQ(test::readFile(destination / "file"), "file");
     EXPECT_FALSE(exists(root / "X"));
     EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
+}
+
+TEST_F(HelperToolBoundary, RunsTarWithNoOptionButTheInstallersOwn)
+{
+    useRealTar();
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "file", "file");
+    auto const payload = payloadOf(tree.parent_path());
+    // What tar would run to decompress the payload.
+    auto const program = test::writeFile(root / "program", "#!/bin/sh\ntouch '" + path("ran") + "'\nexec gzip -dc\n");
+    fs::permissions(program, fs::perms::owner_all);
+
+    // tar works in a folder five levels below the root, and the root's own name holds a blank.
+    std::string const fromTarsFolder = "../../../../../";
+    std::vector<std::vector<std::string>> const refused{
+        {"--strip-components 2", "--use-compress-program=" + fromTarsFolder + "program"},
+        {"--strip-components 2", "-C " + fromTarsFolder + "outside"},
+        {"-C", fromTarsFolder + "outside", "--strip-components 2"},
+        {"--strip-components 2 -P"},
+        {"--strip-components"},
+        {"--strip-components 129"},
+        {"--strip-components -1"},
+        {"--strip-components=2"},
+    };
+    for (auto const& options : refused) {
+        EXPECT_EQ(extract(payload, options), no) << testing::PrintToString(options);
+    }
+    EXPECT_FALSE(exists(root / "ran"));
+    expectOutsideUnchanged();
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_THAT(systemLog(),
+                HasSubstr("<Error>: error: " + payload.string() + R"(: tar is not run with the option "-C")"));
+
+    for (std::vector<std::string> const& options :
+         {std::vector<std::string>{"--strip-components 2"}, std::vector<std::string>{" --strip-components\t", "2 "}}) {
+        EXPECT_EQ(extract(payload, options), yes) << testing::PrintToString(options);
+        EXPECT_EQ(test::readFile(destination / "file"), "file");
+    }
+}
+
+TEST_F(HelperToolBoundary, CopiesASparseFileWithItsHoles)
+{
+    constexpr off_t size = 256 << 20;
+    constexpr std::array<off_t, 3> written{0, 100 << 20, size - 4};
+    auto const empty = root / "empty";
+    auto const pieces = root / "pieces";
+    for (auto const& file : {empty, pieces}) {
+        platform::FileDescriptor const sparse(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        ASSERT_EQ(::ftruncate(sparse.get(), size), 0);
+        if (file == pieces) {
+            for (auto const offset : written) {
+                ASSERT_EQ(::pwrite(sparse.get(), "data", 4, offset), 4);
+            }
+        }
+    }
+    auto const blocksOf = [](fs::path const& file) {
+        struct stat status = {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        return status.st_blocks;
+    };
+
+    for (auto const& source : {empty, pieces}) {
+        auto const copy = destination / source.filename();
+        EXPECT_EQ(ask(toXPCObject(CopyFileRequest{source.string(), copy.string()})), yes);
+        EXPECT_EQ(fs::file_size(copy), static_cast<std::uintmax_t>(size));
+        EXPECT_LE(blocksOf(copy), blocksOf(source)) << source;
+    }
+    EXPECT_EQ(blocksOf(destination / "empty"), 0);
+    platform::FileDescriptor const copy(::open((destination / "pieces").c_str(), O_RDONLY | O_CLOEXEC));
+    for (auto const offset : written) {
+        std::array<char, 6> around{};
+        EXPECT_EQ(::pread(copy.get(), around.data(), around.size(), std::max<off_t>(offset - 1, 0)),
+                  offset == size - 4 ? 5 : 6);
+        EXPECT_EQ(std::string(around.data(), 5), offset == 0 ? "data\0"s : "\0data"s) << offset;
+    }
 }
 
 TEST_F(HelperToolBoundary, FollowsNoLinkBelowTheFolderThatARequestNames)

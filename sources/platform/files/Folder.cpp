@@ -77,11 +77,13 @@ std::string freshName(std::string const& prefix)
     return name;
 }
 
-bool copyBytes(int from, int to)
+/// Up to `length` bytes from where each descriptor stands. True also when the source ends sooner.
+bool copyRange(int from, int to, off_t length)
 {
     std::array<char, 1 << 16> buffer{};
-    for (;;) {
-        auto const count = detail::uninterrupted([&] { return ::read(from, buffer.data(), buffer.size()); });
+    while (length > 0) {
+        auto const wanted = static_cast<std::size_t>(std::min<off_t>(length, buffer.size()));
+        auto const count = detail::uninterrupted([&] { return ::read(from, buffer.data(), wanted); });
         if (count <= 0) {
             return count == 0;
         }
@@ -93,7 +95,37 @@ bool copyBytes(int from, int to)
             }
             written += step;
         }
+        length -= count;
     }
+    return true;
+}
+
+/// Copies `from`, from where it stands to its end, into the empty file `to`, and leaves a hole wherever the source has
+/// one: a sparse file, which may claim far more than it holds, takes no more of the disk in its copy than it does.
+bool copyBytes(int from, int to)
+{
+    struct stat status = {};
+    auto const start = ::lseek(from, 0, SEEK_CUR);
+    if (start < 0 || ::fstat(from, &status) != 0) {
+        return false;
+    }
+    auto const end = std::max(start, status.st_size);
+    for (auto offset = start; offset < end;) {
+        auto data = ::lseek(from, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            break;
+        }
+        // A file system that cannot tell its holes holds none that we could keep.
+        auto const hole = data < 0 ? end : ::lseek(from, data, SEEK_HOLE);
+        data = data < 0 ? offset : data;
+        if (hole < 0 || ::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data - start, SEEK_SET) < 0
+            || !copyRange(from, to, hole - data)) {
+            return false;
+        }
+        offset = hole > data ? hole : end;
+    }
+    // The copy ends where the source does, even in a hole.
+    return ::ftruncate(to, end - start) == 0;
 }
 
 /// Keeps the first error of a sequence of steps in `errno`, whatever the later clean-up steps do to it.

@@ -77,8 +77,9 @@ public:
 
     /// Writes what `source` holds from its current position under `name`, with `mode` less the process's mask. The
     /// bytes go to a new file with a temporary name first, which then replaces `name` at once, so that a link or
-    /// a file that is in the way is replaced rather than written through. With `replace` false, fails with EEXIST
-    /// when there is something under `name`.
+    /// a file that is in the way is replaced rather than written through. A hole in the source stays one in the copy,
+    /// which so takes no more of the disk than the source does. With `replace` false, fails with EEXIST when there is
+    /// something under `name`.
     [[nodiscard]] bool writeFile(std::string const& name, FileDescriptor const& source, bool replace,
                                  unsigned mode) const;
 
