@@ -34,6 +34,22 @@ class AccountJourney(Journey):
         self.sign_in()
         self.assertEqual([request["path"] for request in self.requests("/v1/auth/")], ["/v1/auth/token"])
 
+    def test_sign_out_stops_the_download_and_a_new_sign_in_fetches_it_once(self):
+        name = "Lumbra"
+        self.own(name)
+        self.start_signed_in()
+        self.download_a_part(name)
+
+        self.app.run("logout_user_from_api")
+        self.expect_list(Application.NOT_INSTALLED, [])
+        self.expect(lambda: self.processes("aria2c"), [])
+        self.expect(lambda: list(self.downloads.iterdir()), [])
+        self.assert_not_installed(name)
+
+        self.sign_in()
+        self.install(name)
+        self.expect(lambda: list(self.downloads.iterdir()), [])
+
     def test_create_an_account(self):
         def submit(email):
             form = dict(email=email, password=PASSWORD, firstName="Bo", lastName="Lind", eulaAccepted=True)

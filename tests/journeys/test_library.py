@@ -3,7 +3,7 @@ import stat
 from pathlib import Path
 
 from harness import Journey
-from sandbox import Application, Status
+from sandbox import Application, Status, wait_until
 
 _BATCH_SUCCEEDED = 2
 # One of the bundles whose media carry their libraries in parts, which are extracted rather than installed.
@@ -45,6 +45,38 @@ class LibraryJourney(Journey):
         self.expect(lambda: self.app.run("productBatchRelocation.state"), _BATCH_SUCCEEDED)
         self.expect(broken, [])
         self.assertEqual(self.expect_installed(libraries[1]), second)
+
+    def test_an_updated_product_moved_away_and_back_offers_no_update(self):
+        name = "Tambrel"
+        self.start_signed_in()
+        self.install(name)
+        self.cloud("POST", "releases", product=name, version="2.9.2")
+        self.refresh_and_wait()
+        self.expect(lambda: self.app.rows(Application.UPDATES, "version"), {name: "2.9.2"})
+        self.app.run("deploy_update", name)
+        self.app.wait_for("has_update_installation_finished", name)
+        folder = self.expect_installed(name, "2.9.2")
+
+        moved = folder.rename(self.sandbox.root / "Elsewhere")
+        self.refresh_and_wait()
+        self.expect(lambda: self.app.rows(Application.INSTALLED, "installDirBroken"), {name: True})
+        # Its version lies in the folder that is missing.
+        self.assertEqual(self.app.rows(Application.INSTALLED, "installedVersion"), {name: ""})
+        self.expect(lambda: self.app.rows(Application.UPDATES, "version"), {name: "2.9.1"})
+
+        self.app.run("productRelocation.relocateProduct", self.product(name)["upid"], "", str(moved), "", "")
+        self.expect(lambda: self.app.rows(Application.INSTALLED, "installedVersion"), {name: "2.9.2"})
+        self.refresh_and_wait()
+        self.expect(lambda: self.app.rows(Application.UPDATES), {})
+
+    def refresh_and_wait(self):
+        """A refresh is not allowed again until a second after it has ended."""
+        def allowed():
+            return self.app.run("applicationState.globalRefreshEnabled")
+
+        self.app.refresh()
+        wait_until(lambda: not allowed(), "the refresh to start")
+        wait_until(allowed, "the refresh to end")
 
     def test_add_a_library_from_a_folder(self):
         name = "Brennock Choirs"

@@ -134,6 +134,27 @@ void RealDeploymentOrchestrator::cancel(commons::UPID const& upid)
     }
 }
 
+void RealDeploymentOrchestrator::forgetAccount()
+{
+    {
+        std::scoped_lock const lock{m_delayedDeploymentsMutex};
+        m_delayedDeployments.clear();
+    }
+
+    auto const deployments = [this] {
+        std::scoped_lock const lock{m_activeDeploymentsMutex};
+        return m_activeDeployments;
+    }();
+    for (auto const& [upid, deployment] : deployments) {
+        if (isWithInstaller(upid)) {
+            continue;
+        }
+        // The entry names the downloads to cancel, so it goes only afterwards.
+        cancel(upid);
+        findAndRemoveActiveDeployment(upid);
+    }
+}
+
 void RealDeploymentOrchestrator::deployAll(ProductDownload::eType type, QVector<RelevantProduct> const& products)
 {
     Batch batch;
@@ -355,6 +376,27 @@ void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact c
     if (auto const type = findAndRemoveActiveDeployment(artifact.upid)) {
         logSuccess(*type, displayNameOf(m_pal, artifact.upid));
     }
+}
+
+/// Whether the product's installation has been queued with the installer and has not ended yet.
+bool RealDeploymentOrchestrator::isWithInstaller(commons::UPID const& upid) const
+{
+    auto const last = m_installations.get(upid);
+    if (last.kind != ProductInstallation::Kind::Installer) {
+        return false;
+    }
+    switch (last.status) {
+    case ProductInstallation::Status::None:
+        // Recorded a moment before it is queued.
+        return last.artifact.upid == upid;
+    case ProductInstallation::Status::Queued:
+    case ProductInstallation::Status::Active:
+        return true;
+    case ProductInstallation::Status::Success:
+    case ProductInstallation::Status::Failed:
+        return false;
+    }
+    return false;
 }
 
 /// The update of an installed product is deployed just like a full product from the cloud, so it takes that place.

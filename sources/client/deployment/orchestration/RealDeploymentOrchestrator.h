@@ -53,6 +53,11 @@ public:
     void pause(commons::UPID const& upid) override;
     void cancel(commons::UPID const& upid) override;
 
+    /// After a sign-out, while the downloads model still lists that account's downloads: cancels every download of a
+    /// deployment, which removes its partial file, and forgets those deployments and the delayed ones. A deployment
+    /// whose installation the installer has already taken goes on to its end, as it would if the window were closed.
+    void forgetAccount();
+
 Q_SIGNALS:
     void logStateChanged(qv::cloud::client::LogMessage const& message);
 
@@ -101,6 +106,8 @@ private:
     void triggerNextStepAfterProductInstallationChanged(commons::UPID const& upid, ProductInstallation const& before,
                                                         ProductInstallation const& after);
     void continueAfterInstallation(InstallableArtifact const& artifact);
+
+    [[nodiscard]] bool isWithInstaller(commons::UPID const& upid) const;
 
     RelevantFullProductDownloads downloadsOf(ProductDownload::eType type, commons::UPID const& upid) const;
     std::vector<commons::DownloadID> downloadIDsImpl(commons::UPID const& upid) const;

@@ -153,6 +153,24 @@ TEST_F(ListSynchronisation, OffersABrokenProductItsFullProductInsteadOfTheUpdate
     EXPECT_EQ(first(updatesList, List::StatusRole), List::FullProductDownloadQueuedStatus);
 }
 
+TEST_F(ListSynchronisation, ShowsNoVersionWhereTheInstalledOneCouldNotBeRead)
+{
+    change([&] {
+        installed.update(
+            {{upid, "Scanned name", {}, {QUrl::fromLocalFile("/Content"), InstallLocation::State::Broken}}});
+    });
+    EXPECT_EQ(first(installedList, List::VersionRole), "");
+    EXPECT_EQ(first(installedList, List::InstalledVersionRole), "");
+
+    change([&] {
+        test::offer(downloads, test::cloudDownload(upid, ProductDownload::FullProduct));
+        test::offer(downloads, test::cloudDownload(upid, ProductDownload::Update));
+    });
+    EXPECT_EQ(first(installedList, List::VersionRole), "2.0.0");
+    EXPECT_EQ(first(installedList, List::InstalledVersionRole), "");
+    EXPECT_EQ(first(updatesList, List::InstalledVersionRole), "");
+}
+
 TEST_F(ListSynchronisation, DropsTheRowOfAProductWhoseMediumIsGone)
 {
     change([&] { test::offer(downloads, test::mediumDownload(upid, "/Volumes/Disc")); });

@@ -144,6 +144,44 @@ TEST_F(Library, TellsAnUpdateFromAReinstallation)
     EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|true"));
 }
 
+TEST_F(Library, DrawsTheArrowOnlyTowardANewerVersionAndShowsAFullProductAsTheReinstallationThatItIs)
+{
+    struct Case
+    {
+        QString version;
+        List::eStatus status;
+        QString summary;
+        QString button;
+    };
+    // clang-format off
+    std::vector<Case> const cases{
+        {"1.10.0", List::UnknownStatus, "1.9.0 → 1.10.0 · 2.0 GB", "Update"},
+        {"1.8.0", List::UnknownStatus, "1.8.0 · 2.0 GB", "Reinstall"},
+        {"1.10.0", List::FullProductDownloadFailedStatus, "1.10.0 · 2.0 GB", "Retry"},
+        {"1.8.0", List::FullProductInstallSuccessStatus, "1.8.0 · 2.0 GB", ""},
+    };
+    // clang-format on
+
+    sivort.installedVersion = "1.9.0";
+    click("availableUpdatesButton");
+    for (auto const& expected : cases) {
+        SCOPED_TRACE(expected.summary.toStdString());
+        sivort.version = expected.version;
+        sivort.status = expected.status;
+        updates.set({sivort});
+
+        EXPECT_THAT(texts(), Contains(expected.summary));
+        EXPECT_EQ(texts().join('\n').contains("→"), expected.button == "Update");
+        if (expected.button.isEmpty()) {
+            EXPECT_THAT(buttonsIn("productView"), ElementsAre("Sivort"));
+            continue;
+        }
+        clickButton(expected.button);
+        auto const isReinstall = expected.button == "Update" ? "false" : "true";
+        EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|" + isReinstall));
+    }
+}
+
 TEST_F(Library, ReusedCardsNeverShowAnEarlierProduct)
 {
     notInstalled.set({product(2, "Lumbra"), sivort, product(3, "Tambrel")});
