@@ -11,6 +11,7 @@ from harness import ACCOUNT, PASSWORD, HeldInstaller, Journey, SmallDisk
 from sandbox import Status
 
 PRODUCT = "Lumbra"
+_METALINK_LIMIT = 16 * 1024 * 1024
 
 
 class FaultDrill(Journey):
@@ -108,6 +109,15 @@ class FaultDrill(Journey):
 
         self.install(PRODUCT)
         self.assert_resumed()
+
+    def test_metalink_larger_than_a_metalink_may_be(self):
+        self.start_signed_in()
+        self.fault("/v1/download/metalinks/", times=1, body="x" * (_METALINK_LIMIT + 1))
+        self.deploy(PRODUCT)
+        self.expect_failed_download("The answer of the download server could not be used.")
+        self.assertIn("larger than 16 MiB", self.sandbox.application_output.read_text())
+
+        self.install(PRODUCT)
 
     def test_tokens_expire_and_are_revoked(self):
         self.start_signed_in()
