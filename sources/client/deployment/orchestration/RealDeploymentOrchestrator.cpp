@@ -2,10 +2,12 @@
 
 #include "client/common/Conversions.h"
 #include "client/common/LoggingCategories.h"
+#include "client/common/RichText.h"
 #include "client/deployment/DisplayName.h"
 #include "client/deployment/diskspace/DiskSpaceChecker.h"
 #include "client/deployment/download/DownloadScheduler.h"
 #include "client/deployment/installation/InstallerManager.h"
+#include "client/deployment/installation/InstallerQueue.h"
 #include "client/deployment/orchestration/DeploymentStatus.h"
 #include "client/deployment/orchestration/IAvxCompatibilityChecker.h"
 #include "client/deployment/telemetry/DeploymentTelemetry.h"
@@ -52,6 +54,13 @@ ProductDownload const& currentDownload(RelevantFullProductDownloads const& downl
     return update.found() && !isDownloaded(update) ? update.download : downloads.fullProduct.download;
 }
 
+/// Why an installation failed, as rich text. The installer's advice on a previous installation that would not go is
+/// ours and carries a link; any other reason may hold what the installer, a tool or a medium said.
+QString installationReasonAsRichText(QString const& reason)
+{
+    return reason == cfg::uninstallErrorMessage() ? reason : escapedForRichText(reason);
+}
+
 InstallationSource sourceOf(ProductDownload const& download)
 {
     return download.hasLocalInstallMedia() ? InstallationSource::InstallMedia : InstallationSource::HalvexApi;
@@ -96,7 +105,7 @@ void RealDeploymentOrchestrator::deploy(commons::DownloadID const& id)
 
     auto const download = m_downloads.getProductDownloadByID(id);
     if (download.upid() == commons::s_avxRequiredProductUpid && !m_avxChecker.isAvxCompatible()) {
-        logPrevented(QString(avxRequiredText).arg(download.name()));
+        log(avxRequiredMessage(download.name()));
         return;
     }
 
@@ -215,7 +224,7 @@ RealDeploymentOrchestrator::acceptProducts(ProductDownload::eType type, Batch co
 
         auto const status = deploymentStatus(currentDownload(downloads), m_installations);
         if (status == DeploymentStatus::AlreadyDeployed && reaction == ReactionToAlreadyInstalled::Refuse) {
-            logPrevented(tr("You cannot install and reinstall in the same session. Please restart Portavo."));
+            log(preventedMessage(tr("You cannot install and reinstall in the same session. Please restart Portavo.")));
             return std::nullopt;
         }
         if (status == DeploymentStatus::Deployable) {
@@ -235,7 +244,7 @@ bool RealDeploymentOrchestrator::checkDiskSpace(std::vector<AcceptedProduct> con
 
     auto const result = m_diskSpaceChecker.canInstallProducts(requests);
     if (!result.fits) {
-        logPrevented(result.message);
+        log(preventedMessage(result.message));
     }
     return result.fits;
 }
@@ -298,10 +307,9 @@ void RealDeploymentOrchestrator::triggerNextStep(ProductDownload const& download
     };
 
     if (download.state() == ProductDownload::Failed) {
-        auto const text = tr("Downloading %1 failed: %2").arg(download.displayName(), download.failureReason());
-        sendEnded(text.toStdString());
+        sendEnded(downloadFailedText(download.displayName(), download.failureReason()).toStdString());
         findAndRemoveActiveDeployment(download.upid());
-        log(LogMessage::Severity::Error, tr("Download failed"), text);
+        log(downloadFailedMessage(download.displayName(), download.failureReason()));
     } else if (download.state() == ProductDownload::Complete) {
         sendEnded(std::nullopt);
         if (waitsForProductOnMedium(download, *deployment)) {
@@ -331,7 +339,7 @@ void RealDeploymentOrchestrator::installProductOnMedium(ProductDownload const& u
         startInstallation(toInstallableArtifact(product.download, context));
     } else {
         findAndRemoveActiveDeployment(update.upid());
-        logInstallFailed(update.displayName(), tr("The installer could not be found"));
+        log(installFailedMessage(update.displayName(), tr("The installer could not be found")));
     }
 }
 
@@ -361,7 +369,7 @@ void RealDeploymentOrchestrator::triggerNextStepAfterProductInstallationChanged(
     } else if (after.status == ProductInstallation::Status::Failed) {
         m_sendInstallationEnded(makeInstallationEndedEvent(*artifact.eventContext, after.error.toStdString()));
         findAndRemoveActiveDeployment(artifact.upid);
-        logInstallFailed(artifact.name, after.error);
+        log(installFailedMessage(artifact.name, after.error));
     }
 }
 
@@ -374,7 +382,7 @@ void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact c
         return;
     }
     if (auto const type = findAndRemoveActiveDeployment(artifact.upid)) {
-        logSuccess(*type, displayNameOf(m_pal, artifact.upid));
+        log(successMessage(*type, displayNameOf(m_pal, artifact.upid)));
     }
 }
 
@@ -459,29 +467,52 @@ RealDeploymentOrchestrator::findAndRemoveActiveDeployment(commons::UPID const& u
     return entry ? std::optional(entry.mapped().type) : std::nullopt;
 }
 
-void RealDeploymentOrchestrator::logSuccess(ProductDownload::eType type, QString const& productName)
+LogMessage RealDeploymentOrchestrator::avxRequiredMessage(QString const& productName)
 {
-    constexpr auto severity = LogMessage::Severity::Information;
+    return preventedMessage(QString(avxRequiredText).arg(escapedForRichText(productName)));
+}
+
+LogMessage RealDeploymentOrchestrator::downloadFailedMessage(QString const& productName, QString const& reason)
+{
+    return {LogMessage::Severity::Error, tr("Download failed"),
+            downloadFailedText(escapedForRichText(productName), escapedForRichText(reason)), Qt::RichText};
+}
+
+LogMessage RealDeploymentOrchestrator::installFailedMessage(QString const& productName, QString const& reason)
+{
+    return {LogMessage::Severity::Error, tr("Install failed"),
+            installFailedText(escapedForRichText(productName), installationReasonAsRichText(reason)), Qt::RichText};
+}
+
+LogMessage RealDeploymentOrchestrator::successMessage(ProductDownload::eType type, QString const& productName)
+{
+    auto const name = escapedForRichText(productName);
     if (type == ProductDownload::Update) {
-        log(severity, tr("Update successful"), tr("%1 was successfully updated").arg(productName));
-    } else {
-        log(severity, tr("Install successful"), tr("%1 was successfully installed").arg(productName));
+        return {LogMessage::Severity::Information, tr("Update successful"), tr("%1 was successfully updated").arg(name),
+                Qt::RichText};
     }
+    return {LogMessage::Severity::Information, tr("Install successful"), tr("%1 was successfully installed").arg(name),
+            Qt::RichText};
 }
 
-void RealDeploymentOrchestrator::logPrevented(QString const& text)
+QString RealDeploymentOrchestrator::downloadFailedText(QString const& productName, QString const& reason)
 {
-    log(LogMessage::Severity::Error, tr("Installation has been prevented"), text);
+    return tr("Downloading %1 failed: %2").arg(productName, reason);
 }
 
-void RealDeploymentOrchestrator::logInstallFailed(QString const& productName, QString const& reason)
+QString RealDeploymentOrchestrator::installFailedText(QString const& productName, QString const& reason)
 {
-    log(LogMessage::Severity::Error, tr("Install failed"), tr("Installing %1 failed: %2").arg(productName, reason));
+    return tr("Installing %1 failed: %2").arg(productName, reason);
 }
 
-void RealDeploymentOrchestrator::log(LogMessage::Severity severity, QString const& title, QString const& text)
+LogMessage RealDeploymentOrchestrator::preventedMessage(QString const& text)
 {
-    Q_EMIT logStateChanged({severity, title, text, Qt::RichText});
+    return {LogMessage::Severity::Error, tr("Installation has been prevented"), text, Qt::RichText};
+}
+
+void RealDeploymentOrchestrator::log(LogMessage const& message)
+{
+    Q_EMIT logStateChanged(message);
 }
 
 } // namespace qv::cloud::client

@@ -58,6 +58,14 @@ public:
     /// whose installation the installer has already taken goes on to its end, as it would if the window were closed.
     void forgetAccount();
 
+    /// What the user reads of an outcome. The names and reasons in them come from outside, and read as they stand.
+    /// @{
+    [[nodiscard]] static LogMessage avxRequiredMessage(QString const& productName);
+    [[nodiscard]] static LogMessage downloadFailedMessage(QString const& productName, QString const& reason);
+    [[nodiscard]] static LogMessage installFailedMessage(QString const& productName, QString const& reason);
+    [[nodiscard]] static LogMessage successMessage(ProductDownload::eType type, QString const& productName);
+    /// @}
+
 Q_SIGNALS:
     void logStateChanged(qv::cloud::client::LogMessage const& message);
 
@@ -117,10 +125,11 @@ private:
     std::optional<Deployment> activeDeployment(commons::UPID const& upid) const;
     std::optional<ProductDownload::eType> findAndRemoveActiveDeployment(commons::UPID const& upid);
 
-    void logSuccess(ProductDownload::eType type, QString const& productName);
-    void logPrevented(QString const& text);
-    void logInstallFailed(QString const& productName, QString const& reason);
-    void log(LogMessage::Severity severity, QString const& title, QString const& text);
+    static QString downloadFailedText(QString const& productName, QString const& reason);
+    static QString installFailedText(QString const& productName, QString const& reason);
+    /// `text` is rich text already.
+    static LogMessage preventedMessage(QString const& text);
+    void log(LogMessage const& message);
 
     IEasyPAL const& m_pal;
     DownloadScheduler& m_scheduler;
