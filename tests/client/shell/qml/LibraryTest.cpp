@@ -270,6 +270,42 @@ TEST_F(Library, BannerShowsOnlyCompleteMessages)
     EXPECT_TRUE(shows(failure));
 }
 
+TEST_F(Library, HeaderCountsWhatIsLeftToDoAsTheSideBarDoes)
+{
+    auto const count = [this] {
+        settle();
+        return isVisible("listCount") ? named("listCount").property("text").toString() : QString();
+    };
+    auto const tambrel = product(2, "Tambrel");
+    auto const lumbra = product(3, "Lumbra");
+    notInstalled.set({sivort, tambrel, lumbra});
+    EXPECT_EQ(count(), "3 products");
+
+    setStatus(List::FullProductInstallSuccessStatus);
+    EXPECT_EQ(count(), "2 products");
+    click("searchField");
+    type("tam");
+    EXPECT_EQ(count(), "1 product");
+    notInstalled.refreshDownload(tambrel.upid, List::FullProductInstallSuccessStatus, 0, 0, 0, {});
+    EXPECT_EQ(count(), "");
+    EXPECT_THAT(buttonsIn("productView"), ElementsAre("Tambrel"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(count(), "1 product");
+
+    auto update = sivort;
+    update.status = List::UpdateInstallSuccessStatus;
+    updates.set({update});
+    click("availableUpdatesButton");
+    EXPECT_EQ(count(), "");
+
+    // What is installed is done by its nature, and each product counts.
+    auto installedSivort = sivort;
+    installedSivort.status = List::FullProductInstallSuccessStatus;
+    installed.set({installedSivort, tambrel});
+    click("installedProductsButton");
+    EXPECT_EQ(count(), "2 products");
+}
+
 } // namespace
 
 } // namespace qv::cloud::client

@@ -78,10 +78,13 @@ BaseScreen {
                 Layout.alignment: Qt.AlignBaseline
             }
 
+            // What is left to do, as in the side bar; a card that is done stays listed, but is not counted.
             PlainText {
-                visible: root.list.count > 0
-                text: (root.list.count === 1 ? qsTr("1 product") : qsTr("%1 products").arg(root.list.count))
-                      + backend.i18n.workaroundString
+                readonly property int count: root.list.model.pendingCount
+
+                objectName: "listCount"
+                visible: count > 0
+                text: (count === 1 ? qsTr("1 product") : qsTr("%1 products").arg(count)) + backend.i18n.workaroundString
                 color: Theme.textFaint
 
                 Layout.alignment: Qt.AlignBaseline
