@@ -16,6 +16,11 @@ using testing::Not;
 using testing::UnorderedElementsAre;
 using List = DownloadListModel;
 
+std::string spell(QRectF const& place)
+{
+    return QString("%1×%2 at %3,%4").arg(place.width()).arg(place.height()).arg(place.x()).arg(place.y()).toStdString();
+}
+
 /// A machine too busy to do more between two frames than one step of what the scene makes in the background, so that
 /// such an item stays half made, its bindings not yet run, while the user goes on typing.
 class StarvedIncubation final : public QQmlIncubationController
@@ -304,6 +309,62 @@ TEST_F(Library, HeaderCountsWhatIsLeftToDoAsTheSideBarDoes)
     installed.set({installedSivort, tambrel});
     click("installedProductsButton");
     EXPECT_EQ(count(), "2 products");
+}
+
+TEST_F(Library, BannerIsAsTallAsEachMessageAndCoversNoButtonOfTheList)
+{
+    using Severity = LogMessage::Severity;
+    QVector<Row> rows;
+    for (auto number = 0; number < 40; ++number) {
+        auto row = product(number, QString("Product %1").arg(number));
+        row.status = List::FullProductDownloadFailedStatus;
+        row.failureReason = "The reason";
+        rows << row;
+    }
+    notInstalled.set(rows);
+
+    LogMessage const success{Severity::Information, "Install successful", "Product 1 was successfully installed"};
+    LogMessage const notice{
+        Severity::Notice, "Sivort hard drive detected",
+        "Your Sivort hard drive was detected. We will only install up-to-date content products from the hard drive, "
+        "applications and plugins will be downloaded from the internet. <a href=\"https://velmora.example/\">Read more "
+        "about the recent changes in macOS 10.15.</a> Please do not remove your hard drive during the installation "
+        "process.",
+        Qt::RichText};
+    LogMessage const failure{Severity::Error, "Download failed", "Downloading Product 1 failed: Unknown error"};
+
+    for (auto const style : {PreferencesViewModel::Card, PreferencesViewModel::List}) {
+        models.preferences.setListViewStyle(style);
+        std::vector<qreal> heights;
+        for (auto const& message : {success, notice, failure, notice, success}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", " << message.title.toStdString());
+            models.errorWarningModel.setLogMessage(message);
+            settle();
+            auto const banner = placeOf("messageBanner");
+            auto const& popup = named("messageBanner");
+            EXPECT_EQ(banner.height(), popup.property("implicitHeight").toReal());
+            EXPECT_TRUE(QRectF(QPointF(), view->size()).contains(banner)) << spell(banner);
+            heights.push_back(banner.height());
+
+            auto const list = placeOf("productView");
+            auto retries = 0;
+            for (auto const* button : buttonItemsIn("productView")) {
+                if (button->property("text") != "Retry") {
+                    continue;
+                }
+                auto const reachable = button->mapRectToScene(button->boundingRect()) & list;
+                if (!reachable.isEmpty()) {
+                    ++retries;
+                    EXPECT_FALSE(reachable.intersects(banner)) << spell(reachable) << " under " << spell(banner);
+                }
+            }
+            EXPECT_GT(retries, 0);
+        }
+        EXPECT_LT(heights[0], heights[1]);
+        EXPECT_EQ(heights[0], heights[4]);
+        EXPECT_EQ(heights[1], heights[3]);
+        EXPECT_LT(heights[2], heights[1]);
+    }
 }
 
 } // namespace
