@@ -367,6 +367,46 @@ TEST_F(Library, BannerIsAsTallAsEachMessageAndCoversNoButtonOfTheList)
     }
 }
 
+TEST_F(Library, ASearchOpensItsResultsAtTheFirstAndSoDoesItsEnd)
+{
+    QVector<Row> rows;
+    for (auto number = 0; number < 2000; ++number) {
+        rows << product(number, QString("Synth %1").arg(number));
+    }
+    notInstalled.set(rows);
+
+    for (auto const style : {PreferencesViewModel::Card, PreferencesViewModel::List}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        models.preferences.setListViewStyle(style);
+        settle();
+        QQuickItem* grid = nullptr;
+        for (auto* child : dynamic_cast<QQuickItem&>(named("productView")).childItems()) {
+            grid = child->isVisible() ? child : grid;
+        }
+        ASSERT_NE(grid, nullptr);
+        auto const atFirst = [&] {
+            settle();
+            return grid->property("atYBeginning").toBool() && grid->property("currentIndex").toInt() == 0;
+        };
+
+        // As the keyboard leaves it at the end.
+        grid->setProperty("currentIndex", rows.size() - 1);
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        ASSERT_FALSE(atFirst());
+        click("searchField");
+        type("synth 7");
+        EXPECT_TRUE(atFirst());
+        EXPECT_THAT(buttonsIn("productView"), Contains("Synth 7"));
+
+        grid->setProperty("currentIndex", 110);
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        ASSERT_FALSE(atFirst());
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(atFirst());
+        EXPECT_THAT(buttonsIn("productView"), Contains("Synth 0"));
+    }
+}
+
 } // namespace
 
 } // namespace qv::cloud::client
