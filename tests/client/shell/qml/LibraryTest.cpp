@@ -365,6 +365,12 @@ TEST_F(Library, BannerIsAsTallAsEachMessageAndCoversNoButtonOfTheList)
         EXPECT_EQ(heights[1], heights[3]);
         EXPECT_LT(heights[2], heights[1]);
     }
+
+    models.errorWarningModel.setLogMessage({Severity::Error, "Install failed", QString("The reason. ").repeated(1000)});
+    settle();
+    auto const banner = placeOf("messageBanner");
+    EXPECT_TRUE(QRectF(QPointF(), view->size()).contains(banner)) << spell(banner);
+    EXPECT_LT(banner.height(), named("messageBanner").property("implicitHeight").toReal());
 }
 
 TEST_F(Library, ASearchOpensItsResultsAtTheFirstAndSoDoesItsEnd)
