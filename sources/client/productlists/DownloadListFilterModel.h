@@ -2,6 +2,8 @@
 
 #include <QSortFilterProxyModel>
 
+#include <vector>
+
 namespace qv::cloud::client {
 
 /// A product list as the window sees it: the cards whose names contain what the user typed into the search field.
@@ -42,11 +44,18 @@ protected:
     bool lessThan(QModelIndex const& left, QModelIndex const& right) const override;
 
 private:
+    void noteInserted(QModelIndex const& parent, int first, int last);
+    void noteRemoved(QModelIndex const& parent, int first, int last);
+    void noteChanged(QModelIndex const& topLeft, QModelIndex const& bottomRight);
+    void noteAll();
     void countPending();
 
     QString m_filterName;
     uint m_deployableCount = 0;
     bool m_countingEveryCard = false;
+    /// Whether each card that the filter lets through is done, in its order.
+    std::vector<bool> m_done;
+    int m_doneCount = 0;
     int m_pendingCount = 0;
 };
 

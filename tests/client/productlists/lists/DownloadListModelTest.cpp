@@ -280,11 +280,16 @@ TEST_F(DownloadList, CountsTheMatchingCardsThatAreStillToDo)
 
     alpha.status = DownloadListModel::FullProductInstallSuccessStatus;
     scalpel.status = DownloadListModel::FullProductInstallFailedStatus;
-    list.set({alpha, beta, scalpel, card("Alpine")});
+    auto const alpine = card("Alpine");
+    list.set({alpha, beta, scalpel, alpine});
     EXPECT_EQ(filtered.pendingCount(), 2);
+    list.set({beta, scalpel, alpine});
+    EXPECT_EQ(filtered.pendingCount(), 2);
+    list.set({alpha, beta, scalpel});
+    EXPECT_EQ(filtered.pendingCount(), 1);
 
     filtered.setCountingEveryCard(true);
-    EXPECT_EQ(filtered.pendingCount(), 3);
+    EXPECT_EQ(filtered.pendingCount(), 2);
     list.clear();
     EXPECT_EQ(filtered.pendingCount(), 0);
 }
