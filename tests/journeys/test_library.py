@@ -11,7 +11,40 @@ _BUNDLE_WITH_PARTS = "98d3b020-85ab-4390-a361-565351005595"
 _SHARED_OR_SPECIAL_MODES = 0o7022
 
 
+def products(count):
+    """As the header of a list says it, or nothing."""
+    return "" if count == 0 else "1 product" if count == 1 else f"{count} products"
+
+
 class LibraryJourney(Journey):
+    def header_and_side_bar(self, button):
+        """What the header says of the current list, and what the side bar's button says of its own."""
+        text, shown, count = self.app.run_at_once(["listCount.text"], ["listCount.visible"], [f"{button}.count"])
+        return text if shown else "", products(count)
+
+    def test_count_in_the_header_what_the_side_bar_counts(self):
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", "Sivort")
+        self.expect(lambda: self.app.run("fullProductsScan.refreshing"), False)
+        offered = self.app.run("notInstalledButton.count")
+        self.assertGreater(offered, 1)
+        self.expect(lambda: self.header_and_side_bar("notInstalledButton"), (products(offered),) * 2)
+
+        # The row of what was installed stays, marked as such.
+        self.install("Sivort")
+        self.expect(lambda: self.header_and_side_bar("notInstalledButton"), (products(offered - 1),) * 2)
+        self.app.run("installedProductsButton.press")
+        self.expect(lambda: self.header_and_side_bar("installedProductsButton"), ("1 product", ""))
+
+        self.cloud("POST", "releases", product="Sivort", version="1.6.0")
+        self.app.refresh()
+        self.expect_list(Application.UPDATES, ["Sivort"])
+        self.app.run("availableUpdatesButton.press")
+        self.expect(lambda: self.header_and_side_bar("availableUpdatesButton"), ("1 product",) * 2)
+        self.app.run("deploy_update", "Sivort")
+        self.app.wait_for("has_update_installation_finished", "Sivort")
+        self.expect(lambda: self.header_and_side_bar("availableUpdatesButton"), ("", ""))
+
     def test_find_products_on_disk_and_relocate_them(self):
         libraries = ["Fjellra Strings", "Ondrel Drums"]
 

@@ -258,5 +258,41 @@ TEST_F(DownloadList, FiltersByAnyPartOfTheNameInAnyCase)
     EXPECT_THAT(names(filtered), ElementsAre("alps", "Beta"));
 }
 
+TEST_F(DownloadList, CountsTheMatchingCardsThatAreStillToDo)
+{
+    auto alpha = card("Alpha");
+    auto const beta = card("Beta");
+    auto scalpel = card("Scalpel");
+    scalpel.status = DownloadListModel::FullProductInstallSuccessStatus;
+    list.set({alpha, beta, scalpel});
+    EXPECT_EQ(filtered.pendingCount(), 2);
+
+    list.refreshDownload(beta.upid, DownloadListModel::UpdateInstallSuccessStatus, 0, 0, 0, {});
+    EXPECT_EQ(filtered.pendingCount(), 1);
+
+    filtered.setFilterName("alp");
+    EXPECT_EQ(filtered.pendingCount(), 1);
+    for (auto const status :
+         {DownloadListModel::FullProductInstallActiveStatus, DownloadListModel::FullProductInstallSuccessStatus}) {
+        list.refreshDownload(alpha.upid, status, 0, 0, 0, {});
+    }
+    EXPECT_EQ(filtered.pendingCount(), 0);
+
+    alpha.status = DownloadListModel::FullProductInstallSuccessStatus;
+    scalpel.status = DownloadListModel::FullProductInstallFailedStatus;
+    auto const alpine = card("Alpine");
+    list.set({alpha, beta, scalpel, alpine});
+    EXPECT_EQ(filtered.pendingCount(), 2);
+    list.set({beta, scalpel, alpine});
+    EXPECT_EQ(filtered.pendingCount(), 2);
+    list.set({alpha, beta, scalpel});
+    EXPECT_EQ(filtered.pendingCount(), 1);
+
+    filtered.setCountingEveryCard(true);
+    EXPECT_EQ(filtered.pendingCount(), 2);
+    list.clear();
+    EXPECT_EQ(filtered.pendingCount(), 0);
+}
+
 } // namespace
 } // namespace qv::cloud::client
