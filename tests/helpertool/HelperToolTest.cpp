@@ -583,6 +583,14 @@ struct HelperToolBoundary : HelperTool
         EXPECT_EQ(fs::hard_link_count(outside / "secret"), 1U);
     }
 
+    /// Makes `path` belong to the neighbour, a user of their own, without following a link.
+    static void giveToTheNeighbour(fs::path const& path)
+    {
+        ASSERT_EQ(::lchown(path.c_str(), neighbour, neighbour), 0) << path;
+    }
+
+    static constexpr unsigned neighbour = 65534;
+
     fs::path destination = root / "Users/Shared/Content";
     fs::path outside = root / "outside";
 };
@@ -1071,6 +1079,41 @@ TEST_F(HelperToolBoundary, PutsNothingIntoAFolderOfAnotherUserBelowTheFolderThat
     EXPECT_EQ(ask(makeTheFolderItself), yes);
     EXPECT_EQ(namesIn(neighbours), (std::set<std::string>{"Sub", "copy", "file"}));
     EXPECT_EQ(test::readFile(neighbours / "file"), "genuine");
+}
+
+TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    auto const theirs = destination / "Theirs";
+    auto const ours = destination / "Ours";
+    for (auto const& folder : {theirs / "inner", ours / "deep/er/Nested", ours / "Sub"}) {
+        fs::create_directories(folder);
+    }
+    for (auto const& file : {theirs / "file", theirs / "inner/file", ours / "file", ours / "deep/file",
+                             ours / "deep/er/Nested/file", ours / "Sub/file"}) {
+        test::writeFile(file, "file");
+    }
+    for (auto const& path : {theirs, theirs / "file", theirs / "inner", theirs / "inner/file", ours / "deep/er/Nested",
+                             ours / "deep/er/Nested/file"}) {
+        giveToTheNeighbour(path);
+    }
+
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{theirs.string(), true})), no);
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{ours.string(), true})), no);
+
+    EXPECT_EQ(namesIn(theirs), (std::set<std::string>{"file", "inner"}));
+    EXPECT_EQ(namesIn(theirs / "inner"), std::set<std::string>{"file"});
+    EXPECT_EQ(namesIn(ours), std::set<std::string>{"deep"}) << "the rest of our own tree goes";
+    EXPECT_EQ(namesIn(ours / "deep"), std::set<std::string>{"er"});
+    EXPECT_EQ(namesIn(ours / "deep/er"), std::set<std::string>{"Nested"});
+    EXPECT_EQ(namesIn(ours / "deep/er/Nested"), std::set<std::string>{"file"});
+    EXPECT_THAT(
+        systemLog(),
+        AllOf(HasSubstr("<Error>: " + theirs.string() + " is a folder of another user: not removed"),
+              HasSubstr("<Error>: " + (ours / "deep/er/Nested").string() + " is a folder of another user: not removed"),
+              HasSubstr("<Error>: error: " + ours.string() + ": Permission denied")));
 }
 
 void HelperTool::expectTheWriterOfEveryMessageChecked()

@@ -15,6 +15,7 @@
 #include <concepts>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -431,29 +432,38 @@ bool Folder::removeTree(std::string const& name) const
     if (top->kind != EntryKind::Folder) {
         return remove(name);
     }
+    if (!mayTrustEntriesOf(top->owner)) {
+        return keepFolderOfAnotherUser(name);
+    }
 
     // Only the folder at hand is open. Its parent is reopened through "..", and must be the one that we entered it
     // from: otherwise somebody has moved it, and what lies above it now is not ours to empty.
+    // A level that keeps a folder of another user keeps the folders that hold it too.
     struct Level
     {
         std::string name;
         Identity identity;
         std::vector<std::string> folders;
+        bool keeps = false;
     };
     std::vector<Level> levels;
     auto current = childToEmpty(name);
     for (auto next = name; current;) {
         auto const identity = current->identity();
-        auto folders = identity ? current->removeAllButFolders() : std::nullopt;
-        if (!folders) {
+        auto left = identity ? current->removeAllButFolders() : std::nullopt;
+        if (!left) {
             return false;
         }
-        levels.push_back({std::move(next), *identity, std::move(*folders)});
+        levels.push_back({std::move(next), *identity, std::move(left->ours), left->keepsAFolderOfAnotherUser});
 
         while (!levels.empty() && levels.back().folders.empty()) {
             auto const finished = std::move(levels.back());
             levels.pop_back();
             if (levels.empty()) {
+                if (finished.keeps) {
+                    errno = EACCES;
+                    return false;
+                }
                 return remove(finished.name);
             }
             auto parent = current->child("..");
@@ -465,7 +475,9 @@ bool Folder::removeTree(std::string const& name) const
                 return false;
             }
             current = std::move(parent);
-            if (!current->remove(finished.name)) {
+            if (finished.keeps) {
+                levels.back().keeps = true;
+            } else if (!current->remove(finished.name)) {
                 return false;
             }
         }
@@ -483,7 +495,28 @@ std::optional<Folder> Folder::childToEmpty(std::string const& name) const
                                               && (entry->mode & S_IRWXU) != S_IRWXU) {
         std::ignore = setMode(name, entry->mode | S_IRWXU);
     }
-    return child(name);
+    auto folder = child(name);
+    // It was examined as ours before, so somebody has put theirs in its place since.
+    if (folder && !mayTrustEntriesOf(folder->owner())) {
+        errno = EBUSY;
+        return std::nullopt;
+    }
+    return folder;
+}
+
+bool Folder::keepFolderOfAnotherUser(std::string const& name) const
+{
+    writeSystemLog(LogPriority::Error,
+                   (pathOf(m_descriptor.get()) / name).string() + " is a folder of another user: not removed");
+    errno = EACCES;
+    return false;
+}
+
+unsigned Folder::owner() const
+{
+    struct stat status = {};
+    // One that cannot be examined is nobody's that we trust.
+    return ::fstat(m_descriptor.get(), &status) == 0 ? status.st_uid : std::numeric_limits<unsigned>::max();
 }
 
 std::optional<Folder::Identity> Folder::identity() const
@@ -495,25 +528,30 @@ std::optional<Folder::Identity> Folder::identity() const
     return Identity{status.st_dev, status.st_ino};
 }
 
-std::optional<std::vector<std::string>> Folder::removeAllButFolders() const
+std::optional<Folder::Left> Folder::removeAllButFolders() const
 {
     auto const names = this->names();
     if (!names) {
         return std::nullopt;
     }
-    std::vector<std::string> folders;
+    Left left;
     for (auto const& name : *names) {
         auto const entry = this->entry(name);
         if (!entry) {
             return std::nullopt;
         }
-        if (entry->kind == EntryKind::Folder) {
-            folders.push_back(name);
-        } else if (!remove(name)) {
-            return std::nullopt;
+        if (entry->kind != EntryKind::Folder) {
+            if (!remove(name)) {
+                return std::nullopt;
+            }
+        } else if (mayTrustEntriesOf(entry->owner)) {
+            left.ours.push_back(name);
+        } else {
+            std::ignore = keepFolderOfAnotherUser(name);
+            left.keepsAFolderOfAnotherUser = true;
         }
     }
-    return folders;
+    return left;
 }
 
 bool mayTrustEntriesOf(unsigned owner)

@@ -95,9 +95,10 @@ public:
     [[nodiscard]] bool remove(std::string const& name) const;
 
     /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone. A folder of
-    /// ours that lacks our own read, write or search right gets them first. However deep the tree, it holds no more
-    /// than three descriptors and no stack frame for each level. It fails rather than follow a folder that somebody
-    /// moves elsewhere meanwhile.
+    /// ours that lacks our own read, write or search right gets them first. A folder of anybody else is neither entered
+    /// nor emptied nor removed: it stays, with a line in the system log, and so do the folders that hold it, while the
+    /// rest goes; then it fails with EACCES. However deep the tree, it holds no more than three descriptors and no
+    /// stack frame for each level. It fails rather than follow a folder that somebody moves elsewhere meanwhile.
     [[nodiscard]] bool removeTree(std::string const& name) const;
 
     [[nodiscard]] int descriptor() const { return m_descriptor.get(); }
@@ -111,15 +112,25 @@ private:
         bool operator==(Identity const&) const = default;
     };
 
+    /// What a folder holds once everything else is removed.
+    struct Left
+    {
+        /// The names of the folders of ours and root's.
+        std::vector<std::string> ours;
+        bool keepsAFolderOfAnotherUser = false;
+    };
+
     explicit Folder(FileDescriptor descriptor);
 
     [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
-    /// The folder inside, opened up for us to empty when it is ours.
+    /// The folder inside, opened up for us to empty when it is ours. Fails with EBUSY when it is another user's.
     [[nodiscard]] std::optional<Folder> childToEmpty(std::string const& name) const;
     [[nodiscard]] std::optional<Identity> identity() const;
+    [[nodiscard]] unsigned owner() const;
+    /// Logs that the folder inside stays, and fails with EACCES.
+    bool keepFolderOfAnotherUser(std::string const& name) const;
 
-    /// The names of the folders inside, once everything else is removed.
-    [[nodiscard]] std::optional<std::vector<std::string>> removeAllButFolders() const;
+    [[nodiscard]] std::optional<Left> removeAllButFolders() const;
 
     FileDescriptor m_descriptor;
 };
