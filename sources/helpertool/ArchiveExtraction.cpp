@@ -382,9 +382,9 @@ private:
 bool extractArchive(fs::path const& archive, fs::path const& destination, std::vector<std::string> arguments)
 {
     // Examined without waiting, as a pipe would make us, and read by tar as it was examined.
-    auto const input = platform::openRegularFile(archive);
+    auto const input = Folder::openFileAt(archive);
     if (!input) {
-        return fail(archive, errno == EINVAL ? "it is not a plain file" : lastError());
+        return fail(archive, errno == EINVAL || errno == ELOOP ? "it is not a plain file" : lastError());
     }
     auto const target = Folder::open(destination);
     if (!target) {

@@ -21,7 +21,8 @@ namespace qv::cloud::helper {
 /// tar works in a folder that only we may enter, inside the destination so that its files move into place without
 /// being copied, and that folder is removed whatever happens; one that an extraction which was stopped left there is
 /// removed before the next one begins. Links below the destination are never followed; the destination itself may be
-/// one. For a process with one thread, which serves one request at a time.
+/// one. The archive is reached as `platform::Folder::openFileAt` reaches a file: through no link or folder of another
+/// user, and never through a link at the end. For a process with one thread, which serves one request at a time.
 [[nodiscard]] bool extractArchive(boost::filesystem::path const& archive, boost::filesystem::path const& destination,
                                   std::vector<std::string> arguments);
 

@@ -1081,6 +1081,70 @@ TEST_F(HelperToolBoundary, PutsNothingIntoAFolderOfAnotherUserBelowTheFolderThat
     EXPECT_EQ(test::readFile(neighbours / "file"), "genuine");
 }
 
+TEST_F(HelperToolBoundary, ReadsASourceOnlyThroughFoldersAndLinksOfOursAndNoLinkAtItsEnd)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder or a link to another user";
+    }
+    useRealTar();
+    // Files that the neighbour could read but for the folder around them, which only we may enter.
+    auto const hidden = root / "hidden";
+    test::writeFile(hidden / "secret.txt", "secret");
+    test::writeFile(root / "tree/Library/Secret/file", "secret");
+    fs::rename(payloadOf(root / "tree"), hidden / "archive");
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    auto const medium = shared / "Medium";
+    fs::create_directory(medium);
+    auto const plant = [&](fs::path const& link, fs::path const& target) {
+        fs::create_symlink(target, link);
+        giveToTheNeighbour(link);
+    };
+    plant(medium / "readme.txt", hidden / "secret.txt");
+    plant(medium / "Payload", hidden / "archive");
+    giveToTheNeighbour(medium);
+    plant(shared / "readme.txt", hidden / "secret.txt");
+    plant(shared / "Payload", hidden / "archive");
+    plant(shared / "Hidden", hidden);
+    fs::create_directory_symlink(hidden, root / "Ours");
+    fs::create_symlink(hidden / "secret.txt", root / "our readme.txt");
+    fs::create_symlink(hidden / "archive", root / "our Payload");
+
+    auto const copy = root / "Applications/Velmora/readme.txt";
+    struct Case
+    {
+        char const* name;
+        fs::path text;
+        fs::path archive;
+        std::string logged;
+    };
+    for (auto const& [name, text, archive, logged] : {
+             Case{"in a folder of the neighbour", medium / "readme.txt", medium / "Payload",
+                  medium.string() + " is a folder of another user: not entered"},
+             Case{"a link of the neighbour", shared / "readme.txt", shared / "Payload",
+                  (shared / "readme.txt").string() + " is a link: not followed"},
+             Case{"behind a link of the neighbour", shared / "Hidden/secret.txt", shared / "Hidden/archive",
+                  (shared / "Hidden").string() + " is a link of another user: not followed"},
+             Case{"a link of ours", root / "our readme.txt", root / "our Payload",
+                  (root / "our Payload").string() + " is a link: not followed"},
+         }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ask(toXPCObject(CopyFileRequest{text.string(), copy.string(), false})), no);
+        EXPECT_EQ(extract(archive), no);
+        EXPECT_FALSE(exists(copy.parent_path())) << "nothing is made for a source that is not read";
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+        EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + logged));
+    }
+
+    // Behind a link of our own on the way, as a content folder moved elsewhere is.
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("Ours/secret.txt"), copy.string(), false})), yes);
+    EXPECT_EQ(extract(root / "Ours/archive"), yes);
+    EXPECT_EQ(test::readFile(copy), "secret");
+    EXPECT_EQ(test::readFile(destination / "Secret/file"), "secret");
+}
+
 TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
 {
     if (::geteuid() != 0) {

@@ -33,6 +33,7 @@ constexpr int attemptsAtAFreshName = 100;
 constexpr std::size_t randomNameDigits = 12;
 /// As many links as the kernel passes through on one path before it takes them for a loop.
 constexpr int linksOnOnePath = 40;
+constexpr int fileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
 
 EntryKind kindOf(mode_t mode)
 {
@@ -270,6 +271,48 @@ std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
     }
     auto here = open(".");
     return here ? here->makeBelow(whole, mode) : std::nullopt;
+}
+
+FileDescriptor Folder::openFileAt(fs::path const& path)
+{
+    auto const& text = path.native();
+    auto const end = text.find_last_not_of('/');
+    // "/", or a name with a separator after it, names a folder.
+    if (end == std::string::npos || end + 1 != text.size()) {
+        errno = text.empty() ? ENOENT : EISDIR;
+        return {};
+    }
+    auto const separator = text.rfind('/', end);
+    auto const name = separator == std::string::npos ? text : text.substr(separator + 1);
+    if (name == "." || name == "..") {
+        errno = EISDIR;
+        return {};
+    }
+    auto const parent = separator == std::string::npos ? std::string(".")
+                        : separator == 0               ? std::string("/")
+                                                       : text.substr(0, separator);
+    auto const folder = open(parent);
+    return folder ? folder->openFile(name) : FileDescriptor();
+}
+
+FileDescriptor Folder::openFile(std::string const& name) const
+{
+    FileDescriptor file(::openat(m_descriptor.get(), name.c_str(), fileFlags));
+    if (!file && errno == ELOOP) {
+        writeSystemLog(LogPriority::Error, (pathOf(m_descriptor.get()) / name).string() + " is a link: not followed");
+        errno = ELOOP;
+    }
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0) {
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return {};
+    }
+    // Read as a file is read, waiting for the disk.
+    ::fcntl(file.get(), F_SETFL, 0);
+    return file;
 }
 
 std::optional<Folder> Folder::child(std::string const& name) const

@@ -59,6 +59,11 @@ public:
     /// same way and creates the rest below that one, as `makeBelow` does.
     [[nodiscard]] static std::optional<Folder> make(boost::filesystem::path const& path, unsigned mode = 0777);
 
+    /// Opens a regular file by its path for reading: the folder that holds it as `open` reaches one, and the file in it
+    /// as `openFile` opens one. A path that names no file in a folder, such as "/" or one that ends in "..", fails
+    /// with EISDIR.
+    [[nodiscard]] static FileDescriptor openFileAt(boost::filesystem::path const& path);
+
     /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
@@ -68,6 +73,11 @@ public:
 
     /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`.
     [[nodiscard]] std::optional<std::pair<std::string, Folder>> makePrivate(std::string const& prefix) const;
+
+    /// Opens a regular file inside for reading, without following a link, which fails with ELOOP and a line in the
+    /// system log, and without waiting for a writer as a pipe would: anything but a regular file fails with EINVAL, a
+    /// folder with EISDIR.
+    [[nodiscard]] FileDescriptor openFile(std::string const& name) const;
 
     /// Nothing when the name cannot be examined; `EntryKind::Missing` when it is not there.
     [[nodiscard]] std::optional<Entry> entry(std::string const& name) const;
