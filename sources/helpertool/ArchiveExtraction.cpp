@@ -287,9 +287,12 @@ private:
         if (there->kind != EntryKind::Missing && there->kind != EntryKind::Folder) {
             return fail(path, "something that is not a folder is in its place");
         }
-        // Whoever made it could replace what we put in it.
+        // Whoever made it could replace what we put in it, and so could whoever else may write in it.
         if (there->kind == EntryKind::Folder && !platform::mayTrustEntriesOf(there->owner)) {
             return fail(path, "it is a folder of another user: not entered");
+        }
+        if (there->kind == EntryKind::Folder && !platform::modeToFill(there->owner, there->mode)) {
+            return fail(path, "it is a folder that others may write in: not filled");
         }
         auto const inside = from.openBelow(name);
         if (!inside) {
@@ -315,15 +318,18 @@ private:
         return placed;
     }
 
-    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it: one that keeps
-    /// us out is opened up while it is filled, and closed again however that ends.
+    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it, less the
+    /// rights of others to write in it, which are taken away first: one that keeps us out is opened up while it is
+    /// filled, and closed again however that ends.
     [[nodiscard]] bool fillFolderThatIsThere(Folder const& inside, Folder const& to, std::string const& name,
                                              fs::path const& path, Entry const& there) const
     {
-        auto const closed = there.owner == platform::effectiveUser() && (there.mode & ownerMayDoAll) != ownerMayDoAll;
+        auto const kept = platform::modeToFill(there.owner, there.mode).value_or(there.mode);
+        auto const closed = there.owner == platform::effectiveUser() && (kept & ownerMayDoAll) != ownerMayDoAll;
+        auto const whileFilled = closed ? kept | ownerMayDoAll : kept;
         auto target = to.openBelow(name);
         // Without our right to read it, it can only be opened up through its name.
-        if (!target && errno == EACCES && closed && to.setMode(name, there.mode | ownerMayDoAll)) {
+        if (!target && errno == EACCES && closed && to.setMode(name, whileFilled)) {
             target = to.openBelow(name);
         }
         if (!target) {
@@ -332,11 +338,15 @@ private:
         if (auto const opened = target->entry("."); !opened || identityOf(*opened) != identityOf(there)) {
             return fail(path, "it was replaced while it was opened");
         }
-        if (closed && !target->setMode(there.mode | ownerMayDoAll)) {
+        if (whileFilled != there.mode && !target->setMode(whileFilled)) {
             return fail(path, lastError());
         }
+        if (kept != there.mode) {
+            platform::writeSystemLog(platform::LogPriority::Warning,
+                                     path.string() + " was a folder that others may write in: closed to them");
+        }
         auto const placed = place(inside, *target, path);
-        if (closed && !target->setMode(there.mode)) {
+        if (closed && !target->setMode(kept)) {
             return fail(path, lastError());
         }
         return placed;
@@ -386,7 +396,7 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
     if (!input) {
         return fail(archive, errno == EINVAL || errno == ELOOP ? "it is not a plain file" : lastError());
     }
-    auto const target = Folder::open(destination);
+    auto const target = Folder::openToFill(destination);
     if (!target) {
         return fail(destination, lastError());
     }

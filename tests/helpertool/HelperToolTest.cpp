@@ -589,6 +589,21 @@ struct HelperToolBoundary : HelperTool
         ASSERT_EQ(::lchown(path.c_str(), neighbour, neighbour), 0) << path;
     }
 
+    /// Whether the neighbour manages to rename `from` over `to`.
+    static bool neighbourRenames(fs::path const& from, fs::path const& to)
+    {
+        auto const id = std::to_string(neighbour);
+        Script renaming({"/usr/bin/setpriv", "--reuid", id, "--regid", id, "--clear-groups", python, "-c",
+                         "import os, sys\ntry:\n    os.rename(sys.argv[1], sys.argv[2]); print('renamed')\n"
+                         "except OSError as error:\n    print(error)",
+                         from.string(), to.string()});
+        auto const said = renaming.readLine();
+        EXPECT_EQ(renaming.wait(), 0);
+        return said == "renamed";
+    }
+
+    void expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+
     static constexpr unsigned neighbour = 65534;
 
     fs::path destination = root / "Users/Shared/Content";
@@ -1143,6 +1158,68 @@ TEST_F(HelperToolBoundary, ReadsASourceOnlyThroughFoldersAndLinksOfOursAndNoLink
     EXPECT_EQ(extract(root / "Ours/archive"), yes);
     EXPECT_EQ(test::readFile(copy), "secret");
     EXPECT_EQ(test::readFile(destination / "Secret/file"), "secret");
+}
+
+/// A folder of ours that others may write in, at the destination, on the way there and below it, and the shared
+/// folder above them, whose sticky bit keeps each user to their own names.
+void HelperToolBoundary::expectFoldersOpenToOthersClosedBeforeTheyAreFilled()
+{
+    useRealTar();
+    auto const shared = root / "Users/Shared";
+    auto const library = shared / "Open Library";
+    fs::create_directories(library / "Samples");
+    auto const onTheWay = shared / "Open Way";
+    fs::create_directories(onTheWay / "Velmora");
+    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    test::writeFile(root / "tree/Library/readme.txt", "genuine");
+    test::writeFile(root / "tree/Library/Samples/file", "genuine");
+    auto const payload = payloadOf(root / "tree");
+    test::writeFile(root / "new", "genuine");
+
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{payload.string(), library.string(), {"--strip-components 2"}})),
+              yes);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("new"), (onTheWay / "Velmora/Lumbra/readme.txt").string()})), yes);
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{(onTheWay / "Velmora/Other").string()})), yes);
+
+    if (::geteuid() == 0) {
+        // The neighbour makes a file of theirs in the shared folder, and puts it in place of what the helper placed.
+        auto const theirs = test::writeFile(shared / "theirs", "theirs");
+        giveToTheNeighbour(theirs);
+        for (auto const& placed : {library / "readme.txt", library / "Samples/file",
+                                   onTheWay / "Velmora/Lumbra/readme.txt", onTheWay / "Velmora/Other/new"}) {
+            EXPECT_FALSE(neighbourRenames(theirs, placed)) << placed;
+            if (!exists(theirs)) {
+                fs::rename(placed, theirs);
+            }
+        }
+        for (auto const& placed :
+             {library / "readme.txt", library / "Samples/file", onTheWay / "Velmora/Lumbra/readme.txt"}) {
+            EXPECT_EQ(test::readFile(placed), "genuine") << placed;
+        }
+    }
+    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
+        EXPECT_EQ(modeOf(folder), 0755U) << folder;
+    }
+    EXPECT_EQ(modeOf(shared), 01777U);
+    EXPECT_THAT(systemLog(),
+                AllOf(HasSubstr("<Warning>: " + library.string() + " was a folder that others may write in: closed"),
+                      HasSubstr("<Warning>: Samples was a folder that others may write in: closed"),
+                      HasSubstr("<Warning>: " + onTheWay.string() + " was a folder that others may write in: closed")));
+}
+
+TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingIt)
+{
+    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+}
+
+TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingItForAUserWhoIsNotRoot)
+{
+    auto const process = startForAUserWhoIsNotRoot();
+    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+    EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
 }
 
 TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)

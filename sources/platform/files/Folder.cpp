@@ -33,7 +33,15 @@ constexpr int attemptsAtAFreshName = 100;
 constexpr std::size_t randomNameDigits = 12;
 /// As many links as the kernel passes through on one path before it takes them for a loop.
 constexpr int linksOnOnePath = 40;
+constexpr unsigned writableByOthers = S_IWGRP | S_IWOTH;
 constexpr int fileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+
+/// Whether a walk only passes through its folders, or goes on to put something in the one that it reaches.
+enum class Use
+{
+    Pass,
+    Fill,
+};
 
 EntryKind kindOf(mode_t mode)
 {
@@ -129,23 +137,6 @@ std::vector<std::string> stepsOf(std::string_view text)
     return steps;
 }
 
-/// The folder, unless it belongs to anyone but us or root: then nothing, EACCES and a line in the system log that
-/// names the path that `pathOfFolder` gives.
-FileDescriptor enterable(FileDescriptor folder, std::invocable auto const& pathOfFolder)
-{
-    struct stat status = {};
-    if (!folder || ::fstat(folder.get(), &status) != 0) {
-        return {};
-    }
-    if (!mayTrustEntriesOf(status.st_uid)) {
-        writeSystemLog(LogPriority::Error,
-                       fs::path(pathOfFolder()).string() + " is a folder of another user: not entered");
-        errno = EACCES;
-        return {};
-    }
-    return folder;
-}
-
 /// Where a descriptor leads, for the log alone.
 fs::path pathOf(int descriptor)
 {
@@ -155,15 +146,74 @@ fs::path pathOf(int descriptor)
     return length > 0 ? fs::path(std::string(text.data(), static_cast<std::size_t>(length))) : fs::path();
 }
 
+/// The folder, unless it belongs to anyone but us or root, or is to be filled and `modeToFill` says no: then nothing,
+/// EACCES and a line in the system log that names the path that `pathOfFolder` gives. One to be filled gets the mode
+/// that `modeToFill` asks for first.
+FileDescriptor enterable(FileDescriptor folder, Use use, std::invocable auto const& pathOfFolder)
+{
+    struct stat status = {};
+    if (!folder || ::fstat(folder.get(), &status) != 0) {
+        return {};
+    }
+    auto const refuse = [&](char const* why) {
+        writeSystemLog(LogPriority::Error, fs::path(pathOfFolder()).string() + why);
+        errno = EACCES;
+        return FileDescriptor();
+    };
+    if (!mayTrustEntriesOf(status.st_uid)) {
+        return refuse(" is a folder of another user: not entered");
+    }
+    if (use == Use::Pass) {
+        return folder;
+    }
+    auto const mode = status.st_mode & ALLPERMS;
+    auto const toFill = modeToFill(status.st_uid, mode);
+    if (!toFill) {
+        return refuse(" is a folder that others may write in: not filled");
+    }
+    if (*toFill != mode) {
+        if (::fchmod(folder.get(), *toFill) != 0) {
+            return {};
+        }
+        writeSystemLog(LogPriority::Warning,
+                       fs::path(pathOfFolder()).string() + " was a folder that others may write in: closed to them");
+    }
+    return folder;
+}
+
+/// Creates `names` below `from`, one inside the other, and opens the last. Whoever made one of them first, it is opened
+/// without following a link, so a link in its place fails, and it is entered only as `enterable` lets us fill it.
+template <typename Names>
+FileDescriptor makeFolders(FileDescriptor const& from, Names const& names, unsigned mode)
+{
+    FileDescriptor folder(::openat(from.get(), ".", folderFlags));
+    for (auto const& name : names) {
+        if (!folder) {
+            break;
+        }
+        if (name == "..") {
+            errno = EINVAL;
+            return {};
+        }
+        if (::mkdirat(folder.get(), name.c_str(), mode) != 0 && errno != EEXIST) {
+            return {};
+        }
+        folder = enterable(FileDescriptor(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW)), Use::Fill,
+                           [&] { return pathOf(folder.get()) / name; });
+    }
+    return folder;
+}
+
 /// Walks a path one name at a time through the folder reached so far, as the kernel would, but follows a link only
 /// when it belongs to us or to root. Each link is examined and read through a descriptor of the link itself, so the
 /// link that is followed is the one whose owner was checked, even when it is swapped meanwhile.
 class Walk
 {
 public:
-    explicit Walk(fs::path const& path)
+    Walk(fs::path const& path, Use use)
         : m_walked(path.has_root_directory() ? "/" : "")
         , m_empty(path.empty())
+        , m_use(use)
     {
         auto const steps = stepsOf(path.native());
         m_pending.assign(steps.begin(), steps.end());
@@ -174,7 +224,8 @@ public:
         if (m_empty) {
             return failWith(ENOENT);
         }
-        auto folder = FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags);
+        auto folder = enterable(FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags), m_use,
+                                [this] { return m_walked.empty() ? fs::path(".") : m_walked; });
         while (folder && !m_pending.empty()) {
             auto const name = std::move(m_pending.front());
             m_pending.pop_front();
@@ -188,12 +239,13 @@ private:
     {
         if (name == "..") {
             m_walked = m_walked.parent_path();
-            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), [this] { return m_walked; });
+            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), m_use,
+                             [this] { return m_walked; });
         }
         FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
         if (next || (errno != ELOOP && errno != ENOTDIR)) {
             m_walked /= name;
-            return next ? enterable(std::move(next), [this] { return m_walked; }) : std::move(next);
+            return next ? enterable(std::move(next), m_use, [this] { return m_walked; }) : std::move(next);
         }
         auto const notAFolder = errno;
         FileDescriptor const link(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -226,7 +278,7 @@ private:
         m_pending.insert(m_pending.begin(), steps.begin(), steps.end());
         if (target.front() == '/') {
             m_walked = "/";
-            return FileDescriptor::open("/", folderFlags);
+            return enterable(FileDescriptor::open("/", folderFlags), m_use, [] { return fs::path("/"); });
         }
         return FileDescriptor(::openat(folder.get(), ".", folderFlags));
     }
@@ -241,6 +293,7 @@ private:
     /// Where the walk is, for the log alone.
     fs::path m_walked;
     bool m_empty;
+    Use m_use;
     int m_links = 0;
 };
 
@@ -253,7 +306,13 @@ Folder::Folder(FileDescriptor descriptor)
 
 std::optional<Folder> Folder::open(fs::path const& path)
 {
-    auto descriptor = Walk(path).toFolder();
+    auto descriptor = Walk(path, Use::Pass).toFolder();
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
+}
+
+std::optional<Folder> Folder::openToFill(fs::path const& path)
+{
+    auto descriptor = Walk(path, Use::Fill).toFolder();
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
@@ -262,14 +321,14 @@ std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
     auto const whole = path.lexically_normal();
     // Up to the nearest folder that is there; what lies below it is ours to create.
     for (auto above = whole; !above.empty(); above = above.parent_path()) {
-        if (auto folder = open(above)) {
+        if (auto folder = openToFill(above)) {
             return folder->makeBelow(whole.lexically_relative(above), mode);
         }
         if (errno != ENOENT || above == above.root_path()) {
             return std::nullopt;
         }
     }
-    auto here = open(".");
+    auto here = openToFill(".");
     return here ? here->makeBelow(whole, mode) : std::nullopt;
 }
 
@@ -342,21 +401,8 @@ std::optional<Folder> Folder::makeBelow(fs::path const& relative, unsigned mode)
     if (!names) {
         return std::nullopt;
     }
-    auto folder = child(".");
-    for (auto const& name : *names) {
-        if (!folder) {
-            break;
-        }
-        // Whoever made it first, it is opened without following a link, so a link in its place fails here, and so does
-        // a folder of another user.
-        if (::mkdirat(folder->descriptor(), name.c_str(), mode) != 0 && errno != EEXIST) {
-            return std::nullopt;
-        }
-        auto next = enterable(FileDescriptor(::openat(folder->descriptor(), name.c_str(), folderFlags | O_NOFOLLOW)),
-                              [&] { return pathOf(folder->descriptor()) / name; });
-        folder = next ? std::optional(Folder(std::move(next))) : std::nullopt;
-    }
-    return folder;
+    auto descriptor = makeFolders(m_descriptor, *names, mode);
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
 std::optional<std::pair<std::string, Folder>> Folder::makePrivate(std::string const& prefix) const
@@ -600,6 +646,17 @@ std::optional<Folder::Left> Folder::removeAllButFolders() const
 bool mayTrustEntriesOf(unsigned owner)
 {
     return owner == 0 || owner == ::geteuid();
+}
+
+std::optional<unsigned> modeToFill(unsigned owner, unsigned mode)
+{
+    if (!mayTrustEntriesOf(owner)) {
+        return std::nullopt;
+    }
+    if ((mode & writableByOthers) == 0 || (mode & S_ISVTX) != 0) {
+        return mode;
+    }
+    return owner == ::geteuid() ? std::optional(mode & ~writableByOthers) : std::nullopt;
 }
 
 } // namespace qv::platform

@@ -37,14 +37,20 @@ struct Entry
 /// handed to us must not keep.
 inline constexpr unsigned riskyModeBits = 07022;
 
-/// An open folder. The names below it are reached through it, one at a time, and no link among them is followed, so
-/// that somebody who can write inside it cannot send us elsewhere: not by a link that is there beforehand, nor by one
-/// that replaces a folder while we work. After a failure `errno` says why. Safe to call from any thread.
 /// Whether a link or folder of `owner` may be followed or entered: only ours and root's. A link that somebody else made
 /// may point wherever they like, and a folder of theirs is theirs to change while we work in it: whatever we put
 /// there, they may replace.
 [[nodiscard]] bool mayTrustEntriesOf(unsigned owner);
 
+/// The mode that a folder of `owner` with `mode` must have before we put anything in it, or nothing when we may not
+/// fill it. Besides its owner's rule, a folder that anyone but its owner may write in lets them rename what we put
+/// there, and put something of theirs in its place, unless its sticky bit keeps each to their own names, as in a shared
+/// folder such as the one for all users. One of ours is closed to them first; anybody else's we cannot close.
+[[nodiscard]] std::optional<unsigned> modeToFill(unsigned owner, unsigned mode);
+
+/// An open folder. The names below it are reached through it, one at a time, and no link among them is followed, so
+/// that somebody who can write inside it cannot send us elsewhere: not by a link that is there beforehand, nor by one
+/// that replaces a folder while we work. After a failure `errno` says why. Safe to call from any thread.
 class Folder
 {
 public:
@@ -55,8 +61,13 @@ public:
     /// line in the system log. More links than the kernel would pass fail with ELOOP.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
-    /// Opens the folder by its path as `open` does when it is there. Otherwise opens the nearest folder above it in the
-    /// same way and creates the rest below that one, as `makeBelow` does.
+    /// Opens the folder as `open` does, to put things in it: each folder on the way and the folder itself must also be
+    /// one that `modeToFill` lets us fill. One of ours that others may write in is closed to them first, with a line in
+    /// the system log; one that we may not fill fails with EACCES and a line there.
+    [[nodiscard]] static std::optional<Folder> openToFill(boost::filesystem::path const& path);
+
+    /// Opens the folder by its path as `openToFill` does when it is there. Otherwise opens the nearest folder above it
+    /// in the same way and creates the rest below that one, as `makeBelow` does.
     [[nodiscard]] static std::optional<Folder> make(boost::filesystem::path const& path, unsigned mode = 0777);
 
     /// Opens a regular file by its path for reading: the folder that holds it as `open` reaches one, and the file in it
@@ -68,7 +79,7 @@ public:
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
     /// The same, creating the folders that are missing with `mode` (less the process's mask). A folder on the way that
-    /// belongs to anyone but us or root, there before or made meanwhile, is not entered, as `open` enters none.
+    /// is there before or made meanwhile is entered only as `openToFill` enters one.
     [[nodiscard]] std::optional<Folder> makeBelow(boost::filesystem::path const& relative, unsigned mode = 0777) const;
 
     /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`.
