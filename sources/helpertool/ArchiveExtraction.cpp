@@ -1,5 +1,6 @@
 #include "helpertool/ArchiveExtraction.h"
 
+#include "helpertool/PathDepth.h"
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
@@ -31,11 +32,6 @@ constexpr char stagingPrefix[] = ".extracting.";
 /// archive's, as it does for an entry that names that folder ("a/b/./" with two components stripped), and the folder
 /// around it keeps everybody else out meanwhile whatever that mode is.
 constexpr char workFolder[] = "work";
-
-/// A library's deepest files lie a dozen or so folders below its top. Each level of the walks over what tar made holds
-/// a few descriptors and a stack frame, so an archive that nests its folders more deeply than this is refused before
-/// anything of it lands, rather than allowed to use those up.
-constexpr std::size_t deepestFolder = 128;
 
 /// Our own rights on a folder, which we need to fill it or take its contents out of it.
 constexpr unsigned ownerMayDoAll = 0700;
@@ -182,7 +178,8 @@ void removeLeftOverStaging(Folder const& destination)
     }
 }
 
-/// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own.
+/// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own: each level of the
+/// walks over what tar made holds a few descriptors and a stack frame, and none of it lands before this walk is done.
 bool survey(Folder const& folder, fs::path const& relative, Survey& found)
 {
     auto const names = folder.names();

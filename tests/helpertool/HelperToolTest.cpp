@@ -1222,6 +1222,48 @@ TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingI
     EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
 }
 
+TEST_F(HelperToolBoundary, RefusesAtOnceEveryRequestWhosePathLiesDeeperThanAnyFolder)
+{
+    // As deep as a product name from downloaded product information can make it.
+    std::string deep = destination.string();
+    for (int level = 0; level < 32'000; ++level) {
+        deep += "/d";
+    }
+    auto const file = test::writeFile(root / "file", "file").string();
+    std::vector<std::pair<XPCObject, XPCObject>> const requests{
+        {toXPCObject(CreateDirRequest{deep}), no},
+        {toXPCObject(RemoveRequest{deep, true}), no},
+        {toXPCObject(CopyFileRequest{file, deep + "/copy"}), no},
+        {toXPCObject(CopyFileRequest{deep, destination.string() + "/copy"}), no},
+        {toXPCObject(ExtractArchiveRequest{file, deep, {}}), no},
+        {toXPCObject(ExtractArchiveRequest{deep, destination.string(), {}}), no},
+        {toXPCObject(ExpandPackageRequest{file, deep}), no},
+        {toXPCObject(RunInstallerRequest{.fifoOutName = deep, .fileErrName = file, .pkg = file}), code(1)},
+    };
+    test::installScriptedTool("/usr/bin/tar", "touch ran");
+    test::installScriptedTool("/usr/bin/pkgutil", "touch ran");
+    test::installScriptedTool("/usr/sbin/installer", "touch ran");
+
+    for (auto const& [request, expected] : requests) {
+        EXPECT_EQ(ask(request), expected) << testing::PrintToString(request).substr(0, 100);
+    }
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_FALSE(exists(root / "ran"));
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/d/d/d"));
+    EXPECT_THAT(systemLog(), HasSubstr("/d/d/...: it lies more than 128 folders deep")) << "shortened";
+
+    // As deep as a path may be.
+    // Every name of it but "/".
+    auto const names = std::distance(destination.begin(), destination.end()) - 1;
+    std::string atTheLimit = destination.string();
+    for (auto level = names; level < 128; ++level) {
+        atTheLimit += "/d";
+    }
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{atTheLimit})), yes);
+    EXPECT_TRUE(is_directory(fs::path(atTheLimit)));
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{atTheLimit + "/d"})), no);
+}
+
 TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
 {
     if (::geteuid() != 0) {

@@ -206,7 +206,8 @@ FileDescriptor makeFolders(FileDescriptor const& from, Names const& names, unsig
 
 /// Walks a path one name at a time through the folder reached so far, as the kernel would, but follows a link only
 /// when it belongs to us or to root. Each link is examined and read through a descriptor of the link itself, so the
-/// link that is followed is the one whose owner was checked, even when it is swapped meanwhile.
+/// link that is followed is the one whose owner was checked, even when it is swapped meanwhile. Each name is taken
+/// once, so the walk is as long as the path and the links that it follows.
 class Walk
 {
 public:
@@ -219,7 +220,13 @@ public:
         m_pending.assign(steps.begin(), steps.end());
     }
 
-    FileDescriptor toFolder()
+    FileDescriptor toFolder() { return walk(std::nullopt); }
+
+    /// Creates the names of the path itself from the first one that is missing on, with `mode`.
+    FileDescriptor toFolderMaking(unsigned mode) { return walk(mode); }
+
+private:
+    FileDescriptor walk(std::optional<unsigned> making)
     {
         if (m_empty) {
             return failWith(ENOENT);
@@ -227,14 +234,23 @@ public:
         auto folder = enterable(FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags), m_use,
                                 [this] { return m_walked.empty() ? fs::path(".") : m_walked; });
         while (folder && !m_pending.empty()) {
-            auto const name = std::move(m_pending.front());
+            auto name = std::move(m_pending.front());
             m_pending.pop_front();
-            folder = step(folder, name);
+            auto const ofThePath = m_fromLinks == 0;
+            if (!ofThePath) {
+                --m_fromLinks;
+            }
+            auto next = step(folder, name);
+            // What a link leads to is its maker's to provide: only the path that was asked for is ours to create.
+            if (!next && errno == ENOENT && making && ofThePath) {
+                m_pending.push_front(std::move(name));
+                return makeFolders(folder, m_pending, *making);
+            }
+            folder = std::move(next);
         }
         return folder;
     }
 
-private:
     FileDescriptor step(FileDescriptor const& folder, std::string const& name)
     {
         if (name == "..") {
@@ -276,6 +292,7 @@ private:
         std::string_view const target(text.data(), static_cast<std::size_t>(length));
         auto const steps = stepsOf(target);
         m_pending.insert(m_pending.begin(), steps.begin(), steps.end());
+        m_fromLinks += steps.size();
         if (target.front() == '/') {
             m_walked = "/";
             return enterable(FileDescriptor::open("/", folderFlags), m_use, [] { return fs::path("/"); });
@@ -290,6 +307,8 @@ private:
     }
 
     std::deque<std::string> m_pending;
+    /// How many of the pending names, at the front, come from the links followed.
+    std::size_t m_fromLinks = 0;
     /// Where the walk is, for the log alone.
     fs::path m_walked;
     bool m_empty;
@@ -318,18 +337,9 @@ std::optional<Folder> Folder::openToFill(fs::path const& path)
 
 std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
 {
-    auto const whole = path.lexically_normal();
-    // Up to the nearest folder that is there; what lies below it is ours to create.
-    for (auto above = whole; !above.empty(); above = above.parent_path()) {
-        if (auto folder = openToFill(above)) {
-            return folder->makeBelow(whole.lexically_relative(above), mode);
-        }
-        if (errno != ENOENT || above == above.root_path()) {
-            return std::nullopt;
-        }
-    }
-    auto here = openToFill(".");
-    return here ? here->makeBelow(whole, mode) : std::nullopt;
+    // "a/new/../b" is "a/b", whatever "a" leads to, rather than a new folder beside "b".
+    auto descriptor = Walk(path.lexically_normal(), Use::Fill).toFolderMaking(mode);
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
 FileDescriptor Folder::openFileAt(fs::path const& path)

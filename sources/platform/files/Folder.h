@@ -58,7 +58,7 @@ public:
     /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link that belongs to
     /// anyone but us or root is not followed, since whoever can write in a folder on the way could have put it there,
     /// and a folder of theirs is not entered, since they could change what we put in it: either fails with EACCES and a
-    /// line in the system log. More links than the kernel would pass fail with ELOOP.
+    /// line in the system log. More links than the kernel would pass fail with ELOOP. The walk takes each name once.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
     /// Opens the folder as `open` does, to put things in it: each folder on the way and the folder itself must also be
@@ -66,8 +66,9 @@ public:
     /// the system log; one that we may not fill fails with EACCES and a line there.
     [[nodiscard]] static std::optional<Folder> openToFill(boost::filesystem::path const& path);
 
-    /// Opens the folder by its path as `openToFill` does when it is there. Otherwise opens the nearest folder above it
-    /// in the same way and creates the rest below that one, as `makeBelow` does.
+    /// Opens the folder by its path as `openToFill` does when it is there. Otherwise it reaches the nearest folder
+    /// above it that is there in the same way, and creates the rest below that one, as `makeBelow` does, in one walk.
+    /// Only a name of the path itself is created, never one that a link on the way leads to.
     [[nodiscard]] static std::optional<Folder> make(boost::filesystem::path const& path, unsigned mode = 0777);
 
     /// Opens a regular file by its path for reading: the folder that holds it as `open` reaches one, and the file in it
