@@ -98,7 +98,7 @@ SimpleResponse copyFileHandler(CopyFileRequest const& request)
     if (name.empty()) {
         return outcome(request.destination, std::make_error_code(std::errc::invalid_argument));
     }
-    auto const source = platform::openRegularFile(request.source);
+    auto const source = Folder::openFileAt(request.source);
     if (!source) {
         return outcome(request.source, lastError());
     }

@@ -625,6 +625,29 @@ struct HelperToolBoundary : HelperTool
         EXPECT_EQ(fs::hard_link_count(outside / "secret"), 1U);
     }
 
+    /// Makes `path` belong to the neighbour, a user of their own, without following a link.
+    static void giveToTheNeighbour(fs::path const& path)
+    {
+        ASSERT_EQ(::lchown(path.c_str(), neighbour, neighbour), 0) << path;
+    }
+
+    /// Whether the neighbour manages to rename `from` over `to`.
+    static bool neighbourRenames(fs::path const& from, fs::path const& to)
+    {
+        auto const id = std::to_string(neighbour);
+        Script renaming({"/usr/bin/setpriv", "--reuid", id, "--regid", id, "--clear-groups", python, "-c",
+                         "import os, sys\ntry:\n    os.rename(sys.argv[1], sys.argv[2]); print('renamed')\n"
+                         "except OSError as error:\n    print(error)",
+                         from.string(), to.string()});
+        auto const said = renaming.readLine();
+        EXPECT_EQ(renaming.wait(), 0);
+        return said == "renamed";
+    }
+
+    void expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+
+    static constexpr unsigned neighbour = 65534;
+
     fs::path destination = root / "Users/Shared/Content";
     fs::path outside = root / "outside";
 };
@@ -1188,6 +1211,209 @@ TEST_F(HelperToolBoundary, PutsNothingIntoAFolderOfAnotherUserBelowTheFolderThat
     EXPECT_EQ(ask(makeTheFolderItself), yes);
     EXPECT_EQ(namesIn(neighbours), (std::set<std::string>{"Sub", "copy", "file"}));
     EXPECT_EQ(test::readFile(neighbours / "file"), "genuine");
+}
+
+TEST_F(HelperToolBoundary, ReadsASourceOnlyThroughFoldersAndLinksOfOursAndNoLinkAtItsEnd)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder or a link to another user";
+    }
+    useRealTar();
+    // Files that the neighbour could read but for the folder around them, which only we may enter.
+    auto const hidden = root / "hidden";
+    test::writeFile(hidden / "secret.txt", "secret");
+    test::writeFile(root / "tree/Library/Secret/file", "secret");
+    fs::rename(payloadOf(root / "tree"), hidden / "archive");
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    auto const medium = shared / "Medium";
+    fs::create_directory(medium);
+    auto const plant = [&](fs::path const& link, fs::path const& target) {
+        fs::create_symlink(target, link);
+        giveToTheNeighbour(link);
+    };
+    plant(medium / "readme.txt", hidden / "secret.txt");
+    plant(medium / "Payload", hidden / "archive");
+    giveToTheNeighbour(medium);
+    plant(shared / "readme.txt", hidden / "secret.txt");
+    plant(shared / "Payload", hidden / "archive");
+    plant(shared / "Hidden", hidden);
+    fs::create_directory_symlink(hidden, root / "Ours");
+    fs::create_symlink(hidden / "secret.txt", root / "our readme.txt");
+    fs::create_symlink(hidden / "archive", root / "our Payload");
+
+    auto const copy = root / "Applications/Velmora/readme.txt";
+    struct Case
+    {
+        char const* name;
+        fs::path text;
+        fs::path archive;
+        std::string logged;
+    };
+    for (auto const& [name, text, archive, logged] : {
+             Case{"in a folder of the neighbour", medium / "readme.txt", medium / "Payload",
+                  medium.string() + " is a folder of another user: not entered"},
+             Case{"a link of the neighbour", shared / "readme.txt", shared / "Payload",
+                  (shared / "readme.txt").string() + " is a link: not followed"},
+             Case{"behind a link of the neighbour", shared / "Hidden/secret.txt", shared / "Hidden/archive",
+                  (shared / "Hidden").string() + " is a link of another user: not followed"},
+             Case{"a link of ours", root / "our readme.txt", root / "our Payload",
+                  (root / "our Payload").string() + " is a link: not followed"},
+         }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ask(toXPCObject(CopyFileRequest{text.string(), copy.string(), false})), no);
+        EXPECT_EQ(extract(archive), no);
+        EXPECT_FALSE(exists(copy.parent_path())) << "nothing is made for a source that is not read";
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+        EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + logged));
+    }
+
+    // Behind a link of our own on the way, as a content folder moved elsewhere is.
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("Ours/secret.txt"), copy.string(), false})), yes);
+    EXPECT_EQ(extract(root / "Ours/archive"), yes);
+    EXPECT_EQ(test::readFile(copy), "secret");
+    EXPECT_EQ(test::readFile(destination / "Secret/file"), "secret");
+}
+
+/// A folder of ours that others may write in, at the destination, on the way there and below it, and the shared
+/// folder above them, whose sticky bit keeps each user to their own names.
+void HelperToolBoundary::expectFoldersOpenToOthersClosedBeforeTheyAreFilled()
+{
+    useRealTar();
+    auto const shared = root / "Users/Shared";
+    auto const library = shared / "Open Library";
+    fs::create_directories(library / "Samples");
+    auto const onTheWay = shared / "Open Way";
+    fs::create_directories(onTheWay / "Velmora");
+    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    test::writeFile(root / "tree/Library/readme.txt", "genuine");
+    test::writeFile(root / "tree/Library/Samples/file", "genuine");
+    auto const payload = payloadOf(root / "tree");
+    test::writeFile(root / "new", "genuine");
+
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{payload.string(), library.string(), {"--strip-components 2"}})),
+              yes);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("new"), (onTheWay / "Velmora/Lumbra/readme.txt").string()})), yes);
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{(onTheWay / "Velmora/Other").string()})), yes);
+
+    if (::geteuid() == 0) {
+        // The neighbour makes a file of theirs in the shared folder, and puts it in place of what the helper placed.
+        auto const theirs = test::writeFile(shared / "theirs", "theirs");
+        giveToTheNeighbour(theirs);
+        for (auto const& placed : {library / "readme.txt", library / "Samples/file",
+                                   onTheWay / "Velmora/Lumbra/readme.txt", onTheWay / "Velmora/Other/new"}) {
+            EXPECT_FALSE(neighbourRenames(theirs, placed)) << placed;
+            if (!exists(theirs)) {
+                fs::rename(placed, theirs);
+            }
+        }
+        for (auto const& placed :
+             {library / "readme.txt", library / "Samples/file", onTheWay / "Velmora/Lumbra/readme.txt"}) {
+            EXPECT_EQ(test::readFile(placed), "genuine") << placed;
+        }
+    }
+    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
+        EXPECT_EQ(modeOf(folder), 0755U) << folder;
+    }
+    EXPECT_EQ(modeOf(shared), 01777U);
+    EXPECT_THAT(systemLog(),
+                AllOf(HasSubstr("<Warning>: " + library.string() + " was a folder that others may write in: closed"),
+                      HasSubstr("<Warning>: Samples was a folder that others may write in: closed"),
+                      HasSubstr("<Warning>: " + onTheWay.string() + " was a folder that others may write in: closed")));
+}
+
+TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingIt)
+{
+    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+}
+
+TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingItForAUserWhoIsNotRoot)
+{
+    auto const process = startForAUserWhoIsNotRoot();
+    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+    EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
+}
+
+TEST_F(HelperToolBoundary, RefusesAtOnceEveryRequestWhosePathLiesDeeperThanAnyFolder)
+{
+    // As deep as a product name from downloaded product information can make it.
+    std::string deep = destination.string();
+    for (int level = 0; level < 32'000; ++level) {
+        deep += "/d";
+    }
+    auto const file = test::writeFile(root / "file", "file").string();
+    std::vector<std::pair<XPCObject, XPCObject>> const requests{
+        {toXPCObject(CreateDirRequest{deep}), no},
+        {toXPCObject(RemoveRequest{deep, true}), no},
+        {toXPCObject(CopyFileRequest{file, deep + "/copy"}), no},
+        {toXPCObject(CopyFileRequest{deep, destination.string() + "/copy"}), no},
+        {toXPCObject(ExtractArchiveRequest{file, deep, {}}), no},
+        {toXPCObject(ExtractArchiveRequest{deep, destination.string(), {}}), no},
+        {toXPCObject(ExpandPackageRequest{file, deep}), no},
+        {toXPCObject(RunInstallerRequest{.fifoOutName = deep, .fileErrName = file, .pkg = file}), code(1)},
+    };
+    test::installScriptedTool("/usr/bin/tar", "touch ran");
+    test::installScriptedTool("/usr/bin/pkgutil", "touch ran");
+    test::installScriptedTool("/usr/sbin/installer", "touch ran");
+
+    for (auto const& [request, expected] : requests) {
+        EXPECT_EQ(ask(request), expected) << testing::PrintToString(request).substr(0, 100);
+    }
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_FALSE(exists(root / "ran"));
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/d/d/d"));
+    EXPECT_THAT(systemLog(), HasSubstr("/d/d/...: it lies more than 128 folders deep")) << "shortened";
+
+    // As deep as a path may be.
+    // Every name of it but "/".
+    auto const names = std::distance(destination.begin(), destination.end()) - 1;
+    std::string atTheLimit = destination.string();
+    for (auto level = names; level < 128; ++level) {
+        atTheLimit += "/d";
+    }
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{atTheLimit})), yes);
+    EXPECT_TRUE(is_directory(fs::path(atTheLimit)));
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{atTheLimit + "/d"})), no);
+}
+
+TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    auto const theirs = destination / "Theirs";
+    auto const ours = destination / "Ours";
+    for (auto const& folder : {theirs / "inner", ours / "deep/er/Nested", ours / "Sub"}) {
+        fs::create_directories(folder);
+    }
+    for (auto const& file : {theirs / "file", theirs / "inner/file", ours / "file", ours / "deep/file",
+                             ours / "deep/er/Nested/file", ours / "Sub/file"}) {
+        test::writeFile(file, "file");
+    }
+    for (auto const& path : {theirs, theirs / "file", theirs / "inner", theirs / "inner/file", ours / "deep/er/Nested",
+                             ours / "deep/er/Nested/file"}) {
+        giveToTheNeighbour(path);
+    }
+
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{theirs.string(), true})), no);
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{ours.string(), true})), no);
+
+    EXPECT_EQ(namesIn(theirs), (std::set<std::string>{"file", "inner"}));
+    EXPECT_EQ(namesIn(theirs / "inner"), std::set<std::string>{"file"});
+    EXPECT_EQ(namesIn(ours), std::set<std::string>{"deep"}) << "the rest of our own tree goes";
+    EXPECT_EQ(namesIn(ours / "deep"), std::set<std::string>{"er"});
+    EXPECT_EQ(namesIn(ours / "deep/er"), std::set<std::string>{"Nested"});
+    EXPECT_EQ(namesIn(ours / "deep/er/Nested"), std::set<std::string>{"file"});
+    EXPECT_THAT(
+        systemLog(),
+        AllOf(HasSubstr("<Error>: " + theirs.string() + " is a folder of another user: not removed"),
+              HasSubstr("<Error>: " + (ours / "deep/er/Nested").string() + " is a folder of another user: not removed"),
+              HasSubstr("<Error>: error: " + ours.string() + ": Permission denied")));
 }
 
 void HelperTool::expectTheWriterOfEveryMessageChecked()
