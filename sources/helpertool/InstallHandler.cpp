@@ -5,6 +5,7 @@
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
+#include "platform/files/Folder.h"
 #include "platform/files/NamedPipe.h"
 #include "platform/files/RegularFile.h"
 #include "platform/process/Shell.h"
@@ -74,8 +75,9 @@ InstallCode runInstaller(RunInstallerRequest const& request, platform::FileDescr
 InstallCode install(RunInstallerRequest const& request, StreamRedirection& output, StreamRedirection& errors)
 {
     // The installer reads the package that was examined here, through our descriptor of it: what its path leads to
-    // later, a package or a link that somebody put in its place meanwhile, has no say.
-    auto const package = platform::openRegularFile(request.pkg);
+    // later, a package or a link that somebody put in its place meanwhile, has no say. It is reached as any source is,
+    // through no link or folder of another user.
+    auto const package = platform::Folder::openFileAt(request.pkg);
     if (!package) {
         writeSystemLog(LogPriority::Error,
                        "error: " + request.pkg + ": "
