@@ -1,0 +1,95 @@
+#include "tests/support/FilesInTheWay.h"
+
+#include "tests/support/Wait.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace qv::test {
+namespace {
+
+namespace fs = boost::filesystem;
+
+void makePipe(fs::path const& path, std::uint64_t)
+{
+    if (::mkfifo(path.c_str(), 0600) != 0) {
+        throw std::runtime_error("mkfifo " + path.string());
+    }
+}
+
+void makeSocket(fs::path const& path, std::uint64_t)
+{
+    sockaddr_un address = {.sun_family = AF_UNIX};
+    if (path.string().size() >= sizeof(address.sun_path)) {
+        throw std::runtime_error("too long for a socket: " + path.string());
+    }
+    std::strcpy(address.sun_path, path.c_str());
+    auto const socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool const bound = ::bind(socket, reinterpret_cast<sockaddr const*>(&address), sizeof(address)) == 0;
+    ::close(socket);
+    if (!bound) {
+        throw std::runtime_error("bind " + path.string());
+    }
+}
+
+/// Endless, so a reader that takes it for a file never ends.
+void makeDeviceLink(fs::path const& path, std::uint64_t)
+{
+    fs::create_symlink("/dev/zero", path);
+}
+
+void makeFolder(fs::path const& path, std::uint64_t)
+{
+    fs::create_directory(path);
+}
+
+void makeSparseFile(fs::path const& path, std::uint64_t limit)
+{
+    auto const file = ::creat(path.c_str(), 0644);
+    if (file < 0 || ::ftruncate(file, static_cast<off_t>(limit + 1)) != 0) {
+        throw std::runtime_error("sparse file " + path.string());
+    }
+    ::close(file);
+}
+
+} // namespace
+
+std::vector<FileInTheWay> filesInTheWay()
+{
+    return {
+        {"named pipe", makePipe, "named pipe"},
+        {"folder", makeFolder, "folder"},
+        {"socket", makeSocket, "socket"},
+        {"link to a device", makeDeviceLink, "device"},
+        {"file past the limit", makeSparseFile, "larger than"},
+    };
+}
+
+bool returnsInTime(std::function<void()> const& read)
+{
+    auto const child = ::fork();
+    if (child == 0) {
+        read();
+        ::_exit(EXIT_SUCCESS);
+    }
+    int status = 0;
+    auto const returned = waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!returned) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    return returned && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+} // namespace qv::test
