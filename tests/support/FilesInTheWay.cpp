@@ -28,16 +28,21 @@ void makePipe(fs::path const& path, std::uint64_t)
     }
 }
 
+/// Bound by its name within its folder, since a socket's whole path may hold little more than 100 bytes.
 void makeSocket(fs::path const& path, std::uint64_t)
 {
     sockaddr_un address = {.sun_family = AF_UNIX};
-    if (path.string().size() >= sizeof(address.sun_path)) {
-        throw std::runtime_error("too long for a socket: " + path.string());
+    auto const name = path.filename().string();
+    if (name.size() >= sizeof(address.sun_path)) {
+        throw std::runtime_error("too long for a socket: " + name);
     }
-    std::strcpy(address.sun_path, path.c_str());
+    std::strcpy(address.sun_path, name.c_str());
+    auto const previous = fs::current_path();
+    fs::current_path(path.parent_path());
     auto const socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     bool const bound = ::bind(socket, reinterpret_cast<sockaddr const*>(&address), sizeof(address)) == 0;
     ::close(socket);
+    fs::current_path(previous);
     if (!bound) {
         throw std::runtime_error("bind " + path.string());
     }
