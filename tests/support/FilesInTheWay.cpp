@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace qv::test {
 namespace {
@@ -95,6 +96,30 @@ bool returnsInTime(std::function<void()> const& read)
         ::waitpid(child, &status, 0);
     }
     return returned && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+PipeRelease::PipeRelease(boost::filesystem::path path)
+    : m_path(std::move(path))
+    , m_thread([this] {
+        if (waitUntil([this] { return m_done.load(); })) {
+            return;
+        }
+        m_needed = true;
+        while (!m_done) {
+            // Opening the writing end without waiting succeeds only while a reader waits, and closing it ends the read.
+            if (auto const writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) {
+                ::close(writer);
+            }
+            std::this_thread::yield();
+        }
+    })
+{
+}
+
+PipeRelease::~PipeRelease()
+{
+    m_done = true;
+    m_thread.join();
 }
 
 } // namespace qv::test

@@ -2,6 +2,9 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <atomic>
+#include <thread>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,5 +29,26 @@ struct FileInTheWay
 /// writer, or reads a device without end, is killed then, so that a test which goes on to call `read` itself can fail
 /// where it would otherwise hang. Call it while the process has no other threads.
 [[nodiscard]] bool returnsInTime(std::function<void()> const& read);
+
+/// Lets a reader that waits for a writer of the named pipe at `path` go on once the deadline has passed, by opening
+/// and closing the pipe's other end, so that a test which cannot run the reader in a child process fails where it would
+/// otherwise hang.
+class PipeRelease
+{
+public:
+    explicit PipeRelease(boost::filesystem::path path);
+    PipeRelease(PipeRelease const&) = delete;
+    PipeRelease& operator=(PipeRelease const&) = delete;
+    ~PipeRelease();
+
+    /// Whether a reader had to be let go.
+    [[nodiscard]] bool wasNeeded() const { return m_needed; }
+
+private:
+    boost::filesystem::path m_path;
+    std::atomic<bool> m_done = false;
+    std::atomic<bool> m_needed = false;
+    std::thread m_thread;
+};
 
 } // namespace qv::test
