@@ -69,6 +69,13 @@ class StartupJourney(Journey):
         self.assertEqual(self.app.run("preferences.downloadLocation"), f"file://{self.downloads}")
         self.assertIn("it is not a regular file", self.sandbox.application_output.read_text())
 
+    def test_start_and_end_with_a_named_pipe_for_the_product_information(self):
+        hints = self.sandbox.root / "Library/Application Support/Velmora/Mosswick/Portavo.xml"
+        hints.parent.mkdir(parents=True, exist_ok=True)
+        os.mkfifo(hints)
+        self.start_signed_in()
+        self.expect(lambda: "not read: it is a named pipe" in self.sandbox.application_output.read_text(), True)
+
     def test_survive_bad_automation_requests(self):
         self.start_signed_in()
         half_sent = self.enterContext(socket.create_connection(Application.ADDRESS))
