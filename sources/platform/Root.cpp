@@ -152,6 +152,37 @@ std::optional<fs::path> privateFolderIn(fs::path const& shared)
     return folder;
 }
 
+/// What stands where a folder should be, in words for the user.
+std::string whatIsThere(mode_t mode)
+{
+    if (S_ISFIFO(mode)) {
+        return "a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a file";
+}
+
+/// Why `folder` could not be made: what is in the place of it, or of a folder above it, or else what the system said.
+std::string whyNotMade(fs::path const& folder, boost::system::error_code const& error)
+{
+    for (auto level = folder; !level.empty() && level != level.root_path(); level = level.parent_path()) {
+        struct stat status = {};
+        if (::stat(level.c_str(), &status) == 0) {
+            if (S_ISDIR(status.st_mode)) {
+                break;
+            }
+            auto const there = whatIsThere(status.st_mode);
+            return level == folder ? there + " is in its place" : level.string() + " is " + there + ", not a folder";
+        }
+    }
+    return error.message();
+}
+
 } // namespace
 
 fs::path root()
@@ -215,13 +246,23 @@ bool useRootTools()
 
 bool enterRoot()
 {
+    FolderProblem ignored;
+    return enterRoot(ignored);
+}
+
+bool enterRoot(FolderProblem& problem)
+{
     // Pinned first, because the default root depends on variables that change below.
     setVariable(rootVariable, root().string());
 
     bool complete = true;
     for (auto const& place : folderPlaces) {
+        auto const folder = standardFolder(place.folder);
         boost::system::error_code error;
-        fs::create_directories(standardFolder(place.folder), error);
+        fs::create_directories(folder, error);
+        if (error && complete) {
+            problem = {folder, whyNotMade(folder, error)};
+        }
         complete = complete && !error;
     }
 
@@ -232,7 +273,17 @@ bool enterRoot()
     setVariable("XDG_CACHE_HOME", standardFolder(StandardFolder::UserCaches).string());
     auto const temporary = useRootTools();
 
-    return temporary && writeUserFolders(preferences) && complete;
+    if (!temporary) {
+        problem = complete ? FolderProblem{systemPath("/tmp"), "no temporary folder that only you may enter can be had"}
+                           : problem;
+        return false;
+    }
+    if (!writeUserFolders(preferences)) {
+        problem =
+            complete ? FolderProblem{preferences, "the list of the standard folders cannot be written in it"} : problem;
+        return false;
+    }
+    return complete;
 }
 
 } // namespace qv::platform

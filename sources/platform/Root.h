@@ -3,6 +3,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Where things are. Every fixed system path lies under one relocatable folder, the root, so that a run needs no
@@ -44,8 +45,17 @@ enum class StandardFolder
 /// environment, so call it before there are other threads. False when there is no temporary folder of ours.
 bool useRootTools();
 
+/// A folder that could not be made, and why, in words for the user.
+struct FolderProblem
+{
+    boost::filesystem::path folder;
+    std::string reason;
+};
+
 /// Does the above, creates the standard folders and points the environment at them, so that Qt's standard locations
-/// agree with ours. Call it at the start of `main`. False when a folder could not be created.
+/// agree with ours. Call it at the start of `main`. False when a folder could not be created; `problem` then names
+/// the first.
+[[nodiscard]] bool enterRoot(FolderProblem& problem);
 [[nodiscard]] bool enterRoot();
 
 } // namespace qv::platform

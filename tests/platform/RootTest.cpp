@@ -15,6 +15,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace qv::platform {
 namespace {
@@ -43,6 +44,38 @@ TEST(Root, ComesFromTheEnvironmentAtEachCall)
         EXPECT_EQ(systemPath("/").string(), expected);
         EXPECT_EQ(systemPath("/Library/Audio").string(), expected + "/Library/Audio");
         EXPECT_EQ(standardFolder(StandardFolder::UserDownloads).string(), expected + "/home/ada/Downloads");
+    }
+}
+
+TEST(Root, NamesTheStandardFolderThatCouldNotBeMadeAndWhy)
+{
+    struct Case
+    {
+        char const* what;
+        std::function<void(fs::path const&)> make;
+        std::string reason;
+    };
+    for (auto const& [what, make, reason] : std::vector<Case>{
+             {"a pipe", [](fs::path const& place) { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); },
+              "a named pipe is in its place"},
+             {"a link to a device", [](fs::path const& place) { fs::create_symlink("/dev/null", place); },
+              "a device is in its place"},
+             {"a file above it", [](fs::path const& place) { test::writeFile(place.parent_path() / "Library", ""); },
+              "is a file, not a folder"},
+         }) {
+        SCOPED_TRACE(what);
+        test::TemporaryRoot const root;
+        ScopedEnvironment const home("HOME", "/home/ada");
+        auto const downloads = standardFolder(StandardFolder::UserDownloads);
+        fs::create_directories(downloads.parent_path());
+        make(downloads);
+
+        FolderProblem problem;
+        EXPECT_FALSE(enterRoot(problem));
+        auto const first =
+            std::string(what) == "a file above it" ? standardFolder(StandardFolder::UserApplicationSupport) : downloads;
+        EXPECT_EQ(problem.folder, first);
+        EXPECT_THAT(problem.reason, testing::HasSubstr(reason));
     }
 }
 
