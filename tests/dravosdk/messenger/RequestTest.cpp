@@ -16,6 +16,7 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -49,7 +50,7 @@ protected:
 };
 
 /// Takes the daemon's address and speaks just enough of ZeroMQ's wire protocol to pass for it, then answers the first
-/// request with the head of a frame of `declared` bytes and as much of its body as the client takes.
+/// request with the delimiter and `frames` frames of `declared` bytes each, for as long as the client takes them.
 class OversizedReplier
 {
 public:
@@ -57,7 +58,7 @@ public:
     /// What the sockets between the two hold besides what the client has taken.
     static constexpr std::uint64_t bytesInTransit = 16 * 1024 * 1024;
 
-    explicit OversizedReplier(std::uint64_t declared)
+    explicit OversizedReplier(std::uint64_t declared, int frames = 1)
         : m_listener(::socket(AF_INET, SOCK_STREAM, 0))
     {
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(daemonPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
@@ -65,7 +66,7 @@ public:
         ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
         EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
         EXPECT_EQ(::listen(m_listener, 1), 0);
-        m_thread = std::thread([this, declared] { answerOnce(declared); });
+        m_thread = std::thread([this, declared, frames] { answerOnce(declared, frames); });
     }
 
     ~OversizedReplier()
@@ -85,19 +86,26 @@ public:
     }
 
 private:
-    void answerOnce(std::uint64_t declared)
+    void answerOnce(std::uint64_t declared, int frames)
     {
         int const peer = ::accept(m_listener, nullptr, nullptr);
         if (peer >= 0) {
             timeval const patience{.tv_sec = 10, .tv_usec = 0};
             ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-            if (greet(peer) && awaitRequest(peer)) {
-                sendFrame(peer, declared);
+            if (greet(peer) && awaitRequest(peer) && sendAll(peer, delimiter)) {
+                for (int frame = 1; frame <= frames; ++frame) {
+                    if (!sendFrame(peer, declared, frame < frames)) {
+                        break;
+                    }
+                }
             }
             ::close(peer);
         }
         m_done = true;
     }
+
+    /// The empty frame that a reply begins with, once the daemon's socket has taken the identity off.
+    static inline std::string const delimiter = "\x01\x00"s;
 
     static bool sendAll(int peer, std::string const& bytes)
     {
@@ -151,20 +159,29 @@ private:
         return false;
     }
 
-    void sendFrame(int peer, std::uint64_t declared)
+    /// False once the client has hung up.
+    bool sendFrame(int peer, std::uint64_t declared, bool more)
     {
-        auto head = "\x01\x00\x02"s;
+        constexpr char moreFrames = 0x01;
+        constexpr char longFrame = 0x02;
+        auto head = std::string(1, static_cast<char>(longFrame | (more ? moreFrames : 0)));
         for (int shift = 56; shift >= 0; shift -= 8) {
             head += static_cast<char>((declared >> shift) & 0xff);
         }
         if (!sendAll(peer, head)) {
-            return;
+            return false;
         }
         m_answered = true;
         std::string const piece(64 * 1024, 'x');
-        while (m_sent < declared && sendAll(peer, piece)) {
-            m_sent += piece.size();
+        for (std::uint64_t left = declared; left > 0;) {
+            auto const size = std::min<std::uint64_t>(left, piece.size());
+            if (!sendAll(peer, piece.substr(0, size))) {
+                return false;
+            }
+            left -= size;
+            m_sent += size;
         }
+        return true;
     }
 
     int const m_listener;
@@ -174,12 +191,25 @@ private:
     std::thread m_thread;
 };
 
-TEST_F(Request, TimesOutWhenTheDaemonSendsMoreThanAMessageMayHold)
+TEST_F(Request, TimesOutWhenTheDaemonSendsAFrameLargerThanItsMessagesNeed)
 {
-    OversizedReplier const daemon{largestIncomingMessage + 1};
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    // ZeroMQ never makes a connection again that it dropped for a frame's size, so each round has a router of its own.
+    router.reset();
+    std::deque<ZMQMessageRouter> routers;
+    for (auto const& [declared, frames] :
+         {std::pair{std::uint64_t{largestIncomingFrame} + 1, 1}, {250 * mebibyte, 1}, {250 * mebibyte, 16}}) {
+        SCOPED_TRACE(testing::Message() << frames << " of " << declared);
+        auto const address = frontend + std::to_string(routers.size());
+        routers.emplace_back(*context, address, Daemon::requestEndpoint);
+        factory = [address](zmq::context_t& shared) {
+            return std::make_shared<ZMQConnection>(shared, address, ZMQ_REQ);
+        };
+        OversizedReplier const daemon{declared, frames};
 
-    EXPECT_THAT([&] { ping(1s).get(); }, Fails<TimeoutException>(timeoutText));
-    EXPECT_LT(daemon.sentWhenDone(), OversizedReplier::bytesInTransit);
+        EXPECT_THAT([&] { ping(1s).get(); }, Fails<TimeoutException>(timeoutText));
+        EXPECT_LT(daemon.sentWhenDone(), OversizedReplier::bytesInTransit) << "refused at the head of the first frame";
+    }
 }
 
 TEST_F(Request, TimesOutAfterAtMostOneRelaunch)
