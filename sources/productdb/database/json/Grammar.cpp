@@ -185,9 +185,11 @@ bool Grammar::skipStandardEscape()
         m_rest.remove_prefix(1);
         return true;
     }
+    if (!m_rest.starts_with('u')) {
+        return false;
+    }
     auto const digits = m_rest.substr(1, kDigitsOfACodeUnit);
-    if (!m_rest.starts_with('u') || digits.size() != kDigitsOfACodeUnit
-        || digits.find_first_not_of(kHexDigits) != std::string_view::npos) {
+    if (digits.size() != kDigitsOfACodeUnit || digits.find_first_not_of(kHexDigits) != std::string_view::npos) {
         return false;
     }
     m_rest.remove_prefix(1 + kDigitsOfACodeUnit);

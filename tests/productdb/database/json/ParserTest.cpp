@@ -102,7 +102,7 @@ TEST(JSONParser, CanLeaveOutWhatOnlyStandardJsonHasAndMarkWhatHeldIt)
     EXPECT_THAT(held.elements[3], VariantWith<tNULLValue>(_));
     EXPECT_THAT(held.elements[4], VariantWith<tNULLValue>(_));
 
-    for (auto const* text : {R"(["\x"])", R"(["\u12"])", "[1e]", "[-]", "[.5e400]"}) {
+    for (auto const* text : {R"(["\x"])", R"(["\u12"])", R"(["\u)", R"(["\)", "[1e]", "[-]", "[.5e400]"}) {
         EXPECT_FALSE(Parser().processString(text, eMarkHolders)) << text;
     }
 }
