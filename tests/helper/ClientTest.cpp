@@ -169,6 +169,38 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
                                                   + tar + "--expand  \n");
 }
 
+TEST_F(HelperClient, RefusesAnEmptyCallbackAtTheCallAndSendsNothing)
+{
+    std::vector<std::function<void()>> posted;
+    platform::setMainThreadDispatcher([&](std::function<void()> task) { posted.push_back(std::move(task)); });
+    test::writeFile(root / "file", "contents");
+
+    std::vector<std::function<void()>> const calls{
+        [&] { client.createDir(root / "folder", {}); },
+        [&] { client.copyFile(root / "file", root / "copy", false, {}); },
+        [&] { client.remove(root / "file", false, {}); },
+        [&] { client.defaultsWrite("domain", "key", "text", {}); },
+        [&] { client.defaultsWrite("domain", "key", 1, {}); },
+        [&] { client.extractArchive(root / "file", "one", {}, {}); },
+        [&] { client.expandPackage("source", "destination", {}); },
+        [&] { client.serviceVersion({}); },
+        [&] { client.selfUninstall({}); },
+    };
+    for (std::size_t call = 0; call < calls.size(); ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_THROW(calls[call](), std::bad_function_call);
+    }
+    // The helper serves in order, so this reply comes after any that a refused call would have caused.
+    EXPECT_TRUE(client.createDirSync(root / "other"));
+    platform::setMainThreadDispatcher({});
+
+    EXPECT_THAT(posted, IsEmpty());
+    EXPECT_FALSE(exists(root / "folder"));
+    EXPECT_FALSE(exists(root / "copy"));
+    EXPECT_TRUE(exists(root / "file"));
+    EXPECT_TRUE(Client::serviceInstalled());
+}
+
 TEST_F(HelperClient, ThreadsGetTheirOwnReplies)
 {
     test::writeFile(root / "file", "");

@@ -25,9 +25,9 @@ bool poll(zmq::pollitem_t& item, std::chrono::milliseconds timeout)
 
 } // namespace
 
-void limitIncomingMessages(zmq::socket_t& socket)
+void limitIncomingFrames(zmq::socket_t& socket)
 {
-    socket.set(zmq::sockopt::maxmsgsize, largestIncomingMessage);
+    socket.set(zmq::sockopt::maxmsgsize, largestIncomingFrame);
 }
 
 std::string zmqError(int errorNumber)

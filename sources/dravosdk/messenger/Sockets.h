@@ -14,13 +14,14 @@ namespace dravo::messenger {
 
 using Frames = std::vector<zmq::message_t>;
 
-/// The most that one message from the daemon may hold: far above the largest that it sends, a list of every product
-/// and sound of an account in some megabytes. ZeroMQ drops the connection of a peer that sends more, at the head of
-/// the frame that would pass it, and a request that waited for that reply then times out.
-inline constexpr std::int64_t largestIncomingMessage = std::int64_t{256} * 1024 * 1024;
+/// The most that one frame from the daemon may hold. Its largest frame is an envelope, a list of every product and
+/// sound of an account in some megabytes; its other frames are an identity or a channel's name. ZeroMQ drops the
+/// connection of a peer that sends more, at the head of the frame, before it holds any of it, and a request that
+/// waited for that reply then times out. ZeroMQ bounds neither the number of a message's frames nor their sum.
+inline constexpr std::int64_t largestIncomingFrame = std::int64_t{16} * 1024 * 1024;
 
-/// Makes `socket` refuse a message over `largestIncomingMessage`. For every socket that reads from the daemon.
-void limitIncomingMessages(zmq::socket_t& socket);
+/// Makes `socket` refuse a frame over `largestIncomingFrame`. For every socket that reads from the daemon.
+void limitIncomingFrames(zmq::socket_t& socket);
 
 /// "ZMQ ERROR: " and ZeroMQ's text for an error number.
 [[nodiscard]] std::string zmqError(int errorNumber);

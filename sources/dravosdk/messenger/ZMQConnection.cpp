@@ -12,7 +12,7 @@ ZMQConnection::ZMQConnection(zmq::context_t& context, std::string address, int s
     , m_socket(context, socketType)
 {
     m_socket.set(zmq::sockopt::linger, 0);
-    limitIncomingMessages(m_socket);
+    limitIncomingFrames(m_socket);
     switch (socketType) {
     case ZMQ_REQ:
     case ZMQ_DEALER:
