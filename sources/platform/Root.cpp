@@ -213,15 +213,25 @@ std::optional<fs::path> temporaryFolder()
     ::mkdir(folder.c_str(), privateToUser);
 
     struct stat status = {};
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return refusedTemporaryFolder(folder, std::strerror(errno));
+    }
+    if (!S_ISDIR(status.st_mode)) {
         return refusedTemporaryFolder(folder, "it is no folder");
     }
     // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close: ours lies inside it.
+    // The sticky bit binds everybody but the folder's owner, who could still swap our folder for another.
     if ((status.st_mode & S_ISVTX) != 0) {
-        return privateFolderIn(folder);
+        return status.st_uid == 0 || status.st_uid == ::geteuid()
+                   ? privateFolderIn(folder)
+                   : refusedTemporaryFolder(folder, "it is shared, and belongs to another user");
     }
     if (status.st_uid != ::geteuid()) {
         return refusedTemporaryFolder(folder, "it belongs to another user");
+    }
+    // Closing it now would keep whatever names the others made in it meanwhile.
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return refusedTemporaryFolder(folder, "others may write in it");
     }
     if ((status.st_mode & ALLPERMS) != privateToUser && ::chmod(folder.c_str(), privateToUser) != 0) {
         return refusedTemporaryFolder(folder, std::strerror(errno));

@@ -54,7 +54,10 @@ namespace {
 
 namespace fs = boost::filesystem;
 using namespace std::string_literals;
+using testing::AllOf;
+using testing::Eq;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 XPCObject const yes{{"success", true}};
@@ -1063,6 +1066,16 @@ TEST_F(HelperToolBoundary, CopiesASparseFileWithItsHoles)
                   offset == size - 4 ? 5 : 6);
         EXPECT_EQ(std::string(around.data(), 5), offset == 0 ? "data\0"s : "\0data"s) << offset;
     }
+}
+
+TEST_F(HelperToolBoundary, CopiesWholeAFileThatClaimsNoSize)
+{
+    // The kernel makes it up as it is read, and says that it holds nothing.
+    fs::path const source = "/proc/version";
+    auto const copy = destination / "version";
+
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{source.string(), copy.string()})), yes);
+    EXPECT_THAT(test::readFile(copy), AllOf(Not(IsEmpty()), Eq(test::readFile(source))));
 }
 
 TEST_F(HelperToolBoundary, FollowsNoLinkBelowTheFolderThatARequestNames)

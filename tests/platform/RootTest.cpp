@@ -91,6 +91,34 @@ TEST(Root, TemporaryFolderIsPrivateAndNeverALink)
     EXPECT_EQ(temporaryFolder(), std::nullopt);
 }
 
+TEST(Root, RefusesATemporaryFolderWhereOthersCouldHaveMadeOurNames)
+{
+    constexpr uid_t anotherUser = 65534;
+    struct Case
+    {
+        unsigned mode;
+        uid_t owner;
+        char const* reason;
+    };
+    for (auto const& [mode, owner, reason] : {
+             Case{0777, ::geteuid(), "others may write in it"},
+             Case{0730, ::geteuid(), "others may write in it"},
+             Case{01777, anotherUser, "it is shared, and belongs to another user"},
+         }) {
+        SCOPED_TRACE(reason);
+        test::TemporaryRoot const root;
+        auto const folder = root / "tmp";
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms(mode));
+        ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+
+        EXPECT_EQ(temporaryFolder(), std::nullopt);
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms(mode)) << "left as it is";
+        EXPECT_THAT(test::readFile(systemLogFile()),
+                    testing::HasSubstr("Refused " + folder.string() + " as the temporary folder: " + reason));
+    }
+}
+
 /// A root whose "/tmp" is the system's shared one, where another user may have made our names first.
 struct SharedTemporaryFolder : testing::Test
 {

@@ -26,8 +26,7 @@ constexpr std::array<std::string_view, 2> keepOwnOwnerAndModes{"--no-same-owner"
 /// run a program of the sender's choice, read another archive or write elsewhere, so none is let through.
 constexpr std::string_view stripComponents = "--strip-components";
 
-/// No more folders than an extraction lets an archive nest can be worth stripping, and three digits hold that.
-constexpr std::size_t mostComponentsStripped = 128;
+/// Three digits hold `deepestFolder`, the most that can be worth stripping.
 constexpr std::size_t longestCount = 3;
 
 /// The characters that keep a meaning for the shell between double quotes.
@@ -82,7 +81,7 @@ bool isComponentCount(std::string const& word)
 {
     return !word.empty() && word.size() <= longestCount
            && std::ranges::all_of(word, [](char digit) { return std::isdigit(digit, std::locale::classic()); })
-           && std::stoul(word) <= mostComponentsStripped;
+           && std::stoul(word) <= deepestFolder;
 }
 
 } // namespace

@@ -119,6 +119,10 @@ bool copyBytes(int from, int to)
     if (start < 0 || ::fstat(from, &status) != 0) {
         return false;
     }
+    // Files that the kernel makes up as they are read, such as those in /proc, claim no size and have no holes.
+    if (status.st_size == 0) {
+        return copyRange(from, to, std::numeric_limits<off_t>::max());
+    }
     auto const end = std::max(start, status.st_size);
     for (auto offset = start; offset < end;) {
         auto data = ::lseek(from, offset, SEEK_DATA);

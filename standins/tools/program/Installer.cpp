@@ -66,6 +66,8 @@ public:
     /// A name that leads to the opened file alone, for the readers that open what they read by name.
     [[nodiscard]] fs::path path() const { return "/dev/fd/" + std::to_string(m_descriptor); }
 
+    [[nodiscard]] int descriptor() const { return m_descriptor; }
+
     [[nodiscard]] nlohmann::json identity() const
     {
         return {{"package", m_named}, {"device", m_status.st_dev}, {"inode", m_status.st_ino}};
@@ -185,14 +187,18 @@ void extractPayload(Options const& options, OpenedPackage const& opened, Manifes
     progress.advance(manifest.installedBytes);
 }
 
-void runScript(std::string const& script, std::string const& package, fs::path const& productFolder)
+/// The script is told of the package by a name that leads to the opened one, as the installer's own readers are.
+void runScript(std::string const& script, OpenedPackage const& package, fs::path const& productFolder)
 {
+    constexpr int packageInScript = STDERR_FILENO + 1;
     auto const root = qv::platform::root();
+    auto const packageName = "/dev/fd/" + std::to_string(packageInScript);
     std::array<char const*, 8> const words{
-        "sh", "-c", script.c_str(), "postinstall", package.c_str(), productFolder.c_str(), root.c_str(), nullptr};
+        "sh", "-c", script.c_str(), "postinstall", packageName.c_str(), productFolder.c_str(), root.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawn_file_actions_adddup2(&actions, package.descriptor(), packageInScript);
+    posix_spawn_file_actions_addclosefrom_np(&actions, packageInScript + 1);
     pid_t child = 0;
     auto const error =
         posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char* const*>(words.data()), environ);
@@ -227,7 +233,7 @@ void install(Options const& options, OpenedPackage const& package, Manifest cons
     try {
         extractPayload(options, package, manifest, installation);
         if (auto const script = packages::readPackageEntry(package.path(), packages::postInstallEntry)) {
-            runScript(*script, package.named(), installation.productFolder());
+            runScript(*script, package, installation.productFolder());
         }
         installation.registerProduct();
     } catch (std::runtime_error const& error) {

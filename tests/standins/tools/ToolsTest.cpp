@@ -122,6 +122,18 @@ TEST_F(ToolsTest, InstallerRecordsWhichPackageItRead)
     EXPECT_TRUE(PreferenceDomain("com.velmora.Ondrel Drums", PreferenceScope::AllUsers).exists());
 }
 
+TEST_F(ToolsTest, APostInstallScriptIsToldOfThePackageThatWasRead)
+{
+    auto package = contentPackage();
+    package.postInstallScript = R"(wc -c <"$1" >"$3/read by the script")";
+    writePackage(package, root / "library.pkg");
+    auto const size = boost::filesystem::file_size(root / "library.pkg");
+
+    ASSERT_TRUE(run("exec 3<library.pkg && rm library.pkg && installer -target / -pkg /dev/fd/3")) << output;
+
+    EXPECT_EQ(std::stoull(readFile(root / "read by the script")), size);
+}
+
 TEST_F(ToolsTest, HdiutilDetachesOnlyWhatItAttached)
 {
     auto const medium = qv::test::writeFile(root / "Volumes/Medium/file", "x");
