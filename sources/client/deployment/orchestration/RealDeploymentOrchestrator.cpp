@@ -382,7 +382,7 @@ void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact c
         return;
     }
     if (auto const type = findAndRemoveActiveDeployment(artifact.upid)) {
-        log(successMessage(*type, displayNameOf(m_pal, artifact.upid)));
+        logSuccess(*type, displayNameOf(m_pal, artifact.upid));
     }
 }
 
@@ -503,6 +503,11 @@ QString RealDeploymentOrchestrator::downloadFailedText(QString const& productNam
 QString RealDeploymentOrchestrator::installFailedText(QString const& productName, QString const& reason)
 {
     return tr("Installing %1 failed: %2").arg(productName, reason);
+}
+
+void RealDeploymentOrchestrator::logSuccess(ProductDownload::eType type, QString const& productName)
+{
+    log(successMessage(type, productName));
 }
 
 LogMessage RealDeploymentOrchestrator::preventedMessage(QString const& text)

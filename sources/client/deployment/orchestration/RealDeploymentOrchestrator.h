@@ -125,6 +125,7 @@ private:
     std::optional<Deployment> activeDeployment(commons::UPID const& upid) const;
     std::optional<ProductDownload::eType> findAndRemoveActiveDeployment(commons::UPID const& upid);
 
+    void logSuccess(ProductDownload::eType type, QString const& productName);
     static QString downloadFailedText(QString const& productName, QString const& reason);
     static QString installFailedText(QString const& productName, QString const& reason);
     /// `text` is rich text already.
