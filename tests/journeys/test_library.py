@@ -99,6 +99,8 @@ class LibraryJourney(Journey):
 
         self.app.run("productRelocation.relocateProduct", self.product(name)["upid"], "", str(moved), "", "")
         self.expect(lambda: self.app.rows(Application.INSTALLED, "installedVersion"), {name: "2.9.2"})
+        # Until the next refresh the row offers 2.9.1 whole, which is no update of 2.9.2.
+        self.expect(lambda: self.app.rows(Application.UPDATES, "offersUpdate"), {name: False})
         self.refresh_and_wait()
         self.expect(lambda: self.app.rows(Application.UPDATES), {})
 

@@ -57,6 +57,13 @@ void markImportable(QVector<Download>& rows, ProductsByUpid const& products)
     }
 }
 
+/// The full product that a broken installation is offered, or an update that it has reached already, is no update.
+bool offersUpdate(ProductDownload const& offered, InstalledProduct const& installed)
+{
+    return offered.type() == ProductDownload::Update && !installed.hasBrokenLocation() && !isNull(installed.version)
+           && offered.version() > installed.version;
+}
+
 QSet<commons::UPID> upidsOf(QVector<Download> const& rows)
 {
     auto const upids = transformToUpids(rows);
@@ -240,7 +247,7 @@ void SyncDownloadsConnector::addUpdate(Offers& offers, commons::UPID const& upid
     }
 
     addForInstalledProduct(offers, toDownloadListModelDownloadWithDisplayName(update.download, m_installations, m_pal),
-                           update.download.type());
+                           update.download);
 }
 
 void SyncDownloadsConnector::addReinstallation(Offers& offers, commons::UPID const& upid) const
@@ -251,16 +258,17 @@ void SyncDownloadsConnector::addReinstallation(Offers& offers, commons::UPID con
         return;
     }
     addForInstalledProduct(offers, toDownloadListModelDownload(downloads, m_installations),
-                           downloads.fullProduct.download.type());
+                           downloads.fullProduct.download);
 }
 
-void SyncDownloadsConnector::addForInstalledProduct(Offers& offers, Download row, ProductDownload::eType type) const
+void SyncDownloadsConnector::addForInstalledProduct(Offers& offers, Download row, ProductDownload const& offered) const
 {
     if (auto const installed = m_installedProducts.productWithUpid(row.upid)) {
         assignInstalledProduct(row, *installed);
+        row.offersUpdate = offersUpdate(offered, *installed);
     }
 
-    bool const finished = isFinished(row, type);
+    bool const finished = isFinished(row, offered.type());
     offers.add(std::move(row), finished);
 }
 

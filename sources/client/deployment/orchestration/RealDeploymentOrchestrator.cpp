@@ -156,6 +156,7 @@ void RealDeploymentOrchestrator::forgetAccount()
     }();
     for (auto const& [upid, deployment] : deployments) {
         if (isWithInstaller(upid)) {
+            keepUpdateToFollow(upid);
             continue;
         }
         // The entry names the downloads to cancel, so it goes only afterwards.
@@ -375,15 +376,28 @@ void RealDeploymentOrchestrator::triggerNextStepAfterProductInstallationChanged(
 
 void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact const& artifact)
 {
-    // A product from the cloud can have the version of one on a medium, whose update nobody has downloaded.
-    auto const update = m_downloads.updateDownload(artifact.upid, artifact.version);
-    if (isFullProduct(artifact.type) && isDownloaded(update)) {
-        startInstallation(toInstallableArtifact(update.download, artifact.eventContext));
+    if (auto const update = updateToFollow(artifact)) {
+        startInstallation(*update);
         return;
     }
     if (auto const type = findAndRemoveActiveDeployment(artifact.upid)) {
         logSuccess(*type, displayNameOf(m_pal, artifact.upid));
     }
+}
+
+/// The update that brings a product just installed from a medium up to date, if it has been downloaded.
+std::optional<InstallableArtifact>
+RealDeploymentOrchestrator::updateToFollow(InstallableArtifact const& installed) const
+{
+    if (!isFullProduct(installed.type)) {
+        return std::nullopt;
+    }
+    // A product from the cloud can have the version of one on a medium, whose update nobody has downloaded.
+    if (auto const update = m_downloads.updateDownload(installed.upid, installed.version); isDownloaded(update)) {
+        return toInstallableArtifact(update.download, installed.eventContext);
+    }
+    auto const deployment = activeDeployment(installed.upid);
+    return deployment ? deployment->updateToFollow : std::nullopt;
 }
 
 /// Whether the product's installation has been queued with the installer and has not ended yet.
@@ -405,6 +419,15 @@ bool RealDeploymentOrchestrator::isWithInstaller(commons::UPID const& upid) cons
         return false;
     }
     return false;
+}
+
+void RealDeploymentOrchestrator::keepUpdateToFollow(commons::UPID const& upid)
+{
+    auto const update = updateToFollow(m_installations.get(upid).artifact);
+    std::scoped_lock const lock{m_activeDeploymentsMutex};
+    if (auto const entry = m_activeDeployments.find(upid); entry != m_activeDeployments.end()) {
+        entry->second.updateToFollow = update;
+    }
 }
 
 /// The update of an installed product is deployed just like a full product from the cloud, so it takes that place.

@@ -86,6 +86,9 @@ private:
         /// `FullProduct`, which includes players, or `Update`.
         ProductDownload::eType type{};
         Context eventContext;
+        /// The downloaded update of a medium's product that is being installed, kept for when the downloads it came
+        /// from have been forgotten.
+        std::optional<InstallableArtifact> updateToFollow{};
     };
 
     struct AcceptedProduct
@@ -114,8 +117,10 @@ private:
     void triggerNextStepAfterProductInstallationChanged(commons::UPID const& upid, ProductInstallation const& before,
                                                         ProductInstallation const& after);
     void continueAfterInstallation(InstallableArtifact const& artifact);
+    std::optional<InstallableArtifact> updateToFollow(InstallableArtifact const& installed) const;
 
     [[nodiscard]] bool isWithInstaller(commons::UPID const& upid) const;
+    void keepUpdateToFollow(commons::UPID const& upid);
 
     RelevantFullProductDownloads downloadsOf(ProductDownload::eType type, commons::UPID const& upid) const;
     std::vector<commons::DownloadID> downloadIDsImpl(commons::UPID const& upid) const;

@@ -361,6 +361,26 @@ TEST_F(Deployment, ForgettingTheAccountCancelsItsDownloadsButLetsTheInstallerFin
     EXPECT_THAT(messages, ElementsAre(installed));
 }
 
+TEST_F(Deployment, AMediumsProductThatIsBeingInstalledAtASignOutIsStillBroughtUpToDate)
+{
+    auto const medium = insertMedium();
+    auto const update = offer(ProductDownload::Update, mediumVersion);
+    orchestrator.deploy(medium);
+    complete(update);
+    ASSERT_THAT(installedTypes(), ElementsAre(ProductDownload::FullProduct));
+
+    orchestrator.forgetAccount();
+    downloads.resetModel();
+    installer.succeed();
+    EXPECT_THAT(messages, IsEmpty());
+    installer.succeed();
+
+    EXPECT_THAT(installedTypes(), ElementsAre(ProductDownload::FullProduct, ProductDownload::Update));
+    EXPECT_EQ(installer.jobs.back().path, toQString(installerFile));
+    EXPECT_THAT(scheduler.cancels, IsEmpty());
+    EXPECT_THAT(messages, ElementsAre(installed));
+}
+
 TEST_F(Deployment, AnUpdateAfterACancelledReinstallationIsAnUpdate)
 {
     auto const product = offer(ProductDownload::FullProduct);

@@ -149,6 +149,7 @@ TEST_F(DownloadList, ShowsEachFieldUnderItsRoleAndUpdatesAllButTheProductsDescri
                         true,
                         true,
                         false,
+                        true,
                         true};
     QMap<QByteArray, QVariant> const notTheirOwnName{{"upid", toQString(upid)},
                                                      {"downloadID", toQString(id)},
@@ -165,13 +166,14 @@ TEST_F(DownloadList, ShowsEachFieldUnderItsRoleAndUpdatesAllButTheProductsDescri
                                                      {"installDirVstBroken", true},
                                                      {"installDirVst64Broken", true},
                                                      {"artifactAvailable", false},
-                                                     {"productIsImportable", true}};
+                                                     {"productIsImportable", true},
+                                                     {"offersUpdate", true}};
     QByteArrayList const description{"company",          "vendor",           "listIcon",
                                      "listIconHiRes",    "cardIcon",         "cardIconHiRes",
                                      "headerImage",      "headerImageHiRes", "headerBackgroundColor",
                                      "descriptionShort", "website",          "isOemProduct"};
     auto const roles = list.roleNames().values();
-    ASSERT_EQ(roles.size(), 38);
+    ASSERT_EQ(roles.size(), 39);
 
     for (bool const kept : {false, true}) {
         list.clear();

@@ -153,6 +153,46 @@ TEST_F(ListSynchronisation, OffersABrokenProductItsFullProductInsteadOfTheUpdate
     EXPECT_EQ(first(updatesList, List::StatusRole), List::FullProductDownloadQueuedStatus);
 }
 
+TEST_F(ListSynchronisation, OffersAsAnUpdateOnlyARowThatBringsANewerVersion)
+{
+    auto const update = test::cloudDownload(upid, ProductDownload::Update);
+    change([&] {
+        install();
+        test::offer(downloads, update);
+    });
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), true);
+
+    // Updated: the row stays until the next reset, and shows what has happened.
+    change([&] {
+        finishDeployment(update);
+        installed.update(
+            {{upid, "Scanned name", {2, 0, 0}, {QUrl::fromLocalFile("/Content"), InstallLocation::State::Valid}}});
+    });
+    EXPECT_EQ(first(updatesList, List::StatusRole), List::UpdateInstallSuccessStatus);
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), false);
+}
+
+TEST_F(ListSynchronisation, OffersABrokenProductWholeAlsoOnceItHasBeenFoundAgain)
+{
+    auto const fullProduct = test::cloudDownload(upid, ProductDownload::FullProduct);
+    change([&] {
+        install(InstallLocation::State::Broken);
+        test::offer(downloads, fullProduct);
+        test::offer(downloads, test::cloudDownload(upid, ProductDownload::Update));
+    });
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), false);
+
+    // Reinstalled once in this run, and then found where the user had moved it.
+    change([&] {
+        installations.update(upid, ProductInstallationsModel::SetSuccess{});
+        install();
+    });
+    EXPECT_EQ(first(updatesList, List::DownloadIDRole), toQString(fullProduct.downloadId()));
+    EXPECT_EQ(first(updatesList, List::VersionRole), "2.0.0");
+    EXPECT_EQ(first(updatesList, List::InstalledVersionRole), "1.2.3");
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), false);
+}
+
 TEST_F(ListSynchronisation, ShowsNoVersionWhereTheInstalledOneCouldNotBeRead)
 {
     change([&] {

@@ -131,6 +131,7 @@ TEST_F(Library, InstallsPausesResumesAndCancels)
 TEST_F(Library, TellsAnUpdateFromAReinstallation)
 {
     sivort.installedVersion = "1.0.0";
+    sivort.offersUpdate = true;
     updates.set({sivort});
     installed.set({sivort});
 
@@ -143,27 +144,32 @@ TEST_F(Library, TellsAnUpdateFromAReinstallation)
 
     sivort.status = List::InstallationBrokenStatus;
     sivort.contentDirBroken = true;
+    sivort.offersUpdate = false;
     updates.set({sivort});
     click("availableUpdatesButton");
     clickButton("Reinstall");
     EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|true"));
 }
 
-TEST_F(Library, DrawsTheArrowOnlyTowardANewerVersionAndShowsAFullProductAsTheReinstallationThatItIs)
+TEST_F(Library, DrawsTheArrowOnlyForAnUpdateAndShowsAFullProductAsTheReinstallationThatItIs)
 {
     struct Case
     {
         QString version;
         List::eStatus status;
+        bool offersUpdate;
         QString summary;
         QString button;
     };
     // clang-format off
     std::vector<Case> const cases{
-        {"1.10.0", List::UnknownStatus, "1.9.0 → 1.10.0 · 2.0 GB", "Update"},
-        {"1.8.0", List::UnknownStatus, "1.8.0 · 2.0 GB", "Reinstall"},
-        {"1.10.0", List::FullProductDownloadFailedStatus, "1.10.0 · 2.0 GB", "Retry"},
-        {"1.8.0", List::FullProductInstallSuccessStatus, "1.8.0 · 2.0 GB", ""},
+        {"1.10.0", List::UnknownStatus, true, "1.9.0 → 1.10.0 · 2.0 GB", "Update"},
+        {"1.8.0", List::UnknownStatus, false, "1.8.0 · 2.0 GB", "Reinstall"},
+        // The full product of a broken installation that has been found again can be newer than what is installed.
+        {"1.10.0", List::UnknownStatus, false, "1.10.0 · 2.0 GB", "Reinstall"},
+        {"1.10.0", List::FullProductDownloadFailedStatus, false, "1.10.0 · 2.0 GB", "Retry"},
+        {"1.10.0", List::UpdateDownloadFailedStatus, true, "1.9.0 → 1.10.0 · 2.0 GB", "Retry"},
+        {"1.8.0", List::FullProductInstallSuccessStatus, false, "1.8.0 · 2.0 GB", ""},
     };
     // clang-format on
 
@@ -173,16 +179,17 @@ TEST_F(Library, DrawsTheArrowOnlyTowardANewerVersionAndShowsAFullProductAsTheRei
         SCOPED_TRACE(expected.summary.toStdString());
         sivort.version = expected.version;
         sivort.status = expected.status;
+        sivort.offersUpdate = expected.offersUpdate;
         updates.set({sivort});
 
         EXPECT_THAT(texts(), Contains(expected.summary));
-        EXPECT_EQ(texts().join('\n').contains("→"), expected.button == "Update");
+        EXPECT_EQ(texts().join('\n').contains("→"), expected.offersUpdate);
         if (expected.button.isEmpty()) {
             EXPECT_THAT(buttonsIn("productView"), ElementsAre("Sivort"));
             continue;
         }
         clickButton(expected.button);
-        auto const isReinstall = expected.button == "Update" ? "false" : "true";
+        auto const isReinstall = expected.offersUpdate ? "false" : "true";
         EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|" + isReinstall));
     }
 }
@@ -198,7 +205,9 @@ TEST_F(Library, ReusedCardsNeverShowAnEarlierProduct)
 
     notInstalled.set({});
     settle();
-    updates.set({product(6, "Ondrel")});
+    auto update = product(6, "Ondrel");
+    update.offersUpdate = true;
+    updates.set({update});
     click("availableUpdatesButton");
     EXPECT_THAT(buttonsIn("productView"), ElementsAre("Ondrel", "Update"));
 }

@@ -26,18 +26,10 @@ QtObject {
                                             || row.installDirVstBroken || row.installDirVst64Broken
 
     readonly property string version: list.kind === ProductList.Installed ? row.installedVersion : row.version
-    // Among the updates, a broken product is offered whole, and keeps that row once it has been installed again. A row
-    // that offers no newer version than the installed one cannot be an update either.
-    readonly property bool offersFullProduct: hasBrokenFolder
-                                              || (status >= DownloadListModel.FullProductDownloadQueuedStatus
-                                                  && status <= DownloadListModel.FullProductInstallFailedStatus)
-                                              || (status === DownloadListModel.UnknownStatus
-                                                  && row.installedVersion !== ""
-                                                  && !isNewer(row.version, row.installedVersion))
+    // Among the updates, a row that brings no newer version offers the product whole again.
+    readonly property bool offersUpdate: list.kind === ProductList.Updates && row.offersUpdate
     readonly property bool isReinstall: list.kind === ProductList.Installed
-                                        || (list.kind === ProductList.Updates && offersFullProduct)
-    readonly property bool offersUpdate: list.kind === ProductList.Updates && !isReinstall
-                                         && isNewer(row.version, row.installedVersion)
+                                        || (list.kind === ProductList.Updates && !offersUpdate)
     readonly property string mediumName: row.deploymentSource === DownloadListModel.DownloadDeploymentSource
                                          ? "" : row.localInstallMediaName
     readonly property string downloadSize: row.deploymentSource !== DownloadListModel.MediaDeploymentSource
@@ -125,20 +117,6 @@ QtObject {
         if (primaryAction === Product.Install && importable)
             return Product.LocateLibrary
         return Product.None
-    }
-
-    // Whether the version "1.10.0" is later than "1.9.2"; false where either is not known.
-    function isNewer(version, than) {
-        if (version === "" || than === "")
-            return false
-        const left = version.split(".").map(Number)
-        const right = than.split(".").map(Number)
-        for (let i = 0; i < Math.max(left.length, right.length); ++i) {
-            const difference = (left[i] || 0) - (right[i] || 0)
-            if (difference !== 0)
-                return difference > 0
-        }
-        return false
     }
 
     function allows(action) {
