@@ -415,7 +415,8 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
         // tar reads the archive that was examined from its standard input.
         {toXPCObject(ExtractArchiveRequest{archive, name, {"--strip-components 2"}}), yes,
          "tar|xvf|-|--strip-components|2|--no-same-owner|--no-same-permissions"},
-        {toXPCObject(ExpandPackageRequest{name, name}), yes, "pkgutil|--expand|" + name + '|' + name},
+        // pkgutil too reads the examined package from its standard input, and works in the folder that was examined.
+        {toXPCObject(ExpandPackageRequest{archive, name}), yes, "pkgutil|--expand|/dev/stdin|" + name},
     };
     for (auto const& [request, reply, call] : cases) {
         EXPECT_EQ(ask(request), reply);
@@ -425,7 +426,8 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
     EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Preferences: (pkgutil --expand \"a "));
 
     test::installScriptedTool("/usr/sbin/pkgutil", "exit 1");
-    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{"s", "d"})), no);
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{archive, "d"})), no);
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: d: pkgutil failed with exit code 1"));
 }
 
 TEST_F(HelperTool, RunsNothingForAMissingPathOrAnEscapingDomain)
@@ -1288,6 +1290,43 @@ TEST_F(HelperToolBoundary, ReadsASourceOnlyThroughFoldersAndLinksOfOursAndNoLink
     EXPECT_EQ(extract(root / "Ours/archive"), yes);
     EXPECT_EQ(test::readFile(copy), "secret");
     EXPECT_EQ(test::readFile(destination / "Secret/file"), "secret");
+}
+
+TEST_F(HelperToolBoundary, ExpandsOnlyAPackageOfOursIntoAFolderOfOurs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder or a link to another user";
+    }
+    // The root's pkgutil, which expands what it is handed into a folder that it makes.
+    test::installScriptedTool("/usr/sbin/pkgutil", R"(mkdir "$3" && cat "$2" >"$3/Payload")");
+    auto const hidden = root / "hidden";
+    test::writeFile(hidden / "secret.pkg", "secret");
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    auto const plant = [&](fs::path const& link, fs::path const& target) {
+        fs::create_symlink(target, link);
+        giveToTheNeighbour(link);
+    };
+    plant(shared / "Medium.pkg", hidden / "secret.pkg");
+    plant(shared / "Hidden", hidden);
+    plant(shared / "Outside", outside);
+    fs::create_symlink(hidden / "secret.pkg", root / "our.pkg");
+    auto const genuine = test::writeFile(root / "genuine.pkg", "genuine");
+    auto const expansion = destination / "expanded";
+
+    for (auto const& source : {shared / "Medium.pkg", shared / "Hidden/secret.pkg", root / "our.pkg"}) {
+        SCOPED_TRACE(source.string());
+        EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{source.string(), expansion.string()})), no);
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    }
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{genuine.string(), (shared / "Outside/expanded").string()})), no);
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(),
+                HasSubstr("<Error>: " + (shared / "Outside").string() + " is a link of another user: not followed"));
+
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{genuine.string(), expansion.string()})), yes);
+    EXPECT_EQ(test::readFile(expansion / "Payload"), "genuine");
 }
 
 /// A folder of ours that others may write in, at the destination, on the way there and below it, and the shared
