@@ -1329,6 +1329,42 @@ TEST_F(HelperToolBoundary, ExpandsOnlyAPackageOfOursIntoAFolderOfOurs)
     EXPECT_EQ(test::readFile(expansion / "Payload"), "genuine");
 }
 
+TEST_F(HelperToolBoundary, WritesTheInstallersOutputThroughNoLinkOfAnotherUser)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    test::installScriptedTool("/usr/sbin/installer", "echo output; echo errors >&2");
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(outside / "secret", shared / "errors");
+    giveToTheNeighbour(shared / "errors");
+    fs::create_symlink(outside, shared / "Outside");
+    giveToTheNeighbour(shared / "Outside");
+
+    auto request = installRequest();
+    request.fileErrName = (shared / "errors").string();
+    auto installed = send(connection, toXPCObject(request));
+    auto const pipe = openPipe();
+    EXPECT_EQ(installed.get(), code(8));
+    expectOutsideUnchanged();
+
+    request = installRequest();
+    request.fifoOutName = (shared / "Outside/pipe").string();
+    EXPECT_EQ(ask(toXPCObject(request)), code(5));
+    expectOutsideUnchanged();
+
+    // Nor is anything but the pipe that it made removed afterwards, there or elsewhere.
+    request = installRequest();
+    request.fifoOutName = (outside / "secret").string();
+    request.pkg = path("missing.pkg");
+    EXPECT_EQ(ask(toXPCObject(request)), code(4));
+    request.fifoOutName = (shared / "Outside/secret").string();
+    request.pkg = path("missing.pkg");
+    EXPECT_EQ(ask(toXPCObject(request)), code(4));
+    expectOutsideUnchanged();
+}
+
 /// A folder of ours that others may write in, at the destination, on the way there and below it, and the shared
 /// folder above them, whose sticky bit keeps each user to their own names.
 void HelperToolBoundary::expectFoldersOpenToOthersClosedBeforeTheyAreFilled()
