@@ -1504,6 +1504,22 @@ TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
               HasSubstr("<Error>: error: " + ours.string() + ": Permission denied")));
 }
 
+TEST_F(HelperToolBoundary, RemovesNothingForAPathThatEndsInDotOrDotDot)
+{
+    // Read as folders, each would be the content folder that holds the product, or one above it.
+    test::writeFile(destination / "Product/file", "file");
+    for (auto const* last : {"..", ".", "../", "./", "..//"}) {
+        for (auto const recursive : {true, false}) {
+            SCOPED_TRACE(std::string(last) + (recursive ? " recursive" : ""));
+            EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "Product").string() + '/' + last, recursive})), no);
+            EXPECT_EQ(test::readFile(destination / "Product/file"), "file");
+        }
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/Product/..: Invalid argument"));
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "Product/").string(), true})), yes);
+    EXPECT_FALSE(exists(destination / "Product"));
+}
+
 void HelperTool::expectTheWriterOfEveryMessageChecked()
 {
     ASSERT_EQ(ask(versionRequest()), version);
