@@ -102,15 +102,25 @@ std::vector<std::string> complaintsIn(std::FILE* errors)
     return complaints;
 }
 
-std::string describeFailure(int status)
+std::string describeFailure(int status, std::string const& tool = archiveTool)
 {
     if (status == platform::shellFailure) {
-        return "tar could not be run";
+        return tool + " could not be run";
     }
     if (auto const code = platform::exitCodeOf(status)) {
-        return "tar failed with exit code " + std::to_string(*code);
+        return tool + " failed with exit code " + std::to_string(*code);
     }
-    return "tar was ended by signal " + std::to_string(platform::signalOf(status).value_or(0));
+    return tool + " was ended by signal " + std::to_string(platform::signalOf(status).value_or(0));
+}
+
+/// The source of a request, opened as `Folder::openFileAt` opens one, or nothing and a line in the system log.
+platform::FileDescriptor openSource(fs::path const& source)
+{
+    auto file = Folder::openFileAt(source);
+    if (!file) {
+        fail(source, errno == EINVAL || errno == ELOOP ? "it is not a plain file" : lastError());
+    }
+    return file;
 }
 
 /// The folder that tar extracts into, removed with all that is left in it.
@@ -389,9 +399,9 @@ private:
 bool extractArchive(fs::path const& archive, fs::path const& destination, std::vector<std::string> arguments)
 {
     // Examined without waiting, as a pipe would make us, and read by tar as it was examined.
-    auto const input = Folder::openFileAt(archive);
+    auto const input = openSource(archive);
     if (!input) {
-        return fail(archive, errno == EINVAL || errno == ELOOP ? "it is not a plain file" : lastError());
+        return false;
     }
     auto const target = Folder::openToFill(destination);
     if (!target) {
@@ -426,6 +436,29 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
         return false;
     }
     return Placement(std::move(found)).place(*work, *target, {});
+}
+
+bool expandPackage(fs::path const& package, fs::path const& expansion)
+{
+    auto const input = openSource(package);
+    if (!input) {
+        return false;
+    }
+    auto normal = expansion.lexically_normal();
+    if (normal.filename_is_dot()) {
+        normal = normal.parent_path();
+    }
+    if (!normal.has_relative_path() || normal.filename_is_dot_dot()) {
+        return fail(expansion, "it names no folder to make");
+    }
+    auto const parent = Folder::openToFill(normal.has_parent_path() ? normal.parent_path() : ".");
+    if (!parent) {
+        return fail(expansion, lastError());
+    }
+    // pkgutil reads the file that was examined from its standard input, whatever the package's path leads to by now.
+    auto const status =
+        platform::runTool(packageTool, {"--expand", "/dev/stdin", normal.filename().string()}, *parent, input);
+    return status == 0 || fail(expansion, describeFailure(status, packageTool));
 }
 
 } // namespace qv::cloud::helper

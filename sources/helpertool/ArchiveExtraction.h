@@ -28,4 +28,10 @@ namespace qv::cloud::helper {
 [[nodiscard]] bool extractArchive(boost::filesystem::path const& archive, boost::filesystem::path const& destination,
                                   std::vector<std::string> arguments);
 
+/// Runs pkgutil to expand the flat package `package` into the new folder `expansion`, which pkgutil makes. It reads the
+/// package from its standard input, reached as `extractArchive` reaches an archive, and makes the folder in the one
+/// that holds it, which is reached as `platform::Folder::openToFill` reaches one, by working in it: neither path is
+/// handed to pkgutil to follow as it likes. A failure, pkgutil's among them, goes to the system log.
+[[nodiscard]] bool expandPackage(boost::filesystem::path const& package, boost::filesystem::path const& expansion);
+
 } // namespace qv::cloud::helper

@@ -72,7 +72,10 @@ SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
 
 SimpleResponse expandPackageHandler(ExpandPackageRequest const& request)
 {
-    return logAndRun(assembleExpandPackageCommand(request));
+    auto const commandLine = assembleExpandPackageCommand(request);
+    logCommand(commandLine);
+    // pkgutil reads the package that was examined, and makes the expansion in the folder that was examined.
+    return {!commandLine.empty() && expandPackage(request.source, request.destination)};
 }
 
 } // namespace qv::cloud::helper

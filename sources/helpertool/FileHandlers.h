@@ -16,6 +16,8 @@
 namespace qv::cloud::helper {
 
 [[nodiscard]] SimpleResponse mkdirHandler(CreateDirRequest const& request);
+/// A path whose last name is "." or ".." fails, as it does for rm: it names no entry, and read as its folders it would
+/// be the folder that holds another, or one above that.
 [[nodiscard]] SimpleResponse removeHandler(RemoveRequest const& request);
 [[nodiscard]] SimpleResponse copyFileHandler(CopyFileRequest const& request);
 

@@ -144,7 +144,7 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     client.defaultsWrite("domain", "key", "text", collect);
     client.defaultsWrite("domain", "key", 1, collect);
     client.extractArchive(root / "file", "one", {"--strip-components 2"}, collect);
-    client.expandPackage("source", "destination", collect);
+    client.expandPackage(root / "file", "destination", collect);
 
     EXPECT_FALSE(client.copyFileSync(root / "file", root / "folder/copy", false));
     EXPECT_TRUE(client.copyFileSync(root / "file", root / "folder/copy", true));
@@ -154,7 +154,7 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", "more"));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", 2));
     EXPECT_TRUE(client.extractArchiveSync(root / "file", "two", {"--strip-components 2"}));
-    EXPECT_TRUE(client.expandPackageSync("source", "destination"));
+    EXPECT_TRUE(client.expandPackageSync(root / "file", "destination"));
     platform::setMainThreadDispatcher({});
 
     EXPECT_THAT(results, IsEmpty());

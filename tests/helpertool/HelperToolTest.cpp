@@ -415,7 +415,8 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
         // tar reads the archive that was examined from its standard input.
         {toXPCObject(ExtractArchiveRequest{archive, name, {"--strip-components 2"}}), yes,
          "tar|xvf|-|--strip-components|2|--no-same-owner|--no-same-permissions"},
-        {toXPCObject(ExpandPackageRequest{name, name}), yes, "pkgutil|--expand|" + name + '|' + name},
+        // pkgutil too reads the examined package from its standard input, and works in the folder that was examined.
+        {toXPCObject(ExpandPackageRequest{archive, name}), yes, "pkgutil|--expand|/dev/stdin|" + name},
     };
     for (auto const& [request, reply, call] : cases) {
         EXPECT_EQ(ask(request), reply);
@@ -425,7 +426,8 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
     EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Preferences: (pkgutil --expand \"a "));
 
     test::installScriptedTool("/usr/sbin/pkgutil", "exit 1");
-    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{"s", "d"})), no);
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{archive, "d"})), no);
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: d: pkgutil failed with exit code 1"));
 }
 
 TEST_F(HelperTool, RunsNothingForAMissingPathOrAnEscapingDomain)
@@ -1290,6 +1292,79 @@ TEST_F(HelperToolBoundary, ReadsASourceOnlyThroughFoldersAndLinksOfOursAndNoLink
     EXPECT_EQ(test::readFile(destination / "Secret/file"), "secret");
 }
 
+TEST_F(HelperToolBoundary, ExpandsOnlyAPackageOfOursIntoAFolderOfOurs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder or a link to another user";
+    }
+    // The root's pkgutil, which expands what it is handed into a folder that it makes.
+    test::installScriptedTool("/usr/sbin/pkgutil", R"(mkdir "$3" && cat "$2" >"$3/Payload")");
+    auto const hidden = root / "hidden";
+    test::writeFile(hidden / "secret.pkg", "secret");
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    auto const plant = [&](fs::path const& link, fs::path const& target) {
+        fs::create_symlink(target, link);
+        giveToTheNeighbour(link);
+    };
+    plant(shared / "Medium.pkg", hidden / "secret.pkg");
+    plant(shared / "Hidden", hidden);
+    plant(shared / "Outside", outside);
+    fs::create_symlink(hidden / "secret.pkg", root / "our.pkg");
+    auto const genuine = test::writeFile(root / "genuine.pkg", "genuine");
+    auto const expansion = destination / "expanded";
+
+    for (auto const& source : {shared / "Medium.pkg", shared / "Hidden/secret.pkg", root / "our.pkg"}) {
+        SCOPED_TRACE(source.string());
+        EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{source.string(), expansion.string()})), no);
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    }
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{genuine.string(), (shared / "Outside/expanded").string()})), no);
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(),
+                HasSubstr("<Error>: " + (shared / "Outside").string() + " is a link of another user: not followed"));
+
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{genuine.string(), expansion.string()})), yes);
+    EXPECT_EQ(test::readFile(expansion / "Payload"), "genuine");
+}
+
+TEST_F(HelperToolBoundary, WritesTheInstallersOutputThroughNoLinkOfAnotherUser)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    test::installScriptedTool("/usr/sbin/installer", "echo output; echo errors >&2");
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(outside / "secret", shared / "errors");
+    giveToTheNeighbour(shared / "errors");
+    fs::create_symlink(outside, shared / "Outside");
+    giveToTheNeighbour(shared / "Outside");
+
+    auto request = installRequest();
+    request.fileErrName = (shared / "errors").string();
+    auto installed = send(connection, toXPCObject(request));
+    auto const pipe = openPipe();
+    EXPECT_EQ(installed.get(), code(8));
+    expectOutsideUnchanged();
+
+    request = installRequest();
+    request.fifoOutName = (shared / "Outside/pipe").string();
+    EXPECT_EQ(ask(toXPCObject(request)), code(5));
+    expectOutsideUnchanged();
+
+    // Nor is anything but the pipe that it made removed afterwards, there or elsewhere.
+    request = installRequest();
+    request.fifoOutName = (outside / "secret").string();
+    request.pkg = path("missing.pkg");
+    EXPECT_EQ(ask(toXPCObject(request)), code(4));
+    request.fifoOutName = (shared / "Outside/secret").string();
+    request.pkg = path("missing.pkg");
+    EXPECT_EQ(ask(toXPCObject(request)), code(4));
+    expectOutsideUnchanged();
+}
+
 /// A folder of ours that others may write in, at the destination, on the way there and below it, and the shared
 /// folder above them, whose sticky bit keeps each user to their own names.
 void HelperToolBoundary::expectFoldersOpenToOthersClosedBeforeTheyAreFilled()
@@ -1427,6 +1502,22 @@ TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
         AllOf(HasSubstr("<Error>: " + theirs.string() + " is a folder of another user: not removed"),
               HasSubstr("<Error>: " + (ours / "deep/er/Nested").string() + " is a folder of another user: not removed"),
               HasSubstr("<Error>: error: " + ours.string() + ": Permission denied")));
+}
+
+TEST_F(HelperToolBoundary, RemovesNothingForAPathThatEndsInDotOrDotDot)
+{
+    // Read as folders, each would be the content folder that holds the product, or one above it.
+    test::writeFile(destination / "Product/file", "file");
+    for (auto const* last : {"..", ".", "../", "./", "..//"}) {
+        for (auto const recursive : {true, false}) {
+            SCOPED_TRACE(std::string(last) + (recursive ? " recursive" : ""));
+            EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "Product").string() + '/' + last, recursive})), no);
+            EXPECT_EQ(test::readFile(destination / "Product/file"), "file");
+        }
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/Product/..: Invalid argument"));
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "Product/").string(), true})), yes);
+    EXPECT_FALSE(exists(destination / "Product"));
 }
 
 void HelperTool::expectTheWriterOfEveryMessageChecked()

@@ -27,6 +27,9 @@ template <typename Value>
 /// The program that extracts archives.
 inline constexpr char archiveTool[] = "tar";
 
+/// The program that expands flat packages.
+inline constexpr char packageTool[] = "pkgutil";
+
 /// The first of the option words that is not one that the installer sends: "--strip-components" followed by a number
 /// of at most 128. Each option is split at its blanks first. Nothing when every word is one of those.
 [[nodiscard]] std::optional<std::string> refusedArchiveOption(std::vector<std::string> const& options);

@@ -34,7 +34,7 @@ constexpr std::size_t randomNameDigits = 12;
 /// As many links as the kernel passes through on one path before it takes them for a loop.
 constexpr int linksOnOnePath = 40;
 constexpr unsigned writableByOthers = S_IWGRP | S_IWOTH;
-constexpr int fileFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int fileFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
 
 /// Whether a walk only passes through its folders, or goes on to put something in the one that it reaches.
 enum class Use
@@ -378,31 +378,57 @@ std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
-FileDescriptor Folder::openFileAt(fs::path const& path)
+std::optional<std::pair<Folder, std::string>> Folder::openParent(fs::path const& path)
 {
     auto const& text = path.native();
     auto const end = text.find_last_not_of('/');
     // "/", or a name with a separator after it, names a folder.
     if (end == std::string::npos || end + 1 != text.size()) {
         errno = text.empty() ? ENOENT : EISDIR;
-        return {};
+        return std::nullopt;
     }
     auto const separator = text.rfind('/', end);
-    auto const name = separator == std::string::npos ? text : text.substr(separator + 1);
+    auto name = separator == std::string::npos ? text : text.substr(separator + 1);
     if (name == "." || name == "..") {
         errno = EISDIR;
-        return {};
+        return std::nullopt;
     }
     auto const parent = separator == std::string::npos ? std::string(".")
                         : separator == 0               ? std::string("/")
                                                        : text.substr(0, separator);
-    auto const folder = open(parent);
-    return folder ? folder->openFile(name) : FileDescriptor();
+    auto folder = open(parent);
+    return folder ? std::optional(std::pair(std::move(*folder), std::move(name))) : std::nullopt;
+}
+
+FileDescriptor Folder::openFileAt(fs::path const& path, int flags)
+{
+    auto const parent = openParent(path);
+    return parent ? parent->first.openFile(parent->second, flags) : FileDescriptor();
+}
+
+FileDescriptor Folder::openFileAt(fs::path const& path)
+{
+    return openFileAt(path, O_RDONLY);
+}
+
+FileDescriptor Folder::openFileAtForWriting(fs::path const& path)
+{
+    return openFileAt(path, O_WRONLY);
 }
 
 FileDescriptor Folder::openFile(std::string const& name) const
 {
-    FileDescriptor file(::openat(m_descriptor.get(), name.c_str(), fileFlags));
+    return openFile(name, O_RDONLY);
+}
+
+FileDescriptor Folder::openFileForWriting(std::string const& name) const
+{
+    return openFile(name, O_WRONLY);
+}
+
+FileDescriptor Folder::openFile(std::string const& name, int flags) const
+{
+    FileDescriptor file(::openat(m_descriptor.get(), name.c_str(), flags | fileFlags));
     if (!file && errno == ELOOP) {
         writeSystemLog(LogPriority::Error, (pathOf(m_descriptor.get()) / name).string() + " is a link: not followed");
         errno = ELOOP;
@@ -415,9 +441,29 @@ FileDescriptor Folder::openFile(std::string const& name) const
         errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return {};
     }
-    // Read as a file is read, waiting for the disk.
+    // Read and written as a file is, waiting for the disk.
     ::fcntl(file.get(), F_SETFL, 0);
     return file;
+}
+
+bool Folder::makePipe(std::string const& name, unsigned mode) const
+{
+    return ::mkfifoat(m_descriptor.get(), name.c_str(), mode) == 0;
+}
+
+FileDescriptor Folder::openPipeForWriting(std::string const& name) const
+{
+    FileDescriptor pipe(
+        ::openat(m_descriptor.get(), name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status = {};
+    if (!pipe || ::fstat(pipe.get(), &status) != 0) {
+        return {};
+    }
+    if (!S_ISFIFO(status.st_mode)) {
+        errno = EINVAL;
+        return {};
+    }
+    return pipe;
 }
 
 std::optional<Folder> Folder::child(std::string const& name) const

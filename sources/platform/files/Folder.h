@@ -76,6 +76,13 @@ public:
     /// with EISDIR.
     [[nodiscard]] static FileDescriptor openFileAt(boost::filesystem::path const& path);
 
+    /// The same for writing into a regular file that is there, which is neither created nor truncated.
+    [[nodiscard]] static FileDescriptor openFileAtForWriting(boost::filesystem::path const& path);
+
+    /// The folder that holds the last name of a path, reached as `open` reaches one, and that name. Fails as
+    /// `openFileAt` does for a path that names no file in a folder.
+    [[nodiscard]] static std::optional<std::pair<Folder, std::string>> openParent(boost::filesystem::path const& path);
+
     /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
@@ -90,6 +97,16 @@ public:
     /// system log, and without waiting for a writer as a pipe would: anything but a regular file fails with EINVAL, a
     /// folder with EISDIR.
     [[nodiscard]] FileDescriptor openFile(std::string const& name) const;
+
+    /// Opens a regular file inside for writing as `openFile` opens one for reading, neither creating nor truncating it.
+    [[nodiscard]] FileDescriptor openFileForWriting(std::string const& name) const;
+
+    /// Makes a named pipe inside with `mode` (less the process's mask). Fails with EEXIST when the name is taken.
+    [[nodiscard]] bool makePipe(std::string const& name, unsigned mode) const;
+
+    /// Opens the named pipe inside for writing, without following a link and without waiting for a reader: fails with
+    /// ENXIO while there is none, and with EINVAL for anything but a pipe.
+    [[nodiscard]] FileDescriptor openPipeForWriting(std::string const& name) const;
 
     /// Nothing when the name cannot be examined; `EntryKind::Missing` when it is not there.
     [[nodiscard]] std::optional<Entry> entry(std::string const& name) const;
@@ -146,6 +163,8 @@ private:
     explicit Folder(FileDescriptor descriptor);
 
     [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
+    [[nodiscard]] FileDescriptor openFile(std::string const& name, int flags) const;
+    [[nodiscard]] static FileDescriptor openFileAt(boost::filesystem::path const& path, int flags);
     /// The folder inside, opened up for us to empty when it is ours. Fails with EBUSY when it is another user's.
     [[nodiscard]] std::optional<Folder> childToEmpty(std::string const& name) const;
     [[nodiscard]] std::optional<Identity> identity() const;
