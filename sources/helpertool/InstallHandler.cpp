@@ -72,7 +72,8 @@ InstallCode runInstaller(RunInstallerRequest const& request, platform::FileDescr
     auto handedOn = request;
     handedOn.pkg = platform::handedOnFileName();
     auto const commandLine = assembleInstallerCommand(handedOn);
-    writeSystemLog(LogPriority::Notice, "Installing (" + commandLine + ") from " + request.pkg);
+    writeSystemLog(LogPriority::Notice, "The installer reads " + request.pkg + " as " + handedOn.pkg);
+    writeSystemLog(LogPriority::Notice, "Installing (" + commandLine + ")");
 
     // Neither is written through a link, nor in a folder of another user, where it could lead elsewhere.
     auto const& place = pipePlace.place;

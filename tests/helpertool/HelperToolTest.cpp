@@ -507,7 +507,8 @@ TEST_F(HelperTool, HandsTheInstallerThePackageThatItCheckedWhateverItsPathLeadsT
         EXPECT_EQ(installed.get(), code(0));
         EXPECT_EQ(test::readFile(root / "read"), "checked");
     }
-    EXPECT_THAT(systemLog(), HasSubstr("from " + path("Volumes/Medium/Installers/a.pkg")));
+    EXPECT_THAT(systemLog(),
+                HasSubstr("The installer reads " + path("Volumes/Medium/Installers/a.pkg") + " as /dev/fd/"));
 
     ASSERT_EQ(::mkfifo(path("pipe.pkg").c_str(), 0666), 0) << "a pipe that nobody writes to would keep it waiting";
     auto request = installRequest();
