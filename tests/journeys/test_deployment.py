@@ -148,6 +148,8 @@ class DeploymentJourney(Journey):
         self.deploy(PLAYER)
         self.expect_installed("Tessaro", "6.2.1")
         self.expect_message("Install successful", "Tessaro")
+        # Its row ends with the status of the update, and what is left are Quillon Delay, Sivort and Lumbra.
+        self.expect(lambda: self.app.run("notInstalledButton.count"), 3)
         [update] = (artifact for artifact in self.product("Tessaro")["artifacts"] if "update" in artifact["type"])
         self.assertEqual([request["path"] for request in self.requests("/files/")], [f"/files/{update['id']}"])
 

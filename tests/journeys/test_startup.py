@@ -2,7 +2,11 @@ import json
 import os
 import shutil
 import socket
+import subprocess
+import sys
+import tempfile
 import xmlrpc.client
+from pathlib import Path
 
 from harness import Journey
 from sandbox import Application, KeywordFailure, wait_until
@@ -75,6 +79,26 @@ class StartupJourney(Journey):
         os.mkfifo(hints)
         self.start_signed_in()
         self.expect(lambda: "not read: it is a named pipe" in self.sandbox.application_output.read_text(), True)
+
+    def test_a_second_sandbox_names_the_ports_that_the_first_holds_and_starts_nothing(self):
+        # This journey's sandbox holds the daemon's ports, as one that a second scripts/run meets on the same loopback.
+        root = Path(self.enterContext(tempfile.TemporaryDirectory(prefix="portavo second ")))
+        second = subprocess.Popen([sys.executable, "-B", "-m", "sandbox", "--build", self.sandbox.build, "--root", root],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+        try:
+            said, complained = second.communicate(timeout=DEADLINE_SECONDS)
+        except subprocess.TimeoutExpired:
+            second.terminate()
+            second.communicate()
+            self.fail("The second sandbox went on to open the window")
+
+        self.assertEqual(second.returncode, 1)
+        self.assertIn("Port 5146 is taken", complained)
+        self.assertIn("Port 5563 is taken", complained)
+        self.assertNotIn("Port 7865", complained)
+        self.assertIn("with-own-network", complained)
+        self.assertNotIn("Sign in as", said)
+        self.assertEqual(list((root / "var/standins").iterdir()), [])
 
     def test_survive_bad_automation_requests(self):
         self.start_signed_in()

@@ -22,13 +22,16 @@ namespace {
 
 using Download = DownloadListModel::Download;
 
-/// `type` is that of the download that the row was built from.
+/// `type` is that of the download that the row was built from. The row of a medium's product with an update on top of
+/// it ends with the status of that update.
 bool isFinished(Download const& row, ProductDownload::eType type)
 {
     switch (type) {
     case ProductDownload::FullProduct:
     case ProductDownload::Player:
-        return row.status == DownloadListModel::FullProductInstallSuccessStatus;
+        return row.status == DownloadListModel::FullProductInstallSuccessStatus
+               || (row.deploymentSource == DownloadListModel::MediaAndUpdateDownloadDeploymentSource
+                   && row.status == DownloadListModel::UpdateInstallSuccessStatus);
     case ProductDownload::Update:
         return row.status == DownloadListModel::UpdateInstallSuccessStatus;
     default:

@@ -227,6 +227,27 @@ TEST_F(ListSynchronisation, DropsTheRowOfAProductWhoseMediumIsGone)
     EXPECT_EQ(first(fullList, List::ArtifactAvailableRole), false);
 }
 
+TEST_F(ListSynchronisation, NoLongerCountsAMediumsProductOnceTheUpdateOnTopOfItIsInstalled)
+{
+    auto update = test::cloudDownload(upid, ProductDownload::Update, {1, 0, 0});
+    update.setState(ProductDownload::Complete);
+    change([&] {
+        test::offer(downloads, test::mediumDownload(upid));
+        test::offer(downloads, update);
+    });
+    ASSERT_EQ(fullList.rowCount(), 1);
+    EXPECT_EQ(first(fullList, List::DeploymentSourceRole), List::MediaAndUpdateDownloadDeploymentSource);
+    EXPECT_EQ(fullList.deployableCount(), 1U);
+
+    change([&] {
+        installations.set(upid, {{.upid = upid, .type = ProductDownload::Update}, Installation::Success});
+        install();
+    });
+    ASSERT_EQ(fullList.rowCount(), 1);
+    EXPECT_EQ(first(fullList, List::StatusRole), List::UpdateInstallSuccessStatus);
+    EXPECT_EQ(fullList.deployableCount(), 0U);
+}
+
 TEST_F(ListSynchronisation, ListsAnOwnedPartnerProductOnceAndUntilItIsInstalled)
 {
     change([&] { ownAsPartnerProduct(); });
