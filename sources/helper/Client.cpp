@@ -155,7 +155,8 @@ bool Client::expandPackageSync(Path const& source, Path const& destination)
 
 InstallerResult Client::runInstaller(std::vector<std::string> const& arguments, LineCallback const& onLine)
 {
-    detail::InstallerOutput output(onLine);
+    // Else an installation without output would run, and one with output would end in the exception afterwards.
+    detail::InstallerOutput output(required(onLine));
     std::promise<InstallerResult> promise;
     auto const result = promise.get_future().share();
 

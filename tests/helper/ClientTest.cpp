@@ -174,8 +174,13 @@ TEST_F(HelperClient, RefusesAnEmptyCallbackAtTheCallAndSendsNothing)
     std::vector<std::function<void()>> posted;
     platform::setMainThreadDispatcher([&](std::function<void()> task) { posted.push_back(std::move(task)); });
     test::writeFile(root / "file", "contents");
+    test::installScriptedTool("/usr/sbin/installer", R"(touch "$PORTAVO_ROOT/installed")");
+    auto const package = test::writeFile(root / "a.pkg", "");
 
     std::vector<std::function<void()>> const calls{
+        [&] {
+            (void)client.runInstaller({"-pkg", package.string()}, {});
+        },
         [&] { client.createDir(root / "folder", {}); },
         [&] { client.copyFile(root / "file", root / "copy", false, {}); },
         [&] { client.remove(root / "file", false, {}); },
@@ -195,6 +200,7 @@ TEST_F(HelperClient, RefusesAnEmptyCallbackAtTheCallAndSendsNothing)
     platform::setMainThreadDispatcher({});
 
     EXPECT_THAT(posted, IsEmpty());
+    EXPECT_FALSE(exists(root / "installed"));
     EXPECT_FALSE(exists(root / "folder"));
     EXPECT_FALSE(exists(root / "copy"));
     EXPECT_TRUE(exists(root / "file"));

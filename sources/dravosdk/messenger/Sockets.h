@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ using Frames = std::vector<zmq::message_t>;
 /// connection of a peer that sends more, at the head of the frame, before it holds any of it, and a request that
 /// waited for that reply then times out. ZeroMQ bounds neither the number of a message's frames nor their sum.
 inline constexpr std::int64_t largestIncomingFrame = std::int64_t{16} * 1024 * 1024;
+
+/// The most frames that a message from the daemon has, with room to spare: identities, the delimiter and the envelope,
+/// or a channel and the envelope.
+inline constexpr std::size_t mostFramesOfAMessage = 64;
 
 /// Makes `socket` refuse a frame over `largestIncomingFrame`. For every socket that reads from the daemon.
 void limitIncomingFrames(zmq::socket_t& socket);
@@ -47,7 +52,9 @@ decltype(auto) uninterrupted(Call&& call)
 [[nodiscard]] zmq::pollitem_t inputPollItem(zmq::socket_t& socket);
 
 /// Reads all frames of the next message, and so never waits for one that does not come. Gives none when no message is
-/// waiting. Throws `zmq::error_t`.
+/// waiting. Of a message of more than `mostFramesOfAMessage` frames it keeps one frame past that, so that it reads as
+/// malformed, and drops the rest as they are read: a million empty frames would take a hundred times their size here.
+/// Throws `zmq::error_t`.
 [[nodiscard]] Frames recv(zmq::socket_t& socket);
 
 /// Waits for the next message and returns its first frame. Throws `TimeoutException` or `CommunicationException`.

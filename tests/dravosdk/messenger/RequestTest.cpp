@@ -67,6 +67,18 @@ TEST_F(Request, TimesOutWhenTheDaemonSendsAFrameLargerThanItsMessagesNeed)
     }
 }
 
+TEST_F(Request, ReachesTheDaemonAgainAfterAPeerOnItsPortSentTooLargeAFrame)
+{
+    {
+        OversizedPeer const impostor{OversizedPeer::Role::Replier, std::uint64_t{largestIncomingFrame} + 1};
+        EXPECT_THAT([&] { ping(1s).get(); }, Fails<TimeoutException>(timeoutText));
+        EXPECT_LT(impostor.sentWhenDone(), OversizedPeer::bytesInTransit);
+    }
+    Daemon const daemon;
+
+    EXPECT_TRUE(ping(patiently).get().has_success_response());
+}
+
 TEST_F(Request, TimesOutAfterAtMostOneRelaunch)
 {
     EXPECT_THAT([&] { ping(briefly).get(); }, Fails<TimeoutException>(timeoutText));

@@ -70,7 +70,9 @@ bool Grammar::leftOut(ObjectBase* holder)
     if (!std::exchange(m_readUnreadable, false)) {
         return false;
     }
-    for (; holder; holder = holder->parent) {
+    // A marked node's ancestors are marked already: a walk to the root for each of many values inside a deep array
+    // would make a listing take several times as long to read.
+    for (; holder && !holder->holdsUnreadable; holder = holder->parent) {
         holder->holdsUnreadable = true;
     }
     return true;
