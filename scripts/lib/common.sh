@@ -39,12 +39,27 @@ passing_signals_on() {
     return "$status"
 }
 
+# job_count VARIABLE: the job count that the named variable asks for, or one for each core.
+job_count() {
+    local asked=${!1:-}
+    if [[ -z $asked ]]; then
+        nproc
+    elif [[ $asked =~ ^[1-9][0-9]*$ ]]; then
+        echo "$asked"
+    else
+        echo "$1 must be a number of jobs, not '$asked'" >&2
+        return 2
+    fi
+}
+
 # build PRESET [TARGET...]
+# Runs as many jobs as CMAKE_BUILD_PARALLEL_LEVEL asks for, or one for each core.
 build() {
     local preset=$1
     shift
-    local folder=$checkout/build/$preset
+    local folder=$checkout/build/$preset jobs
+    jobs=$(job_count CMAKE_BUILD_PARALLEL_LEVEL)
     [[ -f $folder/build.ninja ]] || passing_signals_on cmake -S "$checkout" --preset "$preset" >&2
     # Not through cmake, which would leave Ninja and its compilers running when it is told to end.
-    passing_signals_on ninja -C "$folder" -j "$(nproc)" "${@:-all}" >&2
+    passing_signals_on ninja -C "$folder" -j "$jobs" "${@:-all}" >&2
 }

@@ -2,14 +2,20 @@
 
 #include "dravosdk/Exception.h"
 #include "platform/Root.h"
-#include "platform/files/Files.h"
+#include "platform/SystemLog.h"
+#include "platform/files/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace dravo::path {
 namespace {
+
+/// The daemon's settings name its program in a few dozen bytes.
+constexpr std::uint64_t maximumDaemonSettingsSize = 64 * 1024;
 
 std::string getStringForKey(nlohmann::json const& document, std::string const& key)
 {
@@ -41,11 +47,15 @@ std::string daemonSettings()
 std::string daemonExecutable()
 {
     auto const file = daemonSettings();
-    auto const contents = qv::platform::readFile(file);
-    if (!contents) {
-        throw Exception("path::daemonExecutable(): Can't open settings file at path " + file);
+    auto const read = qv::platform::readFileWithin(file, maximumDaemonSettingsSize);
+    if (!read.contents) {
+        auto const reason = read.refusal.empty() ? std::string() : ": " + read.refusal;
+        if (!reason.empty()) {
+            qv::platform::writeSystemLog(qv::platform::LogPriority::Warning, "Did not read " + file + reason);
+        }
+        throw Exception("path::daemonExecutable(): Can't open settings file at path " + file + reason);
     }
-    return getStringForKey(nlohmann::json::parse(*contents), "path");
+    return getStringForKey(nlohmann::json::parse(*read.contents), "path");
 }
 
 } // namespace dravo::path

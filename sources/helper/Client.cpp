@@ -8,6 +8,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <functional>
 #include <utility>
 
 namespace qv::cloud::helper {
@@ -15,6 +16,17 @@ namespace qv::cloud::helper {
 namespace {
 
 using Reply = std::optional<XPCObject>;
+
+/// An empty callback would fail only once the reply arrives on the main thread, where nothing can catch it; so it fails
+/// here, as it does at once when there is no helper.
+template <typename Callback>
+Callback required(Callback callback)
+{
+    if (!callback) {
+        throw std::bad_function_call();
+    }
+    return callback;
+}
 
 /// Bound to the log of the connection's own root, since an event can come at any time.
 platform::ServiceConnection::EventHandler connectionEventLogger()
@@ -58,7 +70,7 @@ bool Client::installService()
 
 void Client::serviceVersion(VersionCallback callback)
 {
-    send(versionRequest(), [callback = std::move(callback)](XPCObject const& reply) {
+    send(versionRequest(), [callback = required(std::move(callback))](XPCObject const& reply) {
         callback(fromXPCObject<VersionResponse>(reply).version);
     });
 }
@@ -143,7 +155,8 @@ bool Client::expandPackageSync(Path const& source, Path const& destination)
 
 InstallerResult Client::runInstaller(std::vector<std::string> const& arguments, LineCallback const& onLine)
 {
-    detail::InstallerOutput output(onLine);
+    // Else an installation without output would run, and one with output would end in the exception afterwards.
+    detail::InstallerOutput output(required(onLine));
     std::promise<InstallerResult> promise;
     auto const result = promise.get_future().share();
 
@@ -202,7 +215,7 @@ void Client::send(XPCObject request, std::function<void(XPCObject const& reply)>
 
 void Client::sendForResult(XPCObject request, ResultCallback callback)
 {
-    send(std::move(request), [callback = std::move(callback)](XPCObject const& reply) {
+    send(std::move(request), [callback = required(std::move(callback))](XPCObject const& reply) {
         callback(fromXPCObject<SimpleResponse>(reply).success);
     });
 }

@@ -29,8 +29,9 @@ struct InstallerResult
 ///
 /// Every asynchronous operation ends in exactly one callback: on the main thread, or at once on the caller's thread
 /// when the helper is not installed. The blocking forms return what that callback would get, and do not need the main
-/// thread. A missing helper and a lost connection read as false, or as version 0.0.0.0; once lost, the connection is
-/// made anew only by `installService`. The helper serves requests in order, so one may wait for a whole installation.
+/// thread. An empty callback is refused with `std::bad_function_call` on the caller's thread, and nothing is sent. A
+/// missing helper and a lost connection read as false, or as version 0.0.0.0; once lost, the connection is made anew
+/// only by `installService`. The helper serves requests in order, so one may wait for a whole installation.
 class Client
 {
 public:

@@ -1,5 +1,6 @@
 #include "helpertool/ArchiveExtraction.h"
 
+#include "helpertool/PathDepth.h"
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
@@ -31,11 +32,6 @@ constexpr char stagingPrefix[] = ".extracting.";
 /// archive's, as it does for an entry that names that folder ("a/b/./" with two components stripped), and the folder
 /// around it keeps everybody else out meanwhile whatever that mode is.
 constexpr char workFolder[] = "work";
-
-/// A library's deepest files lie a dozen or so folders below its top. Each level of the walks over what tar made holds
-/// a few descriptors and a stack frame, so an archive that nests its folders more deeply than this is refused before
-/// anything of it lands, rather than allowed to use those up.
-constexpr std::size_t deepestFolder = 128;
 
 /// Our own rights on a folder, which we need to fill it or take its contents out of it.
 constexpr unsigned ownerMayDoAll = 0700;
@@ -106,15 +102,25 @@ std::vector<std::string> complaintsIn(std::FILE* errors)
     return complaints;
 }
 
-std::string describeFailure(int status)
+std::string describeFailure(int status, std::string const& tool = archiveTool)
 {
     if (status == platform::shellFailure) {
-        return "tar could not be run";
+        return tool + " could not be run";
     }
     if (auto const code = platform::exitCodeOf(status)) {
-        return "tar failed with exit code " + std::to_string(*code);
+        return tool + " failed with exit code " + std::to_string(*code);
     }
-    return "tar was ended by signal " + std::to_string(platform::signalOf(status).value_or(0));
+    return tool + " was ended by signal " + std::to_string(platform::signalOf(status).value_or(0));
+}
+
+/// The source of a request, opened as `Folder::openFileAt` opens one, or nothing and a line in the system log.
+platform::FileDescriptor openSource(fs::path const& source)
+{
+    auto file = Folder::openFileAt(source);
+    if (!file) {
+        fail(source, errno == EINVAL || errno == ELOOP ? "it is not a plain file" : lastError());
+    }
+    return file;
 }
 
 /// The folder that tar extracts into, removed with all that is left in it.
@@ -182,7 +188,8 @@ void removeLeftOverStaging(Folder const& destination)
     }
 }
 
-/// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own.
+/// Also refuses what lies deeper than `deepestFolder`, so that `place` needs no check of its own: each level of the
+/// walks over what tar made holds a few descriptors and a stack frame, and none of it lands before this walk is done.
 bool survey(Folder const& folder, fs::path const& relative, Survey& found)
 {
     auto const names = folder.names();
@@ -287,9 +294,12 @@ private:
         if (there->kind != EntryKind::Missing && there->kind != EntryKind::Folder) {
             return fail(path, "something that is not a folder is in its place");
         }
-        // Whoever made it could replace what we put in it.
+        // Whoever made it could replace what we put in it, and so could whoever else may write in it.
         if (there->kind == EntryKind::Folder && !platform::mayTrustEntriesOf(there->owner)) {
             return fail(path, "it is a folder of another user: not entered");
+        }
+        if (there->kind == EntryKind::Folder && !platform::modeToFill(there->owner, there->mode)) {
+            return fail(path, "it is a folder that others may write in: not filled");
         }
         auto const inside = from.openBelow(name);
         if (!inside) {
@@ -315,15 +325,18 @@ private:
         return placed;
     }
 
-    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it: one that keeps
-    /// us out is opened up while it is filled, and closed again however that ends.
+    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it, less the
+    /// rights of others to write in it, which are taken away first: one that keeps us out is opened up while it is
+    /// filled, and closed again however that ends.
     [[nodiscard]] bool fillFolderThatIsThere(Folder const& inside, Folder const& to, std::string const& name,
                                              fs::path const& path, Entry const& there) const
     {
-        auto const closed = there.owner == platform::effectiveUser() && (there.mode & ownerMayDoAll) != ownerMayDoAll;
+        auto const kept = platform::modeToFill(there.owner, there.mode).value_or(there.mode);
+        auto const closed = there.owner == platform::effectiveUser() && (kept & ownerMayDoAll) != ownerMayDoAll;
+        auto const whileFilled = closed ? kept | ownerMayDoAll : kept;
         auto target = to.openBelow(name);
         // Without our right to read it, it can only be opened up through its name.
-        if (!target && errno == EACCES && closed && to.setMode(name, there.mode | ownerMayDoAll)) {
+        if (!target && errno == EACCES && closed && to.setMode(name, whileFilled)) {
             target = to.openBelow(name);
         }
         if (!target) {
@@ -332,11 +345,15 @@ private:
         if (auto const opened = target->entry("."); !opened || identityOf(*opened) != identityOf(there)) {
             return fail(path, "it was replaced while it was opened");
         }
-        if (closed && !target->setMode(there.mode | ownerMayDoAll)) {
+        if (whileFilled != there.mode && !target->setMode(whileFilled)) {
             return fail(path, lastError());
         }
+        if (kept != there.mode) {
+            platform::writeSystemLog(platform::LogPriority::Warning,
+                                     path.string() + " was a folder that others may write in: closed to them");
+        }
         auto const placed = place(inside, *target, path);
-        if (closed && !target->setMode(there.mode)) {
+        if (closed && !target->setMode(kept)) {
             return fail(path, lastError());
         }
         return placed;
@@ -382,11 +399,11 @@ private:
 bool extractArchive(fs::path const& archive, fs::path const& destination, std::vector<std::string> arguments)
 {
     // Examined without waiting, as a pipe would make us, and read by tar as it was examined.
-    auto const input = platform::openRegularFile(archive);
+    auto const input = openSource(archive);
     if (!input) {
-        return fail(archive, errno == EINVAL ? "it is not a plain file" : lastError());
+        return false;
     }
-    auto const target = Folder::open(destination);
+    auto const target = Folder::openToFill(destination);
     if (!target) {
         return fail(destination, lastError());
     }
@@ -419,6 +436,29 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
         return false;
     }
     return Placement(std::move(found)).place(*work, *target, {});
+}
+
+bool expandPackage(fs::path const& package, fs::path const& expansion)
+{
+    auto const input = openSource(package);
+    if (!input) {
+        return false;
+    }
+    auto normal = expansion.lexically_normal();
+    if (normal.filename_is_dot()) {
+        normal = normal.parent_path();
+    }
+    if (!normal.has_relative_path() || normal.filename_is_dot_dot()) {
+        return fail(expansion, "it names no folder to make");
+    }
+    auto const parent = Folder::openToFill(normal.has_parent_path() ? normal.parent_path() : ".");
+    if (!parent) {
+        return fail(expansion, lastError());
+    }
+    // pkgutil reads the file that was examined from its standard input, whatever the package's path leads to by now.
+    auto const status =
+        platform::runTool(packageTool, {"--expand", "/dev/stdin", normal.filename().string()}, *parent, input);
+    return status == 0 || fail(expansion, describeFailure(status, packageTool));
 }
 
 } // namespace qv::cloud::helper

@@ -53,6 +53,12 @@ SimpleResponse defaultsDeleteHandler(DefaultsDeleteRequest const& request)
 
 SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
 {
+    if (auto const refused = refusedArchiveOption(request.options)) {
+        platform::writeSystemLog(platform::LogPriority::Error,
+                                 "error: " + request.source + ": tar is not run with the option " + quote(*refused)
+                                     + ", which is not one that the installer sends");
+        return {false};
+    }
     logCommand(commandLineOf(archiveTool, extractArchiveArguments(request)));
     // Without a destination tar would extract into whatever folder we happen to be in.
     if (request.source.empty() || request.destination.empty()) {
@@ -66,7 +72,10 @@ SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
 
 SimpleResponse expandPackageHandler(ExpandPackageRequest const& request)
 {
-    return logAndRun(assembleExpandPackageCommand(request));
+    auto const commandLine = assembleExpandPackageCommand(request);
+    logCommand(commandLine);
+    // pkgutil reads the package that was examined, and makes the expansion in the folder that was examined.
+    return {!commandLine.empty() && expandPackage(request.source, request.destination)};
 }
 
 } // namespace qv::cloud::helper

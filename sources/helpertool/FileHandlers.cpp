@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 namespace qv::cloud::helper {
 
@@ -51,6 +52,16 @@ std::pair<boost::filesystem::path, std::string> split(std::string const& text)
     return {parent.empty() ? "." : parent, name};
 }
 
+/// Whether the last name of the path, as written, is "." or "..": removed as `split` reads it, that would be the folder
+/// that holds the named one, or the folder above that, which nobody asked for.
+bool endsInDots(std::string const& text)
+{
+    auto const trimmed = std::string_view(text).substr(0, text.find_last_not_of('/') + 1);
+    // After the last separator, or from the start when there is none.
+    auto const last = trimmed.substr(trimmed.rfind('/') + 1);
+    return last == "." || last == "..";
+}
+
 bool removeEntry(Folder const& folder, std::string const& name, bool recursive)
 {
     auto const entry = folder.entry(name);
@@ -78,7 +89,7 @@ SimpleResponse mkdirHandler(CreateDirRequest const& request)
 SimpleResponse removeHandler(RemoveRequest const& request)
 {
     auto const [parent, name] = split(request.path);
-    if (name.empty()) {
+    if (name.empty() || endsInDots(request.path)) {
         return outcome(request.path, std::make_error_code(std::errc::invalid_argument));
     }
     auto const folder = Folder::open(parent);
@@ -98,7 +109,7 @@ SimpleResponse copyFileHandler(CopyFileRequest const& request)
     if (name.empty()) {
         return outcome(request.destination, std::make_error_code(std::errc::invalid_argument));
     }
-    auto const source = platform::openRegularFile(request.source);
+    auto const source = Folder::openFileAt(request.source);
     if (!source) {
         return outcome(request.source, lastError());
     }

@@ -4,13 +4,16 @@
 #include "helpertool/StreamRedirection.h"
 #include "helpertool/common/CommandAssembly.h"
 #include "platform/SystemLog.h"
-#include "platform/files/Files.h"
+#include "platform/files/Folder.h"
 #include "platform/files/NamedPipe.h"
-#include "platform/files/RegularFile.h"
+#include "platform/process/Shell.h"
 
-#include <boost/filesystem/operations.hpp>
-
+#include <cerrno>
 #include <chrono>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace qv::cloud::helper {
@@ -42,39 +45,76 @@ InstallCode fail(InstallCode code, std::string_view text)
     return code;
 }
 
-InstallCode runInstaller(RunInstallerRequest const& request, StreamRedirection& output, StreamRedirection& errors)
+/// Where the installer's output goes: the folder that holds the pipe, reached through no link or folder of another
+/// user, and the pipe's name in it, and once it is made, the pipe itself, which alone is removed at the end.
+struct OutputPipe
 {
-    auto const commandLine = assembleInstallerCommand(request);
-    writeSystemLog(LogPriority::Notice, "Installing (" + commandLine + ')');
+    /// Whatever else is under its name by now is not ours to remove.
+    void removeIfMade() const
+    {
+        if (!place || !made) {
+            return;
+        }
+        auto const& [folder, name] = *place;
+        if (auto const there = folder.entry(name);
+            there && there->device == made->device && there->inode == made->inode) {
+            std::ignore = folder.remove(name);
+        }
+    }
 
-    if (!platform::createNamedPipe(request.fifoOutName)) {
+    std::optional<std::pair<platform::Folder, std::string>> place;
+    std::optional<platform::Entry> made;
+};
+
+InstallCode runInstaller(RunInstallerRequest const& request, platform::FileDescriptor const& package,
+                         OutputPipe& pipePlace, StreamRedirection& output, StreamRedirection& errors)
+{
+    auto handedOn = request;
+    handedOn.pkg = platform::handedOnFileName();
+    auto const commandLine = assembleInstallerCommand(handedOn);
+    writeSystemLog(LogPriority::Notice, "The installer reads " + request.pkg + " as " + handedOn.pkg);
+    writeSystemLog(LogPriority::Notice, "Installing (" + commandLine + ")");
+
+    // Neither is written through a link, nor in a folder of another user, where it could lead elsewhere.
+    auto const& place = pipePlace.place;
+    if (!place || !platform::createNamedPipe(place->first, place->second)) {
         return fail(InstallCode::CannotCreatePipe, "Could not create STDOUT fifo");
     }
-    auto pipe = platform::openPipeForWriting(request.fifoOutName, readerTimeLimit);
+    pipePlace.made = place->first.entry(place->second);
+    auto pipe = platform::openPipeForWriting(place->first, place->second, readerTimeLimit);
     if (!pipe) {
         return fail(InstallCode::CannotOpenPipe, "Could not open STDOUT fifo for writing");
     }
     if (!output.redirectTo(std::move(pipe))) {
         return fail(InstallCode::CannotRedirectOutput, "Could not redirect STDOUT");
     }
-    auto errorFile = platform::openExistingForWriting(request.fileErrName);
+    auto errorFile = platform::Folder::openFileAtForWriting(request.fileErrName);
     if (!errorFile) {
         return fail(InstallCode::CannotOpenErrorFile, "Could not open STDERR file for writing");
     }
     if (!errors.redirectTo(std::move(errorFile))) {
         return fail(InstallCode::CannotRedirectErrors, "Could not redirect STDERR");
     }
-    return runCommand(commandLine) ? InstallCode::Success : InstallCode::InstallerFailed;
+    return runCommand(commandLine, package) ? InstallCode::Success : InstallCode::InstallerFailed;
 }
 
-InstallCode install(RunInstallerRequest const& request, StreamRedirection& output, StreamRedirection& errors)
+InstallCode install(RunInstallerRequest const& request, OutputPipe& pipe, StreamRedirection& output,
+                    StreamRedirection& errors)
 {
-    boost::system::error_code ignored;
-    if (!boost::filesystem::exists(request.pkg, ignored)) {
+    // The installer reads the package that was examined here, through our descriptor of it: what its path leads to
+    // later, a package or a link that somebody put in its place meanwhile, has no say. It is reached as any source is,
+    // through no link or folder of another user.
+    auto const package = platform::Folder::openFileAt(request.pkg);
+    if (!package) {
+        writeSystemLog(LogPriority::Error,
+                       "error: " + request.pkg + ": "
+                           + (errno == EINVAL || errno == EISDIR ? "it is not a plain file"
+                                                                 : std::generic_category().message(errno)));
         return InstallCode::PackageNotFound;
     }
     try {
-        return runInstaller(request, output, errors);
+        pipe.place = platform::Folder::openParent(request.fifoOutName);
+        return runInstaller(request, package, pipe, output, errors);
     } catch (std::exception const&) {
         return fail(InstallCode::UnexpectedFailure, "An unknown error occurred while installing " + request.pkg);
     }
@@ -87,10 +127,11 @@ RunInstallerResponse installHandler(RunInstallerRequest const& request)
     StreamRedirection errors(platform::StandardStream::Error, errorWarnings);
     StreamRedirection output(platform::StandardStream::Output, outputWarnings);
 
-    auto const code = install(request, output, errors);
+    OutputPipe pipe;
+    auto const code = install(request, pipe, output, errors);
 
     writeSystemLog(LogPriority::Notice, "Done installing (" + request.pkg + ')');
-    platform::removeFile(request.fifoOutName);
+    pipe.removeIfMade();
     return {code};
 }
 

@@ -8,9 +8,9 @@
 
 namespace qv::cloud::helper {
 
-bool runCommand(std::string const& commandLine)
+bool runCommand(std::string const& commandLine, platform::FileDescriptor const& handedOn)
 {
-    return platform::runInShell(commandLine) == 0;
+    return platform::runInShell(commandLine, {}, handedOn) == 0;
 }
 
 std::string exec(std::string const& commandLine)

@@ -23,6 +23,8 @@ using detail::PropertyDocument;
 
 constexpr auto tooLarge = "it is larger than a preference file may be";
 
+constexpr uid_t administrator = 0;
+
 bool namesDomain(std::string_view name)
 {
     return !name.empty() && name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
@@ -109,8 +111,9 @@ DomainFileRead readDomainFile(boost::filesystem::path const& path)
     if (text->size() > maximumPropertyListSize) {
         return {.refusal = tooLarge};
     }
-    return {.file =
-                DomainFile{std::move(*text), status.st_mode & ALLPERMS & ~static_cast<unsigned>(S_ISUID | S_ISGID)}};
+    // Whoever else could write the file could have chosen what it says, and could go on doing so after a rewrite.
+    constexpr auto notKept = static_cast<unsigned>(S_ISUID | S_ISGID | S_IWGRP | S_IWOTH);
+    return {.file = DomainFile{std::move(*text), status.st_mode & ALLPERMS & ~notKept}};
 }
 
 void logUnchanged(PreferenceDomain const& domain, std::string_view reason)
@@ -230,6 +233,30 @@ bool PreferenceDomain::exists() const
 bool PreferenceDomain::isWritable() const
 {
     return isRegularFile(m_file) && mayAccess(m_file, R_OK | W_OK) && mayAccess(m_file.parent_path(), W_OK);
+}
+
+std::string PreferenceDomain::distrust() const
+{
+    struct stat status = {};
+    if (::lstat(m_file.c_str(), &status) != 0) {
+        return errno == ENOENT ? std::string() : describe(errno);
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "it is a link";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "it is not a regular file";
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > maximumPropertyListSize) {
+        return tooLarge;
+    }
+    if (status.st_uid != ::geteuid() && status.st_uid != administrator) {
+        return "it belongs to another user";
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "others than its owner may write to it";
+    }
+    return {};
 }
 
 bool PreferenceDomain::create() const

@@ -25,7 +25,7 @@ enum class PreferenceScope
 /// file reads as empty, and so do a link and a file too large to be real, which are never opened. A write creates a
 /// missing or empty file, but fails on one that it cannot read, which it leaves as it is and names in the system log:
 /// what another writer put there may be more than it can see. It also fails when its outcome would be more than a
-/// reader takes. A rewritten file keeps its permissions.
+/// reader takes. A rewritten file keeps its permissions, except that nobody but its owner may write it afterwards.
 class PreferenceDomain
 {
 public:
@@ -42,6 +42,12 @@ public:
     [[nodiscard]] bool exists() const;
     /// Whether the file is there, not as a link, and may be changed.
     [[nodiscard]] bool isWritable() const;
+
+    /// Why the file may not be trusted with settings that say where anything is sent, in words for a log: it is a link
+    /// or no regular file, larger than a reader takes, owned by another user than us and the administrator, or open
+    /// to writes by anybody but its owner, any of whom could have chosen what it says. Empty when it may be trusted,
+    /// and when it is missing. Opens nothing, so a pipe in its place cannot hold the caller.
+    [[nodiscard]] std::string distrust() const;
 
     /// Creates an empty domain unless it exists.
     [[nodiscard]] bool create() const;

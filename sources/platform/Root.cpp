@@ -1,5 +1,6 @@
 #include "platform/Root.h"
 
+#include "platform/SystemLog.h"
 #include "platform/files/Files.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace qv::platform {
@@ -22,6 +25,7 @@ namespace {
 constexpr auto rootVariable = "PORTAVO_ROOT";
 constexpr auto defaultSearchPath = "/usr/bin:/bin:/usr/sbin:/sbin";
 constexpr mode_t privateToUser = 0700;
+constexpr auto privateFolderPrefix = "Portavo-";
 
 struct FolderPlace
 {
@@ -118,6 +122,67 @@ void moveUserFolder(char const* homeVariable, std::string const& defaultHome, ch
     }
 }
 
+std::nullopt_t refusedTemporaryFolder(fs::path const& folder, std::string_view reason)
+{
+    writeSystemLog(LogPriority::Error,
+                   "Refused " + folder.string() + " as the temporary folder: " + std::string(reason));
+    return std::nullopt;
+}
+
+/// The user's own folder in a shared one. Others may make names there before us, so a name that is there is used only
+/// when it is a folder of ours that nobody else may enter; the sticky bit keeps others from replacing it afterwards.
+std::optional<fs::path> privateFolderIn(fs::path const& shared)
+{
+    auto const folder = shared / (privateFolderPrefix + std::to_string(::geteuid()));
+    ::mkdir(folder.c_str(), privateToUser);
+
+    struct stat status = {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return refusedTemporaryFolder(folder, std::strerror(errno));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return refusedTemporaryFolder(folder, "it is no folder");
+    }
+    if (status.st_uid != ::geteuid()) {
+        return refusedTemporaryFolder(folder, "it belongs to another user");
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return refusedTemporaryFolder(folder, "others may enter it");
+    }
+    return folder;
+}
+
+/// What stands where a folder should be, in words for the user.
+std::string whatIsThere(mode_t mode)
+{
+    if (S_ISFIFO(mode)) {
+        return "a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a file";
+}
+
+/// Why `folder` could not be made: what is in the place of it, or of a folder above it, or else what the system said.
+std::string whyNotMade(fs::path const& folder, boost::system::error_code const& error)
+{
+    for (auto level = folder; !level.empty() && level != level.root_path(); level = level.parent_path()) {
+        struct stat status = {};
+        if (::stat(level.c_str(), &status) == 0) {
+            if (S_ISDIR(status.st_mode)) {
+                break;
+            }
+            auto const there = whatIsThere(status.st_mode);
+            return level == folder ? there + " is in its place" : level.string() + " is " + there + ", not a folder";
+        }
+    }
+    return error.message();
+}
+
 } // namespace
 
 fs::path root()
@@ -148,38 +213,66 @@ std::optional<fs::path> temporaryFolder()
     ::mkdir(folder.c_str(), privateToUser);
 
     struct stat status = {};
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
-        return std::nullopt;
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return refusedTemporaryFolder(folder, std::strerror(errno));
     }
-    // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close.
+    if (!S_ISDIR(status.st_mode)) {
+        return refusedTemporaryFolder(folder, "it is no folder");
+    }
+    // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close: ours lies inside it.
+    // The sticky bit binds everybody but the folder's owner, who could still swap our folder for another.
     if ((status.st_mode & S_ISVTX) != 0) {
-        return std::nullopt;
+        return status.st_uid == 0 || status.st_uid == ::geteuid()
+                   ? privateFolderIn(folder)
+                   : refusedTemporaryFolder(folder, "it is shared, and belongs to another user");
+    }
+    if (status.st_uid != ::geteuid()) {
+        return refusedTemporaryFolder(folder, "it belongs to another user");
+    }
+    // Closing it now would keep whatever names the others made in it meanwhile.
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return refusedTemporaryFolder(folder, "others may write in it");
     }
     if ((status.st_mode & ALLPERMS) != privateToUser && ::chmod(folder.c_str(), privateToUser) != 0) {
-        return std::nullopt;
+        return refusedTemporaryFolder(folder, std::strerror(errno));
     }
     return folder;
 }
 
-void useRootTools()
+bool useRootTools()
 {
-    setVariable("TMPDIR", temporaryFolder().value_or(systemPath("/tmp")).string());
+    // Without a private folder, child processes keep the one they had rather than a shared one that we refused.
+    auto const temporary = temporaryFolder();
+    if (temporary) {
+        setVariable("TMPDIR", temporary->string());
+    }
 
     auto const tools = systemPath("/usr/bin").string() + ':' + systemPath("/usr/sbin").string() + ':';
     if (auto const searchPath = variable("PATH", defaultSearchPath); !searchPath.starts_with(tools)) {
         setVariable("PATH", tools + searchPath);
     }
+    return temporary.has_value();
 }
 
 bool enterRoot()
+{
+    FolderProblem ignored;
+    return enterRoot(ignored);
+}
+
+bool enterRoot(FolderProblem& problem)
 {
     // Pinned first, because the default root depends on variables that change below.
     setVariable(rootVariable, root().string());
 
     bool complete = true;
     for (auto const& place : folderPlaces) {
+        auto const folder = standardFolder(place.folder);
         boost::system::error_code error;
-        fs::create_directories(standardFolder(place.folder), error);
+        fs::create_directories(folder, error);
+        if (error && complete) {
+            problem = {folder, whyNotMade(folder, error)};
+        }
         complete = complete && !error;
     }
 
@@ -188,9 +281,19 @@ bool enterRoot()
     moveUserFolder("XDG_DATA_HOME", hostHome() + "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share",
                    standardFolder(StandardFolder::UserApplicationSupport));
     setVariable("XDG_CACHE_HOME", standardFolder(StandardFolder::UserCaches).string());
-    useRootTools();
+    auto const temporary = useRootTools();
 
-    return temporaryFolder() && writeUserFolders(preferences) && complete;
+    if (!temporary) {
+        problem = complete ? FolderProblem{systemPath("/tmp"), "no temporary folder that only you may enter can be had"}
+                           : problem;
+        return false;
+    }
+    if (!writeUserFolders(preferences)) {
+        problem =
+            complete ? FolderProblem{preferences, "the list of the standard folders cannot be written in it"} : problem;
+        return false;
+    }
+    return complete;
 }
 
 } // namespace qv::platform

@@ -7,7 +7,7 @@ import os
 import signal
 import sys
 
-from . import tour
+from . import ports, tour
 from .sandbox import ACCOUNT, PASSWORD, Sandbox
 
 _SIGNAL_EXIT_BASE = 128
@@ -61,6 +61,13 @@ def main():
         print(f"Portavo is already running in {sandbox.root}")
         with contextlib.closing(sandbox):
             return run_application(sandbox, options.application_arguments)
+
+    taken = ports.taken(options.application_arguments)
+    if taken:
+        print(*taken, sep="\n", file=sys.stderr)
+        print("Another sandbox, or a test, is probably running on this machine's loopback. End it and try again, or give "
+              "this run a network of its own: scripts/lib/with-own-network scripts/run", file=sys.stderr)
+        return 1
 
     with sandbox:
         print(f"The sandbox is {sandbox.root}")

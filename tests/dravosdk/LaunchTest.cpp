@@ -1,8 +1,10 @@
 #include "dravosdk/Application.h"
 #include "dravosdk/LaunchApplication.h"
 #include "dravosdk/Path.h"
+#include "platform/SystemLog.h"
 #include "tests/dravosdk/DaemonSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 
@@ -14,6 +16,7 @@
 namespace dravo::test {
 namespace {
 
+using qv::test::readFile;
 using qv::test::TemporaryRoot;
 using qv::test::waitUntil;
 using qv::test::writeFile;
@@ -61,6 +64,32 @@ TEST(DaemonLocation, ABadFileMeansNotInstalledAndFailsNoRequest)
 
     writeFile(path::daemonSettings(), R"({"path": ""})");
     EXPECT_FALSE(client.isDaemonInstalled());
+}
+
+TEST(DaemonLocation, IsNotTakenFromWhatIsNoRegularFileOrTooLargeAndSaysWhy)
+{
+    constexpr std::uint64_t largerThanAnyRealOne = 64 * 1024;
+    for (auto const& inTheWay : qv::test::filesInTheWay()) {
+        SCOPED_TRACE(inTheWay.kind);
+        TemporaryRoot const root;
+        auto const file = path::daemonSettings();
+        boost::filesystem::create_directories(boost::filesystem::path(file).parent_path());
+        inTheWay.make(file, largerThanAnyRealOne);
+        auto const locate = [] {
+            try {
+                static_cast<void>(path::daemonExecutable());
+            } catch (std::exception const&) {
+            }
+        };
+        if (!qv::test::returnsInTime(locate)) {
+            ADD_FAILURE() << "The daemon's settings were not read";
+            continue;
+        }
+
+        EXPECT_THAT(path::daemonExecutable, testing::ThrowsMessage<Exception>(testing::HasSubstr(inTheWay.refusal)));
+        EXPECT_FALSE(Application(true).isDaemonInstalled());
+        EXPECT_THAT(readFile(qv::platform::systemLogFile()), testing::HasSubstr("Did not read " + file + ": it"));
+    }
 }
 
 TEST(LaunchApplication, TakesAnyPathAsOneWord)

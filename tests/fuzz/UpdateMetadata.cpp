@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     JSON::Parser parser;
-    if (!parser.processString(qv::fuzz::asText(data, size))) {
+    if (!parser.processString(qv::fuzz::asText(data, size), JSON::eMarkHolders)) {
         return 0;
     }
     auto const* root = parser.getRootObject();
@@ -56,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     UpdateDB updates;
     for (auto const& element : artifacts->elements) {
         auto const* artifact = JSON::asObject(&element);
+        if (artifact && artifact->holdsUnreadable) {
+            continue;
+        }
         if (auto const record = artifact ? readUM2Protocol(*artifact, isNoDownloader) : std::nullopt) {
             checkRecord(*record);
             updates.addUpdateInfo(*record);

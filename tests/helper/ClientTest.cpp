@@ -143,8 +143,8 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     client.remove(root / "folder", false, collect);
     client.defaultsWrite("domain", "key", "text", collect);
     client.defaultsWrite("domain", "key", 1, collect);
-    client.extractArchive(root / "file", "one", {"-z"}, collect);
-    client.expandPackage("source", "destination", collect);
+    client.extractArchive(root / "file", "one", {"--strip-components 2"}, collect);
+    client.expandPackage(root / "file", "destination", collect);
 
     EXPECT_FALSE(client.copyFileSync(root / "file", root / "folder/copy", false));
     EXPECT_TRUE(client.copyFileSync(root / "file", root / "folder/copy", true));
@@ -153,8 +153,8 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     EXPECT_FALSE(client.createDirSync(root / "cut\0short"s));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", "more"));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", 2));
-    EXPECT_TRUE(client.extractArchiveSync(root / "file", "two", {"-z"}));
-    EXPECT_TRUE(client.expandPackageSync("source", "destination"));
+    EXPECT_TRUE(client.extractArchiveSync(root / "file", "two", {"--strip-components 2"}));
+    EXPECT_TRUE(client.expandPackageSync(root / "file", "destination"));
     platform::setMainThreadDispatcher({});
 
     EXPECT_THAT(results, IsEmpty());
@@ -162,11 +162,49 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
         task();
     }
     EXPECT_THAT(results, ElementsAre(true, true, false, true, true, true, true));
-    auto const tar = "xvf --no-same-owner --no-same-permissions\n"s;
+    auto const tar = "xvf 2 --no-same-owner\n"s;
     EXPECT_EQ(test::readFile(root / "calls"), "write -string text\nwrite -integer 1\n" + tar
                                                   + "--expand  \n"
                                                     "write -string more\nwrite -integer 2\n"
                                                   + tar + "--expand  \n");
+}
+
+TEST_F(HelperClient, RefusesAnEmptyCallbackAtTheCallAndSendsNothing)
+{
+    std::vector<std::function<void()>> posted;
+    platform::setMainThreadDispatcher([&](std::function<void()> task) { posted.push_back(std::move(task)); });
+    test::writeFile(root / "file", "contents");
+    test::installScriptedTool("/usr/sbin/installer", R"(touch "$PORTAVO_ROOT/installed")");
+    auto const package = test::writeFile(root / "a.pkg", "");
+
+    std::vector<std::function<void()>> const calls{
+        [&] {
+            (void)client.runInstaller({"-pkg", package.string()}, {});
+        },
+        [&] { client.createDir(root / "folder", {}); },
+        [&] { client.copyFile(root / "file", root / "copy", false, {}); },
+        [&] { client.remove(root / "file", false, {}); },
+        [&] { client.defaultsWrite("domain", "key", "text", {}); },
+        [&] { client.defaultsWrite("domain", "key", 1, {}); },
+        [&] { client.extractArchive(root / "file", "one", {}, {}); },
+        [&] { client.expandPackage("source", "destination", {}); },
+        [&] { client.serviceVersion({}); },
+        [&] { client.selfUninstall({}); },
+    };
+    for (std::size_t call = 0; call < calls.size(); ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_THROW(calls[call](), std::bad_function_call);
+    }
+    // The helper serves in order, so this reply comes after any that a refused call would have caused.
+    EXPECT_TRUE(client.createDirSync(root / "other"));
+    platform::setMainThreadDispatcher({});
+
+    EXPECT_THAT(posted, IsEmpty());
+    EXPECT_FALSE(exists(root / "installed"));
+    EXPECT_FALSE(exists(root / "folder"));
+    EXPECT_FALSE(exists(root / "copy"));
+    EXPECT_TRUE(exists(root / "file"));
+    EXPECT_TRUE(Client::serviceInstalled());
 }
 
 TEST_F(HelperClient, ThreadsGetTheirOwnReplies)

@@ -83,8 +83,10 @@ TEST(HelperProtocol, HandsEachOptionWordToTarAsOneArgument)
     std::vector<std::pair<ExtractArchiveRequest, std::vector<std::string>>> const cases{
         {{""}, {}},
         {{"a $s", "d"}, {"xvf", "a $s"}},
-        {{"s", "d", {"--strip-components 2", " -z\t", "; touch X ;", "$(touch X)"}},
-         {"xvf", "s", "--strip-components", "2", "-z", ";", "touch", "X", ";", "$(touch", "X)"}},
+        {{"s", "d", {" --strip-components\t2 ", "--strip-components", "128"}},
+         {"xvf", "s", "--strip-components", "2", "--strip-components", "128"}},
+        {{"s", "d", {"--strip-components 2", " -z\t"}}, {}},
+        {{"s", "d", {"--strip-components 2; touch X"}}, {}},
     };
     for (auto const& [request, words] : cases) {
         auto expected = words;

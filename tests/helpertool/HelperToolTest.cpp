@@ -54,7 +54,10 @@ namespace {
 
 namespace fs = boost::filesystem;
 using namespace std::string_literals;
+using testing::AllOf;
+using testing::Eq;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 XPCObject const yes{{"success", true}};
@@ -412,7 +415,8 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
         // tar reads the archive that was examined from its standard input.
         {toXPCObject(ExtractArchiveRequest{archive, name, {"--strip-components 2"}}), yes,
          "tar|xvf|-|--strip-components|2|--no-same-owner|--no-same-permissions"},
-        {toXPCObject(ExpandPackageRequest{name, name}), yes, "pkgutil|--expand|" + name + '|' + name},
+        // pkgutil too reads the examined package from its standard input, and works in the folder that was examined.
+        {toXPCObject(ExpandPackageRequest{archive, name}), yes, "pkgutil|--expand|/dev/stdin|" + name},
     };
     for (auto const& [request, reply, call] : cases) {
         EXPECT_EQ(ask(request), reply);
@@ -422,7 +426,8 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
     EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Preferences: (pkgutil --expand \"a "));
 
     test::installScriptedTool("/usr/sbin/pkgutil", "exit 1");
-    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{"s", "d"})), no);
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{archive, "d"})), no);
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: d: pkgutil failed with exit code 1"));
 }
 
 TEST_F(HelperTool, RunsNothingForAMissingPathOrAnEscapingDomain)
@@ -468,6 +473,49 @@ TEST_F(HelperTool, EachFailureBeforeTheInstallerHasItsCode)
     EXPECT_THAT(systemLog(), AllOf(HasSubstr("<Error>: Could not create STDOUT fifo"),
                                    HasSubstr("<Error>: Could not open STDOUT fifo for writing"),
                                    HasSubstr("<Error>: Could not open STDERR file for writing")));
+}
+
+TEST_F(HelperTool, HandsTheInstallerThePackageThatItCheckedWhateverItsPathLeadsToLater)
+{
+    auto const elsewhere = test::writeFile(root / "elsewhere/a.pkg", "elsewhere").parent_path();
+    std::vector<std::pair<char const*, std::function<void(fs::path const&)>>> const swaps{
+        {"the package",
+         [](fs::path const& package) {
+             fs::rename(package, package.string() + ".checked");
+             test::writeFile(package, "elsewhere");
+         }},
+        {"a folder on its way",
+         [&](fs::path const& package) {
+             auto const folder = package.parent_path();
+             fs::rename(folder, folder.string() + ".checked");
+             fs::create_directory_symlink(elsewhere, folder);
+         }},
+    };
+    for (auto const& [swapped, swap] : swaps) {
+        SCOPED_TRACE(swapped);
+        fs::remove_all(root / "Volumes");
+        fs::remove(root / "go");
+        test::installScriptedTool("/usr/sbin/installer", untilReleased() + R"(; cat "$2" >"$PORTAVO_ROOT/read")");
+        auto request = installRequest();
+        request.pkg = test::writeFile(root / "Volumes/Medium/Installers/a.pkg", "checked").string();
+
+        auto installed = send(connection, toXPCObject(request));
+        // Made once the package has been checked, and before the installer is started.
+        auto const pipe = openPipe();
+        swap(request.pkg);
+        release();
+        EXPECT_EQ(installed.get(), code(0));
+        EXPECT_EQ(test::readFile(root / "read"), "checked");
+    }
+    EXPECT_THAT(systemLog(),
+                HasSubstr("The installer reads " + path("Volumes/Medium/Installers/a.pkg") + " as /dev/fd/"));
+
+    ASSERT_EQ(::mkfifo(path("pipe.pkg").c_str(), 0666), 0) << "a pipe that nobody writes to would keep it waiting";
+    auto request = installRequest();
+    for (auto const* notAPackage : {"Volumes", "pipe.pkg"}) {
+        request.pkg = path(notAPackage);
+        EXPECT_EQ(ask(toXPCObject(request)), code(4)) << notAPackage;
+    }
 }
 
 TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput)
@@ -582,6 +630,29 @@ struct HelperToolBoundary : HelperTool
         EXPECT_EQ(test::readFile(outside / "secret"), "secret");
         EXPECT_EQ(fs::hard_link_count(outside / "secret"), 1U);
     }
+
+    /// Makes `path` belong to the neighbour, a user of their own, without following a link.
+    static void giveToTheNeighbour(fs::path const& path)
+    {
+        ASSERT_EQ(::lchown(path.c_str(), neighbour, neighbour), 0) << path;
+    }
+
+    /// Whether the neighbour manages to rename `from` over `to`.
+    static bool neighbourRenames(fs::path const& from, fs::path const& to)
+    {
+        auto const id = std::to_string(neighbour);
+        Script renaming({"/usr/bin/setpriv", "--reuid", id, "--regid", id, "--clear-groups", python, "-c",
+                         "import os, sys\ntry:\n    os.rename(sys.argv[1], sys.argv[2]); print('renamed')\n"
+                         "except OSError as error:\n    print(error)",
+                         from.string(), to.string()});
+        auto const said = renaming.readLine();
+        EXPECT_EQ(renaming.wait(), 0);
+        return said == "renamed";
+    }
+
+    void expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+
+    static constexpr unsigned neighbour = 65534;
 
     fs::path destination = root / "Users/Shared/Content";
     fs::path outside = root / "outside";
@@ -925,6 +996,91 @@ TEST_F(HelperToolBoundary, HandsEachOptionToTarAsItsWordsAndRunsNothingThatTheyS
     EXPECT_EQ(namesIn(destination), std::set<std::string>{"file"});
 }
 
+TEST_F(HelperToolBoundary, RunsTarWithNoOptionButTheInstallersOwn)
+{
+    useRealTar();
+    auto const tree = root / "tree/Library";
+    test::writeFile(tree / "file", "file");
+    auto const payload = payloadOf(tree.parent_path());
+    // What tar would run to decompress the payload.
+    auto const program = test::writeFile(root / "program", "#!/bin/sh\ntouch '" + path("ran") + "'\nexec gzip -dc\n");
+    fs::permissions(program, fs::perms::owner_all);
+
+    // tar works in a folder five levels below the root, and the root's own name holds a blank.
+    std::string const fromTarsFolder = "../../../../../";
+    std::vector<std::vector<std::string>> const refused{
+        {"--strip-components 2", "--use-compress-program=" + fromTarsFolder + "program"},
+        {"--strip-components 2", "-C " + fromTarsFolder + "outside"},
+        {"-C", fromTarsFolder + "outside", "--strip-components 2"},
+        {"--strip-components 2 -P"},
+        {"--strip-components"},
+        {"--strip-components 129"},
+        {"--strip-components -1"},
+        {"--strip-components=2"},
+    };
+    for (auto const& options : refused) {
+        EXPECT_EQ(extract(payload, options), no) << testing::PrintToString(options);
+    }
+    EXPECT_FALSE(exists(root / "ran"));
+    expectOutsideUnchanged();
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_THAT(systemLog(),
+                HasSubstr("<Error>: error: " + payload.string() + R"(: tar is not run with the option "-C")"));
+
+    for (std::vector<std::string> const& options :
+         {std::vector<std::string>{"--strip-components 2"}, std::vector<std::string>{" --strip-components\t", "2 "}}) {
+        EXPECT_EQ(extract(payload, options), yes) << testing::PrintToString(options);
+        EXPECT_EQ(test::readFile(destination / "file"), "file");
+    }
+}
+
+TEST_F(HelperToolBoundary, CopiesASparseFileWithItsHoles)
+{
+    constexpr off_t size = 256 << 20;
+    constexpr std::array<off_t, 3> written{0, 100 << 20, size - 4};
+    auto const empty = root / "empty";
+    auto const pieces = root / "pieces";
+    for (auto const& file : {empty, pieces}) {
+        platform::FileDescriptor const sparse(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        ASSERT_EQ(::ftruncate(sparse.get(), size), 0);
+        if (file == pieces) {
+            for (auto const offset : written) {
+                ASSERT_EQ(::pwrite(sparse.get(), "data", 4, offset), 4);
+            }
+        }
+    }
+    auto const blocksOf = [](fs::path const& file) {
+        struct stat status = {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        return status.st_blocks;
+    };
+
+    for (auto const& source : {empty, pieces}) {
+        auto const copy = destination / source.filename();
+        EXPECT_EQ(ask(toXPCObject(CopyFileRequest{source.string(), copy.string()})), yes);
+        EXPECT_EQ(fs::file_size(copy), static_cast<std::uintmax_t>(size));
+        EXPECT_LE(blocksOf(copy), blocksOf(source)) << source;
+    }
+    EXPECT_EQ(blocksOf(destination / "empty"), 0);
+    platform::FileDescriptor const copy(::open((destination / "pieces").c_str(), O_RDONLY | O_CLOEXEC));
+    for (auto const offset : written) {
+        std::array<char, 6> around{};
+        EXPECT_EQ(::pread(copy.get(), around.data(), around.size(), std::max<off_t>(offset - 1, 0)),
+                  offset == size - 4 ? 5 : 6);
+        EXPECT_EQ(std::string(around.data(), 5), offset == 0 ? "data\0"s : "\0data"s) << offset;
+    }
+}
+
+TEST_F(HelperToolBoundary, CopiesWholeAFileThatClaimsNoSize)
+{
+    // The kernel makes it up as it is read, and says that it holds nothing.
+    fs::path const source = "/proc/version";
+    auto const copy = destination / "version";
+
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{source.string(), copy.string()})), yes);
+    EXPECT_THAT(test::readFile(copy), AllOf(Not(IsEmpty()), Eq(test::readFile(source))));
+}
+
 TEST_F(HelperToolBoundary, FollowsNoLinkBelowTheFolderThatARequestNames)
 {
     test::writeFile(root / "new", "new");
@@ -1071,6 +1227,298 @@ TEST_F(HelperToolBoundary, PutsNothingIntoAFolderOfAnotherUserBelowTheFolderThat
     EXPECT_EQ(ask(makeTheFolderItself), yes);
     EXPECT_EQ(namesIn(neighbours), (std::set<std::string>{"Sub", "copy", "file"}));
     EXPECT_EQ(test::readFile(neighbours / "file"), "genuine");
+}
+
+TEST_F(HelperToolBoundary, ReadsASourceOnlyThroughFoldersAndLinksOfOursAndNoLinkAtItsEnd)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder or a link to another user";
+    }
+    useRealTar();
+    // Files that the neighbour could read but for the folder around them, which only we may enter.
+    auto const hidden = root / "hidden";
+    test::writeFile(hidden / "secret.txt", "secret");
+    test::writeFile(root / "tree/Library/Secret/file", "secret");
+    fs::rename(payloadOf(root / "tree"), hidden / "archive");
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    auto const medium = shared / "Medium";
+    fs::create_directory(medium);
+    auto const plant = [&](fs::path const& link, fs::path const& target) {
+        fs::create_symlink(target, link);
+        giveToTheNeighbour(link);
+    };
+    plant(medium / "readme.txt", hidden / "secret.txt");
+    plant(medium / "Payload", hidden / "archive");
+    giveToTheNeighbour(medium);
+    plant(shared / "readme.txt", hidden / "secret.txt");
+    plant(shared / "Payload", hidden / "archive");
+    plant(shared / "Hidden", hidden);
+    fs::create_directory_symlink(hidden, root / "Ours");
+    fs::create_symlink(hidden / "secret.txt", root / "our readme.txt");
+    fs::create_symlink(hidden / "archive", root / "our Payload");
+
+    auto const copy = root / "Applications/Velmora/readme.txt";
+    struct Case
+    {
+        char const* name;
+        fs::path text;
+        fs::path archive;
+        std::string logged;
+    };
+    for (auto const& [name, text, archive, logged] : {
+             Case{"in a folder of the neighbour", medium / "readme.txt", medium / "Payload",
+                  medium.string() + " is a folder of another user: not entered"},
+             Case{"a link of the neighbour", shared / "readme.txt", shared / "Payload",
+                  (shared / "readme.txt").string() + " is a link: not followed"},
+             Case{"behind a link of the neighbour", shared / "Hidden/secret.txt", shared / "Hidden/archive",
+                  (shared / "Hidden").string() + " is a link of another user: not followed"},
+             Case{"a link of ours", root / "our readme.txt", root / "our Payload",
+                  (root / "our Payload").string() + " is a link: not followed"},
+         }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ask(toXPCObject(CopyFileRequest{text.string(), copy.string(), false})), no);
+        EXPECT_EQ(extract(archive), no);
+        EXPECT_FALSE(exists(copy.parent_path())) << "nothing is made for a source that is not read";
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+        EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + logged));
+    }
+
+    // Behind a link of our own on the way, as a content folder moved elsewhere is.
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("Ours/secret.txt"), copy.string(), false})), yes);
+    EXPECT_EQ(extract(root / "Ours/archive"), yes);
+    EXPECT_EQ(test::readFile(copy), "secret");
+    EXPECT_EQ(test::readFile(destination / "Secret/file"), "secret");
+}
+
+TEST_F(HelperToolBoundary, ExpandsOnlyAPackageOfOursIntoAFolderOfOurs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder or a link to another user";
+    }
+    // The root's pkgutil, which expands what it is handed into a folder that it makes.
+    test::installScriptedTool("/usr/sbin/pkgutil", R"(mkdir "$3" && cat "$2" >"$3/Payload")");
+    auto const hidden = root / "hidden";
+    test::writeFile(hidden / "secret.pkg", "secret");
+    ASSERT_EQ(::chmod(hidden.c_str(), 0700), 0);
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    auto const plant = [&](fs::path const& link, fs::path const& target) {
+        fs::create_symlink(target, link);
+        giveToTheNeighbour(link);
+    };
+    plant(shared / "Medium.pkg", hidden / "secret.pkg");
+    plant(shared / "Hidden", hidden);
+    plant(shared / "Outside", outside);
+    fs::create_symlink(hidden / "secret.pkg", root / "our.pkg");
+    auto const genuine = test::writeFile(root / "genuine.pkg", "genuine");
+    auto const expansion = destination / "expanded";
+
+    for (auto const& source : {shared / "Medium.pkg", shared / "Hidden/secret.pkg", root / "our.pkg"}) {
+        SCOPED_TRACE(source.string());
+        EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{source.string(), expansion.string()})), no);
+        EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    }
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{genuine.string(), (shared / "Outside/expanded").string()})), no);
+    expectOutsideUnchanged();
+    EXPECT_THAT(systemLog(),
+                HasSubstr("<Error>: " + (shared / "Outside").string() + " is a link of another user: not followed"));
+
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{genuine.string(), expansion.string()})), yes);
+    EXPECT_EQ(test::readFile(expansion / "Payload"), "genuine");
+}
+
+TEST_F(HelperToolBoundary, WritesTheInstallersOutputThroughNoLinkOfAnotherUser)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    test::installScriptedTool("/usr/sbin/installer", "echo output; echo errors >&2");
+    auto const shared = root / "Users/Shared";
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(outside / "secret", shared / "errors");
+    giveToTheNeighbour(shared / "errors");
+    fs::create_symlink(outside, shared / "Outside");
+    giveToTheNeighbour(shared / "Outside");
+
+    auto request = installRequest();
+    request.fileErrName = (shared / "errors").string();
+    auto installed = send(connection, toXPCObject(request));
+    auto const pipe = openPipe();
+    EXPECT_EQ(installed.get(), code(8));
+    expectOutsideUnchanged();
+
+    request = installRequest();
+    request.fifoOutName = (shared / "Outside/pipe").string();
+    EXPECT_EQ(ask(toXPCObject(request)), code(5));
+    expectOutsideUnchanged();
+
+    // Nor is anything but the pipe that it made removed afterwards, there or elsewhere.
+    request = installRequest();
+    request.fifoOutName = (outside / "secret").string();
+    request.pkg = path("missing.pkg");
+    EXPECT_EQ(ask(toXPCObject(request)), code(4));
+    request.fifoOutName = (shared / "Outside/secret").string();
+    request.pkg = path("missing.pkg");
+    EXPECT_EQ(ask(toXPCObject(request)), code(4));
+    expectOutsideUnchanged();
+}
+
+/// A folder of ours that others may write in, at the destination, on the way there and below it, and the shared
+/// folder above them, whose sticky bit keeps each user to their own names.
+void HelperToolBoundary::expectFoldersOpenToOthersClosedBeforeTheyAreFilled()
+{
+    useRealTar();
+    auto const shared = root / "Users/Shared";
+    auto const library = shared / "Open Library";
+    fs::create_directories(library / "Samples");
+    auto const onTheWay = shared / "Open Way";
+    fs::create_directories(onTheWay / "Velmora");
+    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    test::writeFile(root / "tree/Library/readme.txt", "genuine");
+    test::writeFile(root / "tree/Library/Samples/file", "genuine");
+    auto const payload = payloadOf(root / "tree");
+    test::writeFile(root / "new", "genuine");
+
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{payload.string(), library.string(), {"--strip-components 2"}})),
+              yes);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("new"), (onTheWay / "Velmora/Lumbra/readme.txt").string()})), yes);
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{(onTheWay / "Velmora/Other").string()})), yes);
+
+    if (::geteuid() == 0) {
+        // The neighbour makes a file of theirs in the shared folder, and puts it in place of what the helper placed.
+        auto const theirs = test::writeFile(shared / "theirs", "theirs");
+        giveToTheNeighbour(theirs);
+        for (auto const& placed : {library / "readme.txt", library / "Samples/file",
+                                   onTheWay / "Velmora/Lumbra/readme.txt", onTheWay / "Velmora/Other/new"}) {
+            EXPECT_FALSE(neighbourRenames(theirs, placed)) << placed;
+            if (!exists(theirs)) {
+                fs::rename(placed, theirs);
+            }
+        }
+        for (auto const& placed :
+             {library / "readme.txt", library / "Samples/file", onTheWay / "Velmora/Lumbra/readme.txt"}) {
+            EXPECT_EQ(test::readFile(placed), "genuine") << placed;
+        }
+    }
+    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
+        EXPECT_EQ(modeOf(folder), 0755U) << folder;
+    }
+    EXPECT_EQ(modeOf(shared), 01777U);
+    EXPECT_THAT(systemLog(),
+                AllOf(HasSubstr("<Warning>: " + library.string() + " was a folder that others may write in: closed"),
+                      HasSubstr("<Warning>: Samples was a folder that others may write in: closed"),
+                      HasSubstr("<Warning>: " + onTheWay.string() + " was a folder that others may write in: closed")));
+}
+
+TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingIt)
+{
+    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+}
+
+TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingItForAUserWhoIsNotRoot)
+{
+    auto const process = startForAUserWhoIsNotRoot();
+    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+    EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
+}
+
+TEST_F(HelperToolBoundary, RefusesAtOnceEveryRequestWhosePathLiesDeeperThanAnyFolder)
+{
+    // As deep as a product name from downloaded product information can make it.
+    std::string deep = destination.string();
+    for (int level = 0; level < 32'000; ++level) {
+        deep += "/d";
+    }
+    auto const file = test::writeFile(root / "file", "file").string();
+    std::vector<std::pair<XPCObject, XPCObject>> const requests{
+        {toXPCObject(CreateDirRequest{deep}), no},
+        {toXPCObject(RemoveRequest{deep, true}), no},
+        {toXPCObject(CopyFileRequest{file, deep + "/copy"}), no},
+        {toXPCObject(CopyFileRequest{deep, destination.string() + "/copy"}), no},
+        {toXPCObject(ExtractArchiveRequest{file, deep, {}}), no},
+        {toXPCObject(ExtractArchiveRequest{deep, destination.string(), {}}), no},
+        {toXPCObject(ExpandPackageRequest{file, deep}), no},
+        {toXPCObject(RunInstallerRequest{.fifoOutName = deep, .fileErrName = file, .pkg = file}), code(1)},
+    };
+    test::installScriptedTool("/usr/bin/tar", "touch ran");
+    test::installScriptedTool("/usr/bin/pkgutil", "touch ran");
+    test::installScriptedTool("/usr/sbin/installer", "touch ran");
+
+    for (auto const& [request, expected] : requests) {
+        EXPECT_EQ(ask(request), expected) << testing::PrintToString(request).substr(0, 100);
+    }
+    EXPECT_EQ(namesIn(destination), std::set<std::string>{});
+    EXPECT_FALSE(exists(root / "ran"));
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/d/d/d"));
+    EXPECT_THAT(systemLog(), HasSubstr("/d/d/...: it lies more than 128 folders deep")) << "shortened";
+
+    // As deep as a path may be.
+    // Every name of it but "/".
+    auto const names = std::distance(destination.begin(), destination.end()) - 1;
+    std::string atTheLimit = destination.string();
+    for (auto level = names; level < 128; ++level) {
+        atTheLimit += "/d";
+    }
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{atTheLimit})), yes);
+    EXPECT_TRUE(is_directory(fs::path(atTheLimit)));
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{atTheLimit + "/d"})), no);
+}
+
+TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    auto const theirs = destination / "Theirs";
+    auto const ours = destination / "Ours";
+    for (auto const& folder : {theirs / "inner", ours / "deep/er/Nested", ours / "Sub"}) {
+        fs::create_directories(folder);
+    }
+    for (auto const& file : {theirs / "file", theirs / "inner/file", ours / "file", ours / "deep/file",
+                             ours / "deep/er/Nested/file", ours / "Sub/file"}) {
+        test::writeFile(file, "file");
+    }
+    for (auto const& path : {theirs, theirs / "file", theirs / "inner", theirs / "inner/file", ours / "deep/er/Nested",
+                             ours / "deep/er/Nested/file"}) {
+        giveToTheNeighbour(path);
+    }
+
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{theirs.string(), true})), no);
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{ours.string(), true})), no);
+
+    EXPECT_EQ(namesIn(theirs), (std::set<std::string>{"file", "inner"}));
+    EXPECT_EQ(namesIn(theirs / "inner"), std::set<std::string>{"file"});
+    EXPECT_EQ(namesIn(ours), std::set<std::string>{"deep"}) << "the rest of our own tree goes";
+    EXPECT_EQ(namesIn(ours / "deep"), std::set<std::string>{"er"});
+    EXPECT_EQ(namesIn(ours / "deep/er"), std::set<std::string>{"Nested"});
+    EXPECT_EQ(namesIn(ours / "deep/er/Nested"), std::set<std::string>{"file"});
+    EXPECT_THAT(
+        systemLog(),
+        AllOf(HasSubstr("<Error>: " + theirs.string() + " is a folder of another user: not removed"),
+              HasSubstr("<Error>: " + (ours / "deep/er/Nested").string() + " is a folder of another user: not removed"),
+              HasSubstr("<Error>: error: " + ours.string() + ": Permission denied")));
+}
+
+TEST_F(HelperToolBoundary, RemovesNothingForAPathThatEndsInDotOrDotDot)
+{
+    // Read as folders, each would be the content folder that holds the product, or one above it.
+    test::writeFile(destination / "Product/file", "file");
+    for (auto const* last : {"..", ".", "../", "./", "..//"}) {
+        for (auto const recursive : {true, false}) {
+            SCOPED_TRACE(std::string(last) + (recursive ? " recursive" : ""));
+            EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "Product").string() + '/' + last, recursive})), no);
+            EXPECT_EQ(test::readFile(destination / "Product/file"), "file");
+        }
+    }
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/Product/..: Invalid argument"));
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "Product/").string(), true})), yes);
+    EXPECT_FALSE(exists(destination / "Product"));
 }
 
 void HelperTool::expectTheWriterOfEveryMessageChecked()

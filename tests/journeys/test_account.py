@@ -1,4 +1,4 @@
-from harness import ACCOUNT, PASSWORD, Journey
+from harness import ACCOUNT, PASSWORD, HeldInstaller, Journey
 from sandbox import Application, wait_until
 
 PLAYER = "Tessaro Player"
@@ -33,6 +33,38 @@ class AccountJourney(Journey):
         self.assertEqual(self.app.run("signInUsernameField.text"), ACCOUNT)
         self.sign_in()
         self.assertEqual([request["path"] for request in self.requests("/v1/auth/")], ["/v1/auth/token"])
+
+    def test_sign_out_stops_the_download_and_a_new_sign_in_fetches_it_once(self):
+        name = "Lumbra"
+        self.own(name)
+        self.start_signed_in()
+        self.download_a_part(name)
+
+        self.app.run("logout_user_from_api")
+        self.expect_list(Application.NOT_INSTALLED, [])
+        self.expect(lambda: self.processes("aria2c"), [])
+        self.expect(lambda: list(self.downloads.iterdir()), [])
+        self.assert_not_installed(name)
+
+        self.sign_in()
+        self.install(name)
+        self.expect(lambda: list(self.downloads.iterdir()), [])
+
+    def test_sign_out_while_a_product_installs_from_a_medium_and_its_update_waits(self):
+        self.own("Ulvarra Studio")
+        self.start_signed_in()
+        self.sandbox.catalogue("medium", "--oldest")
+        wait_until(lambda: self.app.rows(Application.NOT_INSTALLED, "localInstallMediaName").get(PLAYER), "the medium")
+        with HeldInstaller(self.sandbox) as installer:
+            self.deploy(PLAYER)
+            installer.wait_until_reached()
+            self.app.run("logout_user_from_api")
+            self.expect_list(Application.NOT_INSTALLED, [])
+
+        # The update had been downloaded before the product's installation began.
+        self.expect_installed("Tessaro", "6.2.1")
+        self.expect_message("Install successful", "Tessaro")
+        self.expect(lambda: list(self.downloads.iterdir()), [])
 
     def test_create_an_account(self):
         def submit(email):

@@ -1,3 +1,4 @@
+import json
 import shutil
 import subprocess
 from pathlib import Path
@@ -147,6 +148,8 @@ class DeploymentJourney(Journey):
         self.deploy(PLAYER)
         self.expect_installed("Tessaro", "6.2.1")
         self.expect_message("Install successful", "Tessaro")
+        # Its row ends with the status of the update, and what is left are Quillon Delay, Sivort and Lumbra.
+        self.expect(lambda: self.app.run("notInstalledButton.count"), 3)
         [update] = (artifact for artifact in self.product("Tessaro")["artifacts"] if "update" in artifact["type"])
         self.assertEqual([request["path"] for request in self.requests("/files/")], [f"/files/{update['id']}"])
 
@@ -182,3 +185,33 @@ class DeploymentJourney(Journey):
         (medium / "Installers.real").rename(installers)
         self.install("Quillon Delay")
         self.assertEqual(self.requests("/files/"), [])
+
+    def test_install_nothing_that_a_medium_swaps_in_after_the_check(self):
+        self.own("Ulvarra Studio")
+        self.start_signed_in()
+        medium = Path(self.sandbox.catalogue("medium", "--oldest")["folder"])
+        self.expect(lambda: "Ambrel Keys" in self.on_medium(), True)
+
+        # Another package, off the medium: what the helper would install with administrator rights.
+        elsewhere = self.sandbox.root / "Elsewhere"
+        elsewhere.mkdir()
+        [player] = (medium / "Installers").glob("Tessaro *")
+        subprocess.run(["bsdtar", "-xf", player, "-C", elsewhere], check=True)
+        [other] = elsewhere.glob("*.pkg")
+
+        with HeldInstaller(self.sandbox) as installer:
+            self.deploy("Ambrel Keys")
+            installer.wait_until_reached()
+            # The package in the image that the application attached, which the helper has checked by now.
+            [package] = self.sandbox.root.glob("Volumes/*/*.pkg")
+            checked = package.stat()
+            package.parent.chmod(0o755)
+            package.unlink()
+            shutil.copy(other, package)
+
+        self.expect_installed("Ambrel Keys")
+        self.assert_not_installed("Tessaro")
+        records = (self.sandbox.root / "var/log/installer.json").read_text().splitlines()
+        read = json.loads(records[-1])
+        self.assertEqual((read["product"], read["device"], read["inode"]),
+                         ("Ambrel Keys", checked.st_dev, checked.st_ino))

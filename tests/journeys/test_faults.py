@@ -1,15 +1,19 @@
 """The fault drills. In each the user gets a clear message or a recovery, no product is listed as installed that is not,
 and the next attempt succeeds."""
 
+import html
+import http.server
 import os
 import signal
 import sys
+import threading
 from pathlib import Path
 
 from harness import ACCOUNT, PASSWORD, HeldInstaller, Journey, SmallDisk
 from sandbox import Status, wait_until
 
 PRODUCT = "Lumbra"
+_METALINK_LIMIT = 16 * 1024 * 1024
 # What no HTTP server library sends: header lines without end, or one chunk that declares 256 MiB, 1 GiB or 2 GiB - 1.
 HOSTILE = ({"endlessHeaders": True}, *({"hugeChunk": size} for size in (1 << 28, 1 << 30, (1 << 31) - 1)))
 # What one hostile reply may add to the peak: its limit, of 64 MiB at most, and half as much again while its buffer
@@ -76,6 +80,15 @@ class FaultDrill(Journey):
         tracking.control("POST", "recover")
 
         self.install(PRODUCT)
+
+    def expect_message_as_text(self, title, text):
+        """In the banner, whose description has to hold no markup of the name's and read `text` among the rest."""
+        def banner():
+            shown, description = self.app.message()
+            read = html.unescape(description)
+            return shown, text if text in read and "<img" not in description else description
+
+        self.expect(banner, (title, text))
 
     def test_application_killed_in_mid_download(self):
         self.start_signed_in()
@@ -158,6 +171,15 @@ class FaultDrill(Journey):
         self.install(PRODUCT)
         self.assert_resumed()
 
+    def test_metalink_larger_than_a_metalink_may_be(self):
+        self.start_signed_in()
+        self.fault("/v1/download/metalinks/", times=1, body="x" * (_METALINK_LIMIT + 1))
+        self.deploy(PRODUCT)
+        self.expect_failed_download("The answer of the download server could not be used.")
+        self.assertIn("larger than 16 MiB", self.sandbox.application_output.read_text())
+
+        self.install(PRODUCT)
+
     def test_tokens_expire_and_are_revoked(self):
         self.start_signed_in()
         self.app.wait_for("is_not_installed_product_available", PRODUCT)
@@ -217,6 +239,23 @@ class FaultDrill(Journey):
             self.install(name)
         self.assertEqual(list(self.sandbox.root.rglob("ran")), [])
 
+    def test_markup_in_a_name_is_shown_as_text(self):
+        lure = self.enterContext(Lure())
+        name = f'Lure <img src="{lure.address}/name.png"> <a href="{lure.address}/link">here</a> & "more"'
+        self.add_product(name, kind="application", packaging="dmg")
+        self.own(name)
+
+        self.start_signed_in()
+        self.fault("/files/", times=1, status=500)
+        self.deploy(name)
+        self.expect_message_as_text("Download failed", f"Downloading {name} failed: ")
+        self.install(name)
+        self.expect_message_as_text("Install successful", f"{name} was successfully installed")
+
+        # Whatever the window would have fetched, it would have asked for by the time that it has ended.
+        self.quit()
+        self.assertEqual(lure.requests, [])
+
     def test_quit_at_any_moment(self):
         self.launch()
         self.quit()
@@ -251,3 +290,30 @@ class FaultDrill(Journey):
 
         self.restart()
         self.expect_installed(PRODUCT)
+
+
+class Lure(http.server.ThreadingHTTPServer):
+    """A server on the loopback interface that records what is asked of it, as the address that a name may name."""
+
+    def __init__(self):
+        self.requests = []
+        lure = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                lure.requests.append(self.path)
+                self.send_error(404)
+
+            def log_message(self, *_):
+                pass
+
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.address = "http://127.0.0.1:%d" % self.server_address[1]
+
+    def __enter__(self):
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+        return self
+
+    def __exit__(self, *exception):
+        self.shutdown()
+        self.server_close()

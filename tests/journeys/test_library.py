@@ -3,7 +3,7 @@ import stat
 from pathlib import Path
 
 from harness import Journey
-from sandbox import Application, Status
+from sandbox import Application, Status, wait_until
 
 _BATCH_SUCCEEDED = 2
 # One of the bundles whose media carry their libraries in parts, which are extracted rather than installed.
@@ -11,7 +11,40 @@ _BUNDLE_WITH_PARTS = "98d3b020-85ab-4390-a361-565351005595"
 _SHARED_OR_SPECIAL_MODES = 0o7022
 
 
+def products(count):
+    """As the header of a list says it, or nothing."""
+    return "" if count == 0 else "1 product" if count == 1 else f"{count} products"
+
+
 class LibraryJourney(Journey):
+    def header_and_side_bar(self, button):
+        """What the header says of the current list, and what the side bar's button says of its own."""
+        text, shown, count = self.app.run_at_once(["listCount.text"], ["listCount.visible"], [f"{button}.count"])
+        return text if shown else "", products(count)
+
+    def test_count_in_the_header_what_the_side_bar_counts(self):
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", "Sivort")
+        self.expect(lambda: self.app.run("fullProductsScan.refreshing"), False)
+        offered = self.app.run("notInstalledButton.count")
+        self.assertGreater(offered, 1)
+        self.expect(lambda: self.header_and_side_bar("notInstalledButton"), (products(offered),) * 2)
+
+        # The row of what was installed stays, marked as such.
+        self.install("Sivort")
+        self.expect(lambda: self.header_and_side_bar("notInstalledButton"), (products(offered - 1),) * 2)
+        self.app.run("installedProductsButton.press")
+        self.expect(lambda: self.header_and_side_bar("installedProductsButton"), ("1 product", ""))
+
+        self.cloud("POST", "releases", product="Sivort", version="1.6.0")
+        self.app.refresh()
+        self.expect_list(Application.UPDATES, ["Sivort"])
+        self.app.run("availableUpdatesButton.press")
+        self.expect(lambda: self.header_and_side_bar("availableUpdatesButton"), ("1 product",) * 2)
+        self.app.run("deploy_update", "Sivort")
+        self.app.wait_for("has_update_installation_finished", "Sivort")
+        self.expect(lambda: self.header_and_side_bar("availableUpdatesButton"), ("", ""))
+
     def test_find_products_on_disk_and_relocate_them(self):
         libraries = ["Fjellra Strings", "Ondrel Drums"]
 
@@ -45,6 +78,40 @@ class LibraryJourney(Journey):
         self.expect(lambda: self.app.run("productBatchRelocation.state"), _BATCH_SUCCEEDED)
         self.expect(broken, [])
         self.assertEqual(self.expect_installed(libraries[1]), second)
+
+    def test_an_updated_product_moved_away_and_back_offers_no_update(self):
+        name = "Tambrel"
+        self.start_signed_in()
+        self.install(name)
+        self.cloud("POST", "releases", product=name, version="2.9.2")
+        self.refresh_and_wait()
+        self.expect(lambda: self.app.rows(Application.UPDATES, "version"), {name: "2.9.2"})
+        self.app.run("deploy_update", name)
+        self.app.wait_for("has_update_installation_finished", name)
+        folder = self.expect_installed(name, "2.9.2")
+
+        moved = folder.rename(self.sandbox.root / "Elsewhere")
+        self.refresh_and_wait()
+        self.expect(lambda: self.app.rows(Application.INSTALLED, "installDirBroken"), {name: True})
+        # Its version lies in the folder that is missing.
+        self.assertEqual(self.app.rows(Application.INSTALLED, "installedVersion"), {name: ""})
+        self.expect(lambda: self.app.rows(Application.UPDATES, "version"), {name: "2.9.1"})
+
+        self.app.run("productRelocation.relocateProduct", self.product(name)["upid"], "", str(moved), "", "")
+        self.expect(lambda: self.app.rows(Application.INSTALLED, "installedVersion"), {name: "2.9.2"})
+        # Until the next refresh the row offers 2.9.1 whole, which is no update of 2.9.2.
+        self.expect(lambda: self.app.rows(Application.UPDATES, "offersUpdate"), {name: False})
+        self.refresh_and_wait()
+        self.expect(lambda: self.app.rows(Application.UPDATES), {})
+
+    def refresh_and_wait(self):
+        """A refresh is not allowed again until a second after it has ended."""
+        def allowed():
+            return self.app.run("applicationState.globalRefreshEnabled")
+
+        self.app.refresh()
+        wait_until(lambda: not allowed(), "the refresh to start")
+        wait_until(allowed, "the refresh to end")
 
     def test_add_a_library_from_a_folder(self):
         name = "Brennock Choirs"

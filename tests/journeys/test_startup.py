@@ -1,6 +1,12 @@
 import json
+import os
+import shutil
 import socket
+import subprocess
+import sys
+import tempfile
 import xmlrpc.client
+from pathlib import Path
 
 from harness import Journey
 from sandbox import Application, KeywordFailure, wait_until
@@ -44,6 +50,55 @@ class StartupJourney(Journey):
         self.launch()
         self.app.wait_for("welcomeScreen.visible")
         self.assertEqual(self.app.run("preferences.downloadLocation"), f"file://{self.downloads}")
+
+    def test_say_which_standard_folder_could_not_be_made(self):
+        for name, make in (("a named pipe", os.mkfifo), ("a device", lambda path: path.symlink_to("/dev/null"))):
+            with self.subTest(name):
+                if self.downloads.is_dir() and not self.downloads.is_symlink():
+                    shutil.rmtree(self.downloads)
+                else:
+                    self.downloads.unlink(missing_ok=True)
+                make(self.downloads)
+                self.assertEqual(self.sandbox.launch().wait(DEADLINE_SECONDS), 1)
+                self.assertIn(f"Portavo cannot start: the folder {self.downloads} could not be created "
+                              f"({name} is in its place).\n", self.sandbox.application_output.read_text())
+        self.downloads.unlink()
+
+    def test_start_with_the_defaults_when_the_settings_are_a_named_pipe(self):
+        self.sandbox.settings_file.parent.mkdir(parents=True, exist_ok=True)
+        self.sandbox.settings_file.unlink(missing_ok=True)
+        os.mkfifo(self.sandbox.settings_file)
+        self.launch()
+        self.app.wait_for("welcomeScreen.visible")
+        self.assertEqual(self.app.run("preferences.downloadLocation"), f"file://{self.downloads}")
+        self.assertIn("it is not a regular file", self.sandbox.application_output.read_text())
+
+    def test_start_and_end_with_a_named_pipe_for_the_product_information(self):
+        hints = self.sandbox.root / "Library/Application Support/Velmora/Mosswick/Portavo.xml"
+        hints.parent.mkdir(parents=True, exist_ok=True)
+        os.mkfifo(hints)
+        self.start_signed_in()
+        self.expect(lambda: "not read: it is a named pipe" in self.sandbox.application_output.read_text(), True)
+
+    def test_a_second_sandbox_names_the_ports_that_the_first_holds_and_starts_nothing(self):
+        # This journey's sandbox holds the daemon's ports, as one that a second scripts/run meets on the same loopback.
+        root = Path(self.enterContext(tempfile.TemporaryDirectory(prefix="portavo second ")))
+        second = subprocess.Popen([sys.executable, "-B", "-m", "sandbox", "--build", self.sandbox.build, "--root", root],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+        try:
+            said, complained = second.communicate(timeout=DEADLINE_SECONDS)
+        except subprocess.TimeoutExpired:
+            second.terminate()
+            second.communicate()
+            self.fail("The second sandbox went on to open the window")
+
+        self.assertEqual(second.returncode, 1)
+        self.assertIn("Port 5146 is taken", complained)
+        self.assertIn("Port 5563 is taken", complained)
+        self.assertNotIn("Port 7865", complained)
+        self.assertIn("with-own-network", complained)
+        self.assertNotIn("Sign in as", said)
+        self.assertEqual(list((root / "var/standins").iterdir()), [])
 
     def test_survive_bad_automation_requests(self):
         self.start_signed_in()

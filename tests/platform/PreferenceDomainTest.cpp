@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -243,6 +244,50 @@ TEST_F(Preferences, ARewriteKeepsTheFilesPermissions)
     ASSERT_TRUE(domain.setValue("b", true));
     EXPECT_EQ(boost::filesystem::status(domain.file()).permissions(),
               boost::filesystem::owner_read | boost::filesystem::owner_write);
+}
+
+TEST_F(Preferences, ARewriteLeavesNobodyButTheOwnerWriteAccess)
+{
+    ASSERT_TRUE(domain.setValue("a", true));
+    boost::filesystem::permissions(domain.file(), boost::filesystem::perms(0666));
+    ASSERT_TRUE(domain.setValue("b", true));
+    EXPECT_EQ(boost::filesystem::status(domain.file()).permissions(), boost::filesystem::perms(0644));
+}
+
+TEST_F(Preferences, IsDistrustedWhenOthersCouldHaveChosenWhatItSays)
+{
+    constexpr uid_t anotherUser = 65534;
+    EXPECT_EQ(domain.distrust(), "");
+    ASSERT_TRUE(domain.setValue("ApiHost", "cloud.velmora.example"s));
+    EXPECT_EQ(domain.distrust(), "");
+
+    struct Case
+    {
+        char const* change;
+        std::function<void()> make;
+        char const* distrust;
+    };
+    auto const file = domain.file();
+    for (auto const& [change, make, distrust] : std::vector<Case>{
+             {"writable by all", [&] { boost::filesystem::permissions(file, boost::filesystem::perms(0666)); },
+              "others than its owner may write to it"},
+             {"writable by the group", [&] { boost::filesystem::permissions(file, boost::filesystem::perms(0664)); },
+              "others than its owner may write to it"},
+             {"another user's", [&] { ASSERT_EQ(::chown(file.c_str(), anotherUser, anotherUser), 0); },
+              "it belongs to another user"},
+             {"a named pipe",
+              [&] {
+                  boost::filesystem::remove(file);
+                  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+              },
+              "it is not a regular file"},
+         }) {
+        SCOPED_TRACE(change);
+        boost::filesystem::remove(file);
+        ASSERT_TRUE(domain.setValue("ApiHost", "cloud.velmora.example"s));
+        make();
+        EXPECT_EQ(domain.distrust(), distrust);
+    }
 }
 
 TEST_F(Preferences, AReaderHoldingTheFolderDoesNotStopAWriter)

@@ -1,12 +1,21 @@
 #include "platform/Root.h"
 
+#include "platform/SystemLog.h"
+
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <functional>
 #include <list>
+#include <string>
+#include <vector>
 
 namespace qv::platform {
 namespace {
@@ -38,6 +47,38 @@ TEST(Root, ComesFromTheEnvironmentAtEachCall)
     }
 }
 
+TEST(Root, NamesTheStandardFolderThatCouldNotBeMadeAndWhy)
+{
+    struct Case
+    {
+        char const* what;
+        std::function<void(fs::path const&)> make;
+        std::string reason;
+    };
+    for (auto const& [what, make, reason] : std::vector<Case>{
+             {"a pipe", [](fs::path const& place) { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); },
+              "a named pipe is in its place"},
+             {"a link to a device", [](fs::path const& place) { fs::create_symlink("/dev/null", place); },
+              "a device is in its place"},
+             {"a file above it", [](fs::path const& place) { test::writeFile(place.parent_path() / "Library", ""); },
+              "is a file, not a folder"},
+         }) {
+        SCOPED_TRACE(what);
+        test::TemporaryRoot const root;
+        ScopedEnvironment const home("HOME", "/home/ada");
+        auto const downloads = standardFolder(StandardFolder::UserDownloads);
+        fs::create_directories(downloads.parent_path());
+        make(downloads);
+
+        FolderProblem problem;
+        EXPECT_FALSE(enterRoot(problem));
+        auto const first =
+            std::string(what) == "a file above it" ? standardFolder(StandardFolder::UserApplicationSupport) : downloads;
+        EXPECT_EQ(problem.folder, first);
+        EXPECT_THAT(problem.reason, testing::HasSubstr(reason));
+    }
+}
+
 TEST(Root, TemporaryFolderIsPrivateAndNeverALink)
 {
     test::TemporaryRoot const root;
@@ -48,6 +89,113 @@ TEST(Root, TemporaryFolderIsPrivateAndNeverALink)
     fs::rename(root / "tmp", root / "elsewhere");
     fs::create_symlink(root / "elsewhere", root / "tmp");
     EXPECT_EQ(temporaryFolder(), std::nullopt);
+}
+
+TEST(Root, RefusesATemporaryFolderWhereOthersCouldHaveMadeOurNames)
+{
+    constexpr uid_t anotherUser = 65534;
+    struct Case
+    {
+        unsigned mode;
+        uid_t owner;
+        char const* reason;
+    };
+    for (auto const& [mode, owner, reason] : {
+             Case{0777, ::geteuid(), "others may write in it"},
+             Case{0730, ::geteuid(), "others may write in it"},
+             Case{01777, anotherUser, "it is shared, and belongs to another user"},
+         }) {
+        SCOPED_TRACE(reason);
+        test::TemporaryRoot const root;
+        auto const folder = root / "tmp";
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms(mode));
+        ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+
+        EXPECT_EQ(temporaryFolder(), std::nullopt);
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms(mode)) << "left as it is";
+        EXPECT_THAT(test::readFile(systemLogFile()),
+                    testing::HasSubstr("Refused " + folder.string() + " as the temporary folder: " + reason));
+    }
+}
+
+/// A root whose "/tmp" is the system's shared one, where another user may have made our names first.
+struct SharedTemporaryFolder : testing::Test
+{
+    static constexpr uid_t anotherUser = 65534;
+
+    SharedTemporaryFolder()
+    {
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+    }
+
+    /// Made by the other user, as a user who may write to the shared folder can.
+    fs::path plantFolder(std::string const& name) const
+    {
+        auto const planted = shared / name;
+        fs::create_directories(planted / "Contents");
+        test::writeFile(planted / "Contents/theirs", "");
+        for (auto const& path : {planted, planted / "Contents", planted / "Contents/theirs"}) {
+            EXPECT_EQ(::lchown(path.c_str(), anotherUser, anotherUser), 0) << path;
+        }
+        return planted;
+    }
+
+    ScopedEnvironment temporaryVariable{"TMPDIR", std::nullopt};
+    ScopedEnvironment searchPath{"PATH", std::getenv("PATH")};
+    test::TemporaryRoot root;
+    fs::path shared = root / "tmp";
+    fs::path own = shared / ("Portavo-" + std::to_string(::geteuid()));
+};
+
+TEST_F(SharedTemporaryFolder, GivesAPrivateFolderOfOurOwnInIt)
+{
+    auto const updater = plantFolder("Portavo Updater.app");
+
+    EXPECT_EQ(temporaryFolder(), own);
+    EXPECT_EQ(temporaryFolder(), own);
+    EXPECT_EQ(fs::symlink_status(own).type(), fs::directory_file);
+    EXPECT_EQ(fs::status(own).permissions(), fs::owner_all);
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms(01777)) << "the shared folder is not ours to close";
+    EXPECT_TRUE(exists(updater / "Contents/theirs"));
+}
+
+TEST_F(SharedTemporaryFolder, RefusesAPrivateFolderThatIsNotOursAlone)
+{
+    struct Case
+    {
+        char const* planted;
+        std::function<void(fs::path const&)> make;
+        char const* reason;
+    };
+    auto const elsewhere = root / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::owner_all);
+    std::array const cases{
+        Case{"a folder of another user", [&](auto const&) { plantFolder(own.filename().string()); },
+             "it belongs to another user"},
+        Case{"a link to a folder of ours", [&](auto const& path) { fs::create_directory_symlink(elsewhere, path); },
+             "it is no folder"},
+        Case{"a file", [](auto const& path) { test::writeFile(path, ""); }, "it is no folder"},
+        Case{"a folder of ours that others may enter",
+             [](auto const& path) {
+                 fs::create_directory(path);
+                 fs::permissions(path, fs::perms(0777));
+             },
+             "others may enter it"},
+    };
+    for (auto const& [planted, make, reason] : cases) {
+        SCOPED_TRACE(planted);
+        make(own);
+
+        EXPECT_EQ(temporaryFolder(), std::nullopt);
+        EXPECT_FALSE(useRootTools());
+        EXPECT_NE(fs::temp_directory_path(), shared);
+        EXPECT_THAT(test::readFile(systemLogFile()),
+                    testing::HasSubstr("Refused " + own.string() + " as the temporary folder: " + reason));
+        fs::remove_all(own);
+    }
 }
 
 TEST(Root, EnteringItPointsTheEnvironmentThereAndCanBeRepeated)

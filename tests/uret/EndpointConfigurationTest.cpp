@@ -1,12 +1,17 @@
 #include "uret/config/EndpointConfiguration.h"
 
+#include "platform/SystemLog.h"
 #include "standins/tracking/TrackingService.h"
+#include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/uret/Preferences.h"
 #include "uret/config/Configuration.h"
 #include "uret/transfer/HttpClient.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 #include <future>
 #include <locale>
@@ -105,6 +110,29 @@ TEST_F(EndpointConfiguration, TheTokenIsASetting)
     store("Own", "uret-project-token", "own");
     updateIfNewer({"url", "downloaded", 1});
     EXPECT_EQ(loadTrackingServiceEndpointConfiguration().token, "own");
+}
+
+TEST_F(EndpointConfiguration, ComesFromNoDomainThatOthersCouldHaveWrittenAndChangesNone)
+{
+    constexpr uid_t anotherUser = 65534;
+    store("Shared", "uret-project-token", "chosen by another");
+    store("Own", "uret-configuration", "9 http://elsewhere");
+    auto const shared = preferences("Shared").file();
+    auto const own = preferences("Own").file();
+    boost::filesystem::permissions(shared, boost::filesystem::perms(0666));
+    ASSERT_EQ(::chown(own.c_str(), anotherUser, anotherUser), 0);
+    auto const before = test::readFile(own);
+
+    auto const configuration = loadTrackingServiceEndpointConfiguration();
+    EXPECT_EQ(configuration.token, "a9c3e51d07f28b46c1e9a7d350f6b82e");
+    EXPECT_NE(configuration.url, "http://elsewhere");
+    updateIfNewer({"url", "downloaded", 1});
+    EXPECT_EQ(test::readFile(own), before);
+    EXPECT_EQ(boost::filesystem::status(shared).permissions(), boost::filesystem::perms(0666));
+
+    auto const log = test::readFile(platform::systemLogFile());
+    EXPECT_THAT(log, testing::HasSubstr("Ignored com.velmora.Shared: others than its owner may write to it"));
+    EXPECT_THAT(log, testing::HasSubstr("Ignored com.velmora.Own: it belongs to another user"));
 }
 
 TEST_F(EndpointConfiguration, OnlyASuccessfulDownloadIsStored)

@@ -1,6 +1,8 @@
 #include "uret/queue/Json.h"
 
+#include "platform/SystemLog.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/TemporaryRoot.h"
 #include "uret/Event.h"
 #include "uret/queue/JsonFile.h"
@@ -15,6 +17,7 @@
 namespace qv::uret {
 namespace {
 
+using testing::HasSubstr;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -78,15 +81,40 @@ TEST(JsonFile, AFailedWriteLeavesNeitherTheOldContentNorHalfOfTheNew)
     EXPECT_EQ(test::readFile(file), "");
 }
 
+TEST(JsonFile, RefusesWhatIsNoRegularFileOrTooLargeUnreadAndLogsIt)
+{
+    constexpr std::uint64_t limit = 1024;
+    for (auto const& inTheWay : test::filesInTheWay()) {
+        SCOPED_TRACE(inTheWay.kind);
+        test::TemporaryRoot root;
+        auto const file = root / "uret_cache";
+        inTheWay.make(file, limit);
+        auto const read = [&] {
+            try {
+                static_cast<void>(readJsonFromFile(file, limit));
+            } catch (std::exception const&) {
+            }
+        };
+        if (!test::returnsInTime(read)) {
+            ADD_FAILURE() << "The file was not read";
+            continue;
+        }
+
+        EXPECT_THAT([&] { return readJsonFromFile(file, limit); },
+                    ThrowsMessage<std::runtime_error>(HasSubstr(inTheWay.refusal)));
+        EXPECT_THAT(test::readFile(platform::systemLogFile()), HasSubstr(file.string() + " not read: it"));
+    }
+}
+
 TEST(JsonFile, SaysWhyAFileCannotBeUsed)
 {
     test::TemporaryRoot root;
     auto const missing = root / "missing";
     auto const cutOff = test::writeFile(root / "cut off", "[1,");
 
-    EXPECT_THAT([&] { return readJsonFromFile(missing); },
+    EXPECT_THAT([&] { return readJsonFromFile(missing, 16); },
                 ThrowsMessage<std::invalid_argument>(StrEq("file: " + missing.string() + " does not exist.")));
-    EXPECT_THAT([&] { return readJsonFromFile(cutOff); },
+    EXPECT_THAT([&] { return readJsonFromFile(cutOff, 16); },
                 ThrowsMessage<std::runtime_error>(StrEq("stream: contains invalid data.")));
     EXPECT_THAT([] { writeJsonToFile("relative", {}); },
                 ThrowsMessage<std::invalid_argument>(StrEq("relative is not a valid filename.")));

@@ -77,7 +77,10 @@ void verifyFileLocations(Configuration& configuration)
 
 boost::filesystem::path SystemTemporaryPath::path()
 {
-    return platform::temporaryFolder().value_or(toBoostFilesystemPath(QDir::tempPath()));
+    if (auto folder = platform::temporaryFolder()) {
+        return *std::move(folder);
+    }
+    throw std::runtime_error("There is no private temporary folder in " + platform::root().string());
 }
 
 QDir appRootDir()

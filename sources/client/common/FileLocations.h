@@ -23,6 +23,8 @@ void verifyFileLocations(Configuration& configuration);
 
 struct SystemTemporaryPath
 {
+    /// The platform's private temporary folder. Throws `std::runtime_error` when there is none: a shared folder in its
+    /// place would let another user choose what our fixed names there stand for.
     static boost::filesystem::path path();
 };
 

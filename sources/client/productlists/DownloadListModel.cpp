@@ -85,6 +85,7 @@ constexpr std::array roles{
     Role{Model::InstallDirVst64BrokenRole, "installDirVst64Broken", read<&Download::installDirVst64Broken>},
     Role{Model::ArtifactAvailableRole, "artifactAvailable", read<&Download::artifactAvailable>},
     Role{Model::ProductIsImportableRole, "productIsImportable", read<&Download::productIsImportable>},
+    Role{Model::OffersUpdateRole, "offersUpdate", read<&Download::offersUpdate>},
 };
 
 /// Sorted by product and, within one, by position.
@@ -246,6 +247,7 @@ bool updateDownloadListModelDownload(Download const& source, Download& target)
     copy(&Download::installDirVst64Broken);
     copy(&Download::artifactAvailable);
     copy(&Download::productIsImportable);
+    copy(&Download::offersUpdate);
     return changed;
 }
 

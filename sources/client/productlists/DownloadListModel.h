@@ -70,6 +70,7 @@ public:
         InstallDirVst64BrokenRole,
         ArtifactAvailableRole,
         ProductIsImportableRole,
+        OffersUpdateRole,
     };
     Q_ENUM(DownloadRoles)
 
@@ -152,6 +153,9 @@ public:
         bool artifactAvailable = true;
         /// The product is a library that the user may add from a folder.
         bool productIsImportable = false;
+        /// The row brings the installed product up to a newer version. An updates row without it offers the product
+        /// whole again.
+        bool offersUpdate = false;
 
         friend bool operator==(Download const&, Download const&) = default;
     };

@@ -273,6 +273,10 @@ void assignInstalledProduct(Download& row, InstalledProduct const& product)
 
 QString toCardVersion(commons::VersionNumber const& version)
 {
+    // The version of a product whose files are missing cannot be read, and 0.0.0 is no version that it ever had.
+    if (isNull(version)) {
+        return {};
+    }
     constexpr unsigned withoutBuild = 3;
     return toQString(version, withoutBuild);
 }

@@ -37,7 +37,7 @@ void assignVendorData(DownloadListModel::Download& row, commons::UPID const& upi
 /// Fills in the installed version and folders. A missing folder becomes the status only while nothing else is going on.
 void assignInstalledProduct(DownloadListModel::Download& row, InstalledProduct const& product);
 
-/// A version as the cards show it.
+/// A version as the cards show it; empty for one that could not be read.
 [[nodiscard]] QString toCardVersion(commons::VersionNumber const& version);
 
 } // namespace qv::cloud::client

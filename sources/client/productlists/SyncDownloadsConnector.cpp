@@ -22,13 +22,16 @@ namespace {
 
 using Download = DownloadListModel::Download;
 
-/// `type` is that of the download that the row was built from.
+/// `type` is that of the download that the row was built from. The row of a medium's product with an update on top of
+/// it ends with the status of that update.
 bool isFinished(Download const& row, ProductDownload::eType type)
 {
     switch (type) {
     case ProductDownload::FullProduct:
     case ProductDownload::Player:
-        return row.status == DownloadListModel::FullProductInstallSuccessStatus;
+        return row.status == DownloadListModel::FullProductInstallSuccessStatus
+               || (row.deploymentSource == DownloadListModel::MediaAndUpdateDownloadDeploymentSource
+                   && row.status == DownloadListModel::UpdateInstallSuccessStatus);
     case ProductDownload::Update:
         return row.status == DownloadListModel::UpdateInstallSuccessStatus;
     default:
@@ -55,6 +58,13 @@ void markImportable(QVector<Download>& rows, ProductsByUpid const& products)
             row.productIsImportable = isImportable(*product);
         }
     }
+}
+
+/// The full product that a broken installation is offered, or an update that it has reached already, is no update.
+bool offersUpdate(ProductDownload const& offered, InstalledProduct const& installed)
+{
+    return offered.type() == ProductDownload::Update && !installed.hasBrokenLocation() && !isNull(installed.version)
+           && offered.version() > installed.version;
 }
 
 QSet<commons::UPID> upidsOf(QVector<Download> const& rows)
@@ -240,7 +250,7 @@ void SyncDownloadsConnector::addUpdate(Offers& offers, commons::UPID const& upid
     }
 
     addForInstalledProduct(offers, toDownloadListModelDownloadWithDisplayName(update.download, m_installations, m_pal),
-                           update.download.type());
+                           update.download);
 }
 
 void SyncDownloadsConnector::addReinstallation(Offers& offers, commons::UPID const& upid) const
@@ -251,16 +261,17 @@ void SyncDownloadsConnector::addReinstallation(Offers& offers, commons::UPID con
         return;
     }
     addForInstalledProduct(offers, toDownloadListModelDownload(downloads, m_installations),
-                           downloads.fullProduct.download.type());
+                           downloads.fullProduct.download);
 }
 
-void SyncDownloadsConnector::addForInstalledProduct(Offers& offers, Download row, ProductDownload::eType type) const
+void SyncDownloadsConnector::addForInstalledProduct(Offers& offers, Download row, ProductDownload const& offered) const
 {
     if (auto const installed = m_installedProducts.productWithUpid(row.upid)) {
         assignInstalledProduct(row, *installed);
+        row.offersUpdate = offersUpdate(offered, *installed);
     }
 
-    bool const finished = isFinished(row, type);
+    bool const finished = isFinished(row, offered.type());
     offers.add(std::move(row), finished);
 }
 

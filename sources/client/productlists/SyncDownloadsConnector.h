@@ -67,7 +67,7 @@ private:
     void addOwnedPartnerProducts(Offers& offers, ProductsByUpid const& products) const;
     void addUpdate(Offers& offers, commons::UPID const& upid) const;
     void addReinstallation(Offers& offers, commons::UPID const& upid) const;
-    void addForInstalledProduct(Offers& offers, DownloadListModel::Download row, ProductDownload::eType type) const;
+    void addForInstalledProduct(Offers& offers, DownloadListModel::Download row, ProductDownload const& offered) const;
     DownloadListModel::Download installedProductRow(InstalledProduct const& product) const;
     bool isPartnerProduct(commons::UPID const& upid) const;
 

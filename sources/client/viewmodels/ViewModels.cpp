@@ -22,6 +22,8 @@ ViewModels::ViewModels(DownloadListModel& updates, DownloadListModel& fullProduc
     showThrough(updatesModel, updatesList);
     showThrough(fullProductsModel, fullProductsList);
     showThrough(installedProductsModel, installedProductsList);
+    // Its cards stand for what is installed, so none of them lingers once done.
+    installedProductsModel.setCountingEveryCard(true);
 }
 
 } // namespace qv::cloud::client

@@ -25,9 +25,9 @@ bool poll(zmq::pollitem_t& item, std::chrono::milliseconds timeout)
 
 } // namespace
 
-void limitIncomingMessages(zmq::socket_t& socket)
+void limitIncomingFrames(zmq::socket_t& socket)
 {
-    socket.set(zmq::sockopt::maxmsgsize, largestIncomingMessage);
+    socket.set(zmq::sockopt::maxmsgsize, largestIncomingFrame);
 }
 
 std::string zmqError(int errorNumber)
@@ -48,13 +48,16 @@ zmq::pollitem_t inputPollItem(zmq::socket_t& socket)
 Frames recv(zmq::socket_t& socket)
 {
     Frames frames;
-    do {
+    for (bool more = true; more;) {
         zmq::message_t frame;
         if (!uninterrupted([&] { return socket.recv(frame, zmq::recv_flags::dontwait); })) {
             return {};
         }
-        frames.push_back(std::move(frame));
-    } while (frames.back().more());
+        more = frame.more();
+        if (frames.size() <= mostFramesOfAMessage) {
+            frames.push_back(std::move(frame));
+        }
+    }
     return frames;
 }
 

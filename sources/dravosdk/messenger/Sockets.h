@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,13 +15,18 @@ namespace dravo::messenger {
 
 using Frames = std::vector<zmq::message_t>;
 
-/// The most that one message from the daemon may hold: far above the largest that it sends, a list of every product
-/// and sound of an account in some megabytes. ZeroMQ drops the connection of a peer that sends more, at the head of
-/// the frame that would pass it, and a request that waited for that reply then times out.
-inline constexpr std::int64_t largestIncomingMessage = std::int64_t{256} * 1024 * 1024;
+/// The most that one frame from the daemon may hold. Its largest frame is an envelope, a list of every product and
+/// sound of an account in some megabytes; its other frames are an identity or a channel's name. ZeroMQ drops the
+/// connection of a peer that sends more, at the head of the frame, before it holds any of it, and a request that
+/// waited for that reply then times out. ZeroMQ bounds neither the number of a message's frames nor their sum.
+inline constexpr std::int64_t largestIncomingFrame = std::int64_t{16} * 1024 * 1024;
 
-/// Makes `socket` refuse a message over `largestIncomingMessage`. For every socket that reads from the daemon.
-void limitIncomingMessages(zmq::socket_t& socket);
+/// The most frames that a message from the daemon has, with room to spare: identities, the delimiter and the envelope,
+/// or a channel and the envelope.
+inline constexpr std::size_t mostFramesOfAMessage = 64;
+
+/// Makes `socket` refuse a frame over `largestIncomingFrame`. For every socket that reads from the daemon.
+void limitIncomingFrames(zmq::socket_t& socket);
 
 /// "ZMQ ERROR: " and ZeroMQ's text for an error number.
 [[nodiscard]] std::string zmqError(int errorNumber);
@@ -46,7 +52,9 @@ decltype(auto) uninterrupted(Call&& call)
 [[nodiscard]] zmq::pollitem_t inputPollItem(zmq::socket_t& socket);
 
 /// Reads all frames of the next message, and so never waits for one that does not come. Gives none when no message is
-/// waiting. Throws `zmq::error_t`.
+/// waiting. Of a message of more than `mostFramesOfAMessage` frames it keeps one frame past that, so that it reads as
+/// malformed, and drops the rest as they are read: a million empty frames would take a hundred times their size here.
+/// Throws `zmq::error_t`.
 [[nodiscard]] Frames recv(zmq::socket_t& socket);
 
 /// Waits for the next message and returns its first frame. Throws `TimeoutException` or `CommunicationException`.

@@ -26,7 +26,7 @@ Subscriber::Subscriber(zmq::context_t& context, std::string const& endpoint,
         m_subscription.set(zmq::sockopt::subscribe, channels::toChannelString(channel));
     }
     m_subscription.set(zmq::sockopt::linger, 0);
-    limitIncomingMessages(m_subscription);
+    limitIncomingFrames(m_subscription);
     uninterrupted([&] { m_subscription.connect(endpoint); });
     uninterrupted([&] { m_notification.bind(notificationAddress); });
 }

@@ -8,12 +8,25 @@
 namespace dravo::messenger {
 
 ZMQConnection::ZMQConnection(zmq::context_t& context, std::string address, int socketType)
-    : m_address(std::move(address))
+    : m_context(context)
+    , m_socketType(socketType)
+    , m_address(std::move(address))
     , m_socket(context, socketType)
 {
+    open();
+}
+
+void ZMQConnection::reopen()
+{
+    m_socket = zmq::socket_t(m_context, m_socketType);
+    open();
+}
+
+void ZMQConnection::open()
+{
     m_socket.set(zmq::sockopt::linger, 0);
-    limitIncomingMessages(m_socket);
-    switch (socketType) {
+    limitIncomingFrames(m_socket);
+    switch (m_socketType) {
     case ZMQ_REQ:
     case ZMQ_DEALER:
         uninterrupted([this] { m_socket.connect(m_address); });

@@ -18,10 +18,18 @@ public:
 
     [[nodiscard]] zmq::socket_t& socket() { return m_socket; }
 
+    /// Closes the socket and makes it anew at the same address. ZeroMQ never again connects a socket whose peer broke
+    /// its protocol, as a program that held the daemon's port while the daemon was down may have done.
+    void reopen();
+
     /// All frames of the message that is waiting, if one is.
     [[nodiscard]] Frames recv();
 
 private:
+    void open();
+
+    zmq::context_t& m_context;
+    int m_socketType;
     std::string m_address;
     zmq::socket_t m_socket;
 };

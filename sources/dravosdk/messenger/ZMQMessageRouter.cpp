@@ -10,7 +10,9 @@ ZMQMessageRouter::ZMQMessageRouter(zmq::context_t& context, std::string frontend
     , m_control(context, zmq::socket_type::pair)
     , m_frontend(context, std::move(frontendAddress), ZMQ_ROUTER)
     , m_backend(context, std::move(backendEndpoint), ZMQ_DEALER)
-    , m_helpers{ZMQRoutingHelper(m_frontend, m_backend), ZMQRoutingHelper(m_backend, m_frontend)}
+    // A daemon's socket takes every request while the daemon is down, so one that takes none has been given up on.
+    , m_helpers{ZMQRoutingHelper(m_frontend, m_backend, [this] { m_backend.reopen(); }),
+                ZMQRoutingHelper(m_backend, m_frontend)}
 {
     uninterrupted([this] { m_control.bind(controlAddress()); });
     m_thread = std::thread(&ZMQMessageRouter::onRouterThread, this);
@@ -48,9 +50,10 @@ void ZMQMessageRouter::onRouterThread()
 
 void ZMQMessageRouter::routeUntilStopped()
 {
-    std::array items{m_helpers[0].pollItem(), m_helpers[1].pollItem(), inputPollItem(m_control)};
-    auto const& control = items.back();
     while (true) {
+        // Made for each round, since the backend's socket may have been made anew.
+        std::array items{m_helpers[0].pollItem(), m_helpers[1].pollItem(), inputPollItem(m_control)};
+        auto const& control = items.back();
         uninterrupted([&] { return zmq::poll(items); });
         if (control.revents & ZMQ_POLLIN) {
             return;

@@ -18,9 +18,10 @@ void sendRoutedMessage(IConnection& connection, RoutedMessage<zmq::message_t>&& 
     connection.send(message.body, false);
 }
 
-ZMQRoutingHelper::ZMQRoutingHelper(ZMQConnection& from, IConnection& to)
+ZMQRoutingHelper::ZMQRoutingHelper(ZMQConnection& from, IConnection& to, std::function<void()> reopenTarget)
     : m_from(from)
     , m_to(to)
+    , m_reopenTarget(std::move(reopenTarget))
 {
 }
 
@@ -35,11 +36,26 @@ void ZMQRoutingHelper::recv()
         return;
     }
     try {
-        sendRoutedMessage(m_to, std::move(m_message));
+        forward();
     } catch (CommunicationException const&) {
         // The request learns of the loss through its time-out.
     }
     reset();
+}
+
+void ZMQRoutingHelper::forward()
+{
+    auto const frames = m_message.envelope.size();
+    try {
+        sendRoutedMessage(m_to, std::move(m_message));
+    } catch (CommunicationException const&) {
+        // A message that went out in part cannot be sent again; one that did not go out at all can.
+        if (!m_reopenTarget || m_message.envelope.size() != frames) {
+            throw;
+        }
+        m_reopenTarget();
+        sendRoutedMessage(m_to, std::move(m_message));
+    }
 }
 
 void ZMQRoutingHelper::reset()

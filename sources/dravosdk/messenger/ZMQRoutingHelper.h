@@ -3,6 +3,7 @@
 #include "dravosdk/messenger/ZMQConnection.h"
 
 #include <deque>
+#include <functional>
 
 namespace dravo::messenger {
 
@@ -22,7 +23,8 @@ void sendRoutedMessage(IConnection& connection, RoutedMessage<zmq::message_t>&& 
 class ZMQRoutingHelper
 {
 public:
-    ZMQRoutingHelper(ZMQConnection& from, IConnection& to);
+    /// `reopenTarget`, when set, makes `to` anew once a message cannot be sent into it, and the message is sent again.
+    ZMQRoutingHelper(ZMQConnection& from, IConnection& to, std::function<void()> reopenTarget = {});
 
     [[nodiscard]] zmq::pollitem_t pollItem();
 
@@ -36,8 +38,12 @@ private:
     /// Reads the waiting message into `m_message`. False when there is none, or a malformed one.
     [[nodiscard]] bool collect();
 
+    /// Sends the message in whole, or throws `CommunicationException` having sent none of it.
+    void forward();
+
     ZMQConnection& m_from;
     IConnection& m_to;
+    std::function<void()> m_reopenTarget;
     RoutedMessage<zmq::message_t> m_message;
 };
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <locale>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace qv::cloud::helper {
@@ -20,6 +21,13 @@ constexpr std::string_view plainPunctuation = "-_./=,:+";
 
 /// Extracting as the system's administrator would otherwise restore the owners and the special modes of the archive.
 constexpr std::array<std::string_view, 2> keepOwnOwnerAndModes{"--no-same-owner", "--no-same-permissions"};
+
+/// The one option that the installer sends, to drop the folders above a payload's files. Any other word could make tar
+/// run a program of the sender's choice, read another archive or write elsewhere, so none is let through.
+constexpr std::string_view stripComponents = "--strip-components";
+
+/// Three digits hold `deepestFolder`, the most that can be worth stripping.
+constexpr std::size_t longestCount = 3;
 
 /// The characters that keep a meaning for the shell between double quotes.
 std::map<char, std::string_view> const quoteReplacements{
@@ -54,6 +62,26 @@ std::string typedValue(std::string const& text)
 std::string typedValue(std::int32_t number)
 {
     return "-integer " + std::to_string(number);
+}
+
+/// An option such as "--strip-components 2" is two words, but no option may say more than tar reads in it.
+std::vector<std::string> optionWords(std::vector<std::string> const& options)
+{
+    std::vector<std::string> words;
+    for (auto const& option : options) {
+        std::istringstream split(option);
+        split.imbue(std::locale::classic());
+        std::copy(std::istream_iterator<std::string>(split), std::istream_iterator<std::string>(),
+                  std::back_inserter(words));
+    }
+    return words;
+}
+
+bool isComponentCount(std::string const& word)
+{
+    return !word.empty() && word.size() <= longestCount
+           && std::ranges::all_of(word, [](char digit) { return std::isdigit(digit, std::locale::classic()); })
+           && std::stoul(word) <= deepestFolder;
 }
 
 } // namespace
@@ -109,19 +137,29 @@ std::string assembleDefaultsDeleteCommand(DefaultsDeleteRequest const& request)
     return defaultsCommand("delete", request.domain, "");
 }
 
+std::optional<std::string> refusedArchiveOption(std::vector<std::string> const& options)
+{
+    auto const words = optionWords(options);
+    for (std::size_t index = 0; index < words.size(); index += 2) {
+        auto const& word = words[index];
+        auto const count = index + 1 < words.size() ? words[index + 1] : "";
+        if (word != stripComponents) {
+            return word;
+        }
+        if (!isComponentCount(count)) {
+            return count.empty() ? word : word + ' ' + count;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> extractArchiveArguments(ExtractArchiveRequest const& request)
 {
-    if (request.source.empty()) {
+    if (request.source.empty() || refusedArchiveOption(request.options)) {
         return {};
     }
     std::vector<std::string> arguments{"xvf", request.source};
-    // An option such as "--strip-components 2" is two words, but no option may say more than tar reads in it.
-    for (auto const& option : request.options) {
-        std::istringstream words(option);
-        words.imbue(std::locale::classic());
-        std::copy(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>(),
-                  std::back_inserter(arguments));
-    }
+    std::ranges::move(optionWords(request.options), std::back_inserter(arguments));
     arguments.insert(arguments.end(), keepOwnOwnerAndModes.begin(), keepOwnOwnerAndModes.end());
     return arguments;
 }

@@ -2,6 +2,7 @@
 
 #include "helpertool/common/Common.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,16 @@ template <typename Value>
 /// The program that extracts archives.
 inline constexpr char archiveTool[] = "tar";
 
+/// The program that expands flat packages.
+inline constexpr char packageTool[] = "pkgutil";
+
+/// The first of the option words that is not one that the installer sends: "--strip-components" followed by a number
+/// of at most 128. Each option is split at its blanks first. Nothing when every word is one of those.
+[[nodiscard]] std::optional<std::string> refusedArchiveOption(std::vector<std::string> const& options);
+
 /// The arguments of tar, each one word: the source, then each option split at its blanks, then the options that keep
 /// it from giving the files other owners or modes than its own. The request's destination is not among them: tar
-/// works in the current folder. Empty without a source.
+/// works in the current folder. Empty without a source, or with an option word that `refusedArchiveOption` refuses.
 [[nodiscard]] std::vector<std::string> extractArchiveArguments(ExtractArchiveRequest const& request);
 
 /// The words as a shell would need them, for the log: those that hold anything but letters, digits and "-_./=,:+"

@@ -3,6 +3,7 @@
 #include "libs/commons/VersionNumber.h"
 #include "platform/PropertyList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,12 @@ inline constexpr std::string_view helperLabel = "com.velmora.Portavo.Helper2";
 
 /// The version of this protocol, which is also the one that the helper reports.
 [[nodiscard]] commons::VersionNumber getPVHVersion();
+
+/// A library's deepest files lie a dozen or so folders below its top, and its top a handful below the root. Neither a
+/// path that a request names nor a folder of an archive lies deeper than this, and no more folders than that can be
+/// worth stripping from an archive: each level of a walk costs a step at least, and some walks hold a few descriptors
+/// and a stack frame for each.
+inline constexpr std::size_t deepestFolder = 128;
 
 /// A request or a reply as it travels.
 using XPCObject = platform::PropertyMap;
@@ -46,9 +53,9 @@ enum class InstallCode : std::int64_t
 {
     Success = 0,
     UnexpectedFailure = 1,
-    HelperMissing = 2,  ///< Set by the application.
-    ConnectionLost = 3, ///< Set by the application.
-    PackageNotFound = 4,
+    HelperMissing = 2,   ///< Set by the application.
+    ConnectionLost = 3,  ///< Set by the application.
+    PackageNotFound = 4, ///< Also for a package that is no plain file, or that is reached through a neighbour's link.
     CannotCreatePipe = 5,
     CannotOpenPipe = 6,
     CannotRedirectOutput = 7,

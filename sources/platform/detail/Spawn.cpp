@@ -75,7 +75,16 @@ public:
                 return false;
             }
         }
-        return ::posix_spawn_file_actions_addclosefrom_np(&m_actions, std::max(count, firstFreeDescriptor)) == 0;
+        return ::posix_spawn_file_actions_addclosefrom_np(&m_actions, std::max(count, m_firstClosed)) == 0;
+    }
+
+    /// Before `passOnly`, which closes everything above it.
+    [[nodiscard]] bool handOn(FileDescriptor const& file)
+    {
+        m_firstClosed = handedOnDescriptor + 1;
+        // Above the target, so that the child's copy is a descriptor of its own, without close-on-exec.
+        auto const& source = m_sources.emplace_back(::fcntl(file.get(), F_DUPFD_CLOEXEC, m_firstClosed));
+        return source && ::posix_spawn_file_actions_adddup2(&m_actions, source.get(), handedOnDescriptor) == 0;
     }
 
     /// Before `passOnly`, which closes the descriptor.
@@ -99,6 +108,7 @@ private:
     posix_spawn_file_actions_t m_actions{};
     posix_spawnattr_t m_attributes{};
     std::vector<FileDescriptor> m_sources;
+    int m_firstClosed = firstFreeDescriptor;
 };
 
 /// Nobody waits for the child, which would stay a zombie if it ended before us.
@@ -147,10 +157,11 @@ std::optional<pid_t> spawnDetached(DetachedLaunch launch)
     return child;
 }
 
-std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& output)
+std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& output, FileDescriptor const& handedOn)
 {
     SpawnSettings settings(Session::Ours);
-    if ((output && !settings.redirectOutput(output)) || !settings.passOnly({})) {
+    if ((output && !settings.redirectOutput(output)) || (handedOn && !settings.handOn(handedOn))
+        || !settings.passOnly({})) {
         return std::nullopt;
     }
     std::vector<std::string> words{"/bin/sh", "-c", std::move(commandLine)};

@@ -42,9 +42,14 @@ struct DetachedLaunch
 /// Nothing when it could not be executed.
 [[nodiscard]] std::optional<pid_t> spawnDetached(DetachedLaunch launch);
 
+/// The descriptor under which a child gets the file that it is handed.
+inline constexpr int handedOnDescriptor = firstFreeDescriptor;
+
 /// Starts the system's shell on the line, with default signal handling and our standard streams, but no other
-/// descriptor of ours. A valid `output` becomes its standard output. The caller waits for it.
-[[nodiscard]] std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& output);
+/// descriptor of ours but a valid `handedOn`, which it gets as `handedOnDescriptor`. A valid `output` becomes its
+/// standard output. The caller waits for it.
+[[nodiscard]] std::optional<pid_t> spawnShell(std::string commandLine, FileDescriptor const& output,
+                                              FileDescriptor const& handedOn = {});
 
 /// Starts a program that is found on the search path with these arguments, without a shell, with default signal
 /// handling and our standard streams, but no other descriptor of ours, in the folder that `workingFolder` is open on.

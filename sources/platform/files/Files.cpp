@@ -113,20 +113,6 @@ bool replaceFile(boost::filesystem::path const& file, std::string_view contents,
     return false;
 }
 
-FileDescriptor openRegularFile(boost::filesystem::path const& file)
-{
-    auto opened = FileDescriptor::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    struct stat status = {};
-    if (opened && (::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        return {};
-    }
-    if (opened) {
-        ::fcntl(opened.get(), F_SETFL, 0);
-    }
-    return opened;
-}
-
 std::optional<unsigned> permissionsOf(FileDescriptor const& file)
 {
     struct stat status = {};

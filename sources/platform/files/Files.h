@@ -25,10 +25,6 @@ inline constexpr auto folderLockName = ".lock";
 [[nodiscard]] bool replaceFile(boost::filesystem::path const& file, std::string_view contents,
                                unsigned mode = readableByAll);
 
-/// Opens a regular file for reading, following links, but never waiting for a writer as a pipe would. Invalid for
-/// anything else, with the reason in `errno`.
-[[nodiscard]] FileDescriptor openRegularFile(boost::filesystem::path const& file);
-
 /// The permission bits of an open file, with the set-user, set-group and sticky bits.
 [[nodiscard]] std::optional<unsigned> permissionsOf(FileDescriptor const& file);
 

@@ -15,6 +15,7 @@
 #include <concepts>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -32,6 +33,15 @@ constexpr int attemptsAtAFreshName = 100;
 constexpr std::size_t randomNameDigits = 12;
 /// As many links as the kernel passes through on one path before it takes them for a loop.
 constexpr int linksOnOnePath = 40;
+constexpr unsigned writableByOthers = S_IWGRP | S_IWOTH;
+constexpr int fileFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+
+/// Whether a walk only passes through its folders, or goes on to put something in the one that it reaches.
+enum class Use
+{
+    Pass,
+    Fill,
+};
 
 EntryKind kindOf(mode_t mode)
 {
@@ -77,11 +87,13 @@ std::string freshName(std::string const& prefix)
     return name;
 }
 
-bool copyBytes(int from, int to)
+/// Up to `length` bytes from where each descriptor stands. True also when the source ends sooner.
+bool copyRange(int from, int to, off_t length)
 {
     std::array<char, 1 << 16> buffer{};
-    for (;;) {
-        auto const count = detail::uninterrupted([&] { return ::read(from, buffer.data(), buffer.size()); });
+    while (length > 0) {
+        auto const wanted = static_cast<std::size_t>(std::min<off_t>(length, buffer.size()));
+        auto const count = detail::uninterrupted([&] { return ::read(from, buffer.data(), wanted); });
         if (count <= 0) {
             return count == 0;
         }
@@ -93,7 +105,41 @@ bool copyBytes(int from, int to)
             }
             written += step;
         }
+        length -= count;
     }
+    return true;
+}
+
+/// Copies `from`, from where it stands to its end, into the empty file `to`, and leaves a hole wherever the source has
+/// one: a sparse file, which may claim far more than it holds, takes no more of the disk in its copy than it does.
+bool copyBytes(int from, int to)
+{
+    struct stat status = {};
+    auto const start = ::lseek(from, 0, SEEK_CUR);
+    if (start < 0 || ::fstat(from, &status) != 0) {
+        return false;
+    }
+    // Files that the kernel makes up as they are read, such as those in /proc, claim no size and have no holes.
+    if (status.st_size == 0) {
+        return copyRange(from, to, std::numeric_limits<off_t>::max());
+    }
+    auto const end = std::max(start, status.st_size);
+    for (auto offset = start; offset < end;) {
+        auto data = ::lseek(from, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            break;
+        }
+        // A file system that cannot tell its holes holds none that we could keep.
+        auto const hole = data < 0 ? end : ::lseek(from, data, SEEK_HOLE);
+        data = data < 0 ? offset : data;
+        if (hole < 0 || ::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data - start, SEEK_SET) < 0
+            || !copyRange(from, to, hole - data)) {
+            return false;
+        }
+        offset = hole > data ? hole : end;
+    }
+    // The copy ends where the source does, even in a hole.
+    return ::ftruncate(to, end - start) == 0;
 }
 
 /// Keeps the first error of a sequence of steps in `errno`, whatever the later clean-up steps do to it.
@@ -127,23 +173,6 @@ std::vector<std::string> stepsOf(std::string_view text)
     return steps;
 }
 
-/// The folder, unless it belongs to anyone but us or root: then nothing, EACCES and a line in the system log that
-/// names the path that `pathOfFolder` gives.
-FileDescriptor enterable(FileDescriptor folder, std::invocable auto const& pathOfFolder)
-{
-    struct stat status = {};
-    if (!folder || ::fstat(folder.get(), &status) != 0) {
-        return {};
-    }
-    if (!mayTrustEntriesOf(status.st_uid)) {
-        writeSystemLog(LogPriority::Error,
-                       fs::path(pathOfFolder()).string() + " is a folder of another user: not entered");
-        errno = EACCES;
-        return {};
-    }
-    return folder;
-}
-
 /// Where a descriptor leads, for the log alone.
 fs::path pathOf(int descriptor)
 {
@@ -153,45 +182,122 @@ fs::path pathOf(int descriptor)
     return length > 0 ? fs::path(std::string(text.data(), static_cast<std::size_t>(length))) : fs::path();
 }
 
+/// The folder, unless it belongs to anyone but us or root, or is to be filled and `modeToFill` says no: then nothing,
+/// EACCES and a line in the system log that names the path that `pathOfFolder` gives. One to be filled gets the mode
+/// that `modeToFill` asks for first.
+FileDescriptor enterable(FileDescriptor folder, Use use, std::invocable auto const& pathOfFolder)
+{
+    struct stat status = {};
+    if (!folder || ::fstat(folder.get(), &status) != 0) {
+        return {};
+    }
+    auto const refuse = [&](char const* why) {
+        writeSystemLog(LogPriority::Error, fs::path(pathOfFolder()).string() + why);
+        errno = EACCES;
+        return FileDescriptor();
+    };
+    if (!mayTrustEntriesOf(status.st_uid)) {
+        return refuse(" is a folder of another user: not entered");
+    }
+    if (use == Use::Pass) {
+        return folder;
+    }
+    auto const mode = status.st_mode & ALLPERMS;
+    auto const toFill = modeToFill(status.st_uid, mode);
+    if (!toFill) {
+        return refuse(" is a folder that others may write in: not filled");
+    }
+    if (*toFill != mode) {
+        if (::fchmod(folder.get(), *toFill) != 0) {
+            return {};
+        }
+        writeSystemLog(LogPriority::Warning,
+                       fs::path(pathOfFolder()).string() + " was a folder that others may write in: closed to them");
+    }
+    return folder;
+}
+
+/// Creates `names` below `from`, one inside the other, and opens the last. Whoever made one of them first, it is opened
+/// without following a link, so a link in its place fails, and it is entered only as `enterable` lets us fill it.
+template <typename Names>
+FileDescriptor makeFolders(FileDescriptor const& from, Names const& names, unsigned mode)
+{
+    FileDescriptor folder(::openat(from.get(), ".", folderFlags));
+    for (auto const& name : names) {
+        if (!folder) {
+            break;
+        }
+        if (name == "..") {
+            errno = EINVAL;
+            return {};
+        }
+        if (::mkdirat(folder.get(), name.c_str(), mode) != 0 && errno != EEXIST) {
+            return {};
+        }
+        folder = enterable(FileDescriptor(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW)), Use::Fill,
+                           [&] { return pathOf(folder.get()) / name; });
+    }
+    return folder;
+}
+
 /// Walks a path one name at a time through the folder reached so far, as the kernel would, but follows a link only
 /// when it belongs to us or to root. Each link is examined and read through a descriptor of the link itself, so the
-/// link that is followed is the one whose owner was checked, even when it is swapped meanwhile.
+/// link that is followed is the one whose owner was checked, even when it is swapped meanwhile. Each name is taken
+/// once, so the walk is as long as the path and the links that it follows.
 class Walk
 {
 public:
-    explicit Walk(fs::path const& path)
+    Walk(fs::path const& path, Use use)
         : m_walked(path.has_root_directory() ? "/" : "")
         , m_empty(path.empty())
+        , m_use(use)
     {
         auto const steps = stepsOf(path.native());
         m_pending.assign(steps.begin(), steps.end());
     }
 
-    FileDescriptor toFolder()
+    FileDescriptor toFolder() { return walk(std::nullopt); }
+
+    /// Creates the names of the path itself from the first one that is missing on, with `mode`.
+    FileDescriptor toFolderMaking(unsigned mode) { return walk(mode); }
+
+private:
+    FileDescriptor walk(std::optional<unsigned> making)
     {
         if (m_empty) {
             return failWith(ENOENT);
         }
-        auto folder = FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags);
+        auto folder = enterable(FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags), m_use,
+                                [this] { return m_walked.empty() ? fs::path(".") : m_walked; });
         while (folder && !m_pending.empty()) {
-            auto const name = std::move(m_pending.front());
+            auto name = std::move(m_pending.front());
             m_pending.pop_front();
-            folder = step(folder, name);
+            auto const ofThePath = m_fromLinks == 0;
+            if (!ofThePath) {
+                --m_fromLinks;
+            }
+            auto next = step(folder, name);
+            // What a link leads to is its maker's to provide: only the path that was asked for is ours to create.
+            if (!next && errno == ENOENT && making && ofThePath) {
+                m_pending.push_front(std::move(name));
+                return makeFolders(folder, m_pending, *making);
+            }
+            folder = std::move(next);
         }
         return folder;
     }
 
-private:
     FileDescriptor step(FileDescriptor const& folder, std::string const& name)
     {
         if (name == "..") {
             m_walked = m_walked.parent_path();
-            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), [this] { return m_walked; });
+            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), m_use,
+                             [this] { return m_walked; });
         }
         FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
         if (next || (errno != ELOOP && errno != ENOTDIR)) {
             m_walked /= name;
-            return next ? enterable(std::move(next), [this] { return m_walked; }) : std::move(next);
+            return next ? enterable(std::move(next), m_use, [this] { return m_walked; }) : std::move(next);
         }
         auto const notAFolder = errno;
         FileDescriptor const link(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -222,9 +328,10 @@ private:
         std::string_view const target(text.data(), static_cast<std::size_t>(length));
         auto const steps = stepsOf(target);
         m_pending.insert(m_pending.begin(), steps.begin(), steps.end());
+        m_fromLinks += steps.size();
         if (target.front() == '/') {
             m_walked = "/";
-            return FileDescriptor::open("/", folderFlags);
+            return enterable(FileDescriptor::open("/", folderFlags), m_use, [] { return fs::path("/"); });
         }
         return FileDescriptor(::openat(folder.get(), ".", folderFlags));
     }
@@ -236,9 +343,12 @@ private:
     }
 
     std::deque<std::string> m_pending;
+    /// How many of the pending names, at the front, come from the links followed.
+    std::size_t m_fromLinks = 0;
     /// Where the walk is, for the log alone.
     fs::path m_walked;
     bool m_empty;
+    Use m_use;
     int m_links = 0;
 };
 
@@ -251,24 +361,109 @@ Folder::Folder(FileDescriptor descriptor)
 
 std::optional<Folder> Folder::open(fs::path const& path)
 {
-    auto descriptor = Walk(path).toFolder();
+    auto descriptor = Walk(path, Use::Pass).toFolder();
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
+}
+
+std::optional<Folder> Folder::openToFill(fs::path const& path)
+{
+    auto descriptor = Walk(path, Use::Fill).toFolder();
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
 std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
 {
-    auto const whole = path.lexically_normal();
-    // Up to the nearest folder that is there; what lies below it is ours to create.
-    for (auto above = whole; !above.empty(); above = above.parent_path()) {
-        if (auto folder = open(above)) {
-            return folder->makeBelow(whole.lexically_relative(above), mode);
-        }
-        if (errno != ENOENT || above == above.root_path()) {
-            return std::nullopt;
-        }
+    // "a/new/../b" is "a/b", whatever "a" leads to, rather than a new folder beside "b".
+    auto descriptor = Walk(path.lexically_normal(), Use::Fill).toFolderMaking(mode);
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
+}
+
+std::optional<std::pair<Folder, std::string>> Folder::openParent(fs::path const& path)
+{
+    auto const& text = path.native();
+    auto const end = text.find_last_not_of('/');
+    // "/", or a name with a separator after it, names a folder.
+    if (end == std::string::npos || end + 1 != text.size()) {
+        errno = text.empty() ? ENOENT : EISDIR;
+        return std::nullopt;
     }
-    auto here = open(".");
-    return here ? here->makeBelow(whole, mode) : std::nullopt;
+    auto const separator = text.rfind('/', end);
+    auto name = separator == std::string::npos ? text : text.substr(separator + 1);
+    if (name == "." || name == "..") {
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    auto const parent = separator == std::string::npos ? std::string(".")
+                        : separator == 0               ? std::string("/")
+                                                       : text.substr(0, separator);
+    auto folder = open(parent);
+    return folder ? std::optional(std::pair(std::move(*folder), std::move(name))) : std::nullopt;
+}
+
+FileDescriptor Folder::openFileAt(fs::path const& path, int flags)
+{
+    auto const parent = openParent(path);
+    return parent ? parent->first.openFile(parent->second, flags) : FileDescriptor();
+}
+
+FileDescriptor Folder::openFileAt(fs::path const& path)
+{
+    return openFileAt(path, O_RDONLY);
+}
+
+FileDescriptor Folder::openFileAtForWriting(fs::path const& path)
+{
+    return openFileAt(path, O_WRONLY);
+}
+
+FileDescriptor Folder::openFile(std::string const& name) const
+{
+    return openFile(name, O_RDONLY);
+}
+
+FileDescriptor Folder::openFileForWriting(std::string const& name) const
+{
+    return openFile(name, O_WRONLY);
+}
+
+FileDescriptor Folder::openFile(std::string const& name, int flags) const
+{
+    FileDescriptor file(::openat(m_descriptor.get(), name.c_str(), flags | fileFlags));
+    if (!file && errno == ELOOP) {
+        writeSystemLog(LogPriority::Error, (pathOf(m_descriptor.get()) / name).string() + " is a link: not followed");
+        errno = ELOOP;
+    }
+    struct stat status = {};
+    if (!file || ::fstat(file.get(), &status) != 0) {
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return {};
+    }
+    // Read and written as a file is, waiting for the disk.
+    ::fcntl(file.get(), F_SETFL, 0);
+    return file;
+}
+
+bool Folder::makePipe(std::string const& name, unsigned mode) const
+{
+    return ::mkfifoat(m_descriptor.get(), name.c_str(), mode) == 0;
+}
+
+FileDescriptor Folder::openPipeForWriting(std::string const& name) const
+{
+    FileDescriptor pipe(
+        ::openat(m_descriptor.get(), name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status = {};
+    if (!pipe || ::fstat(pipe.get(), &status) != 0) {
+        return {};
+    }
+    if (!S_ISFIFO(status.st_mode)) {
+        errno = EINVAL;
+        return {};
+    }
+    return pipe;
 }
 
 std::optional<Folder> Folder::child(std::string const& name) const
@@ -298,21 +493,8 @@ std::optional<Folder> Folder::makeBelow(fs::path const& relative, unsigned mode)
     if (!names) {
         return std::nullopt;
     }
-    auto folder = child(".");
-    for (auto const& name : *names) {
-        if (!folder) {
-            break;
-        }
-        // Whoever made it first, it is opened without following a link, so a link in its place fails here, and so does
-        // a folder of another user.
-        if (::mkdirat(folder->descriptor(), name.c_str(), mode) != 0 && errno != EEXIST) {
-            return std::nullopt;
-        }
-        auto next = enterable(FileDescriptor(::openat(folder->descriptor(), name.c_str(), folderFlags | O_NOFOLLOW)),
-                              [&] { return pathOf(folder->descriptor()) / name; });
-        folder = next ? std::optional(Folder(std::move(next))) : std::nullopt;
-    }
-    return folder;
+    auto descriptor = makeFolders(m_descriptor, *names, mode);
+    return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
 std::optional<std::pair<std::string, Folder>> Folder::makePrivate(std::string const& prefix) const
@@ -431,29 +613,38 @@ bool Folder::removeTree(std::string const& name) const
     if (top->kind != EntryKind::Folder) {
         return remove(name);
     }
+    if (!mayTrustEntriesOf(top->owner)) {
+        return keepFolderOfAnotherUser(name);
+    }
 
     // Only the folder at hand is open. Its parent is reopened through "..", and must be the one that we entered it
     // from: otherwise somebody has moved it, and what lies above it now is not ours to empty.
+    // A level that keeps a folder of another user keeps the folders that hold it too.
     struct Level
     {
         std::string name;
         Identity identity;
         std::vector<std::string> folders;
+        bool keeps = false;
     };
     std::vector<Level> levels;
     auto current = childToEmpty(name);
     for (auto next = name; current;) {
         auto const identity = current->identity();
-        auto folders = identity ? current->removeAllButFolders() : std::nullopt;
-        if (!folders) {
+        auto left = identity ? current->removeAllButFolders() : std::nullopt;
+        if (!left) {
             return false;
         }
-        levels.push_back({std::move(next), *identity, std::move(*folders)});
+        levels.push_back({std::move(next), *identity, std::move(left->ours), left->keepsAFolderOfAnotherUser});
 
         while (!levels.empty() && levels.back().folders.empty()) {
             auto const finished = std::move(levels.back());
             levels.pop_back();
             if (levels.empty()) {
+                if (finished.keeps) {
+                    errno = EACCES;
+                    return false;
+                }
                 return remove(finished.name);
             }
             auto parent = current->child("..");
@@ -465,7 +656,9 @@ bool Folder::removeTree(std::string const& name) const
                 return false;
             }
             current = std::move(parent);
-            if (!current->remove(finished.name)) {
+            if (finished.keeps) {
+                levels.back().keeps = true;
+            } else if (!current->remove(finished.name)) {
                 return false;
             }
         }
@@ -483,7 +676,28 @@ std::optional<Folder> Folder::childToEmpty(std::string const& name) const
                                               && (entry->mode & S_IRWXU) != S_IRWXU) {
         std::ignore = setMode(name, entry->mode | S_IRWXU);
     }
-    return child(name);
+    auto folder = child(name);
+    // It was examined as ours before, so somebody has put theirs in its place since.
+    if (folder && !mayTrustEntriesOf(folder->owner())) {
+        errno = EBUSY;
+        return std::nullopt;
+    }
+    return folder;
+}
+
+bool Folder::keepFolderOfAnotherUser(std::string const& name) const
+{
+    writeSystemLog(LogPriority::Error,
+                   (pathOf(m_descriptor.get()) / name).string() + " is a folder of another user: not removed");
+    errno = EACCES;
+    return false;
+}
+
+unsigned Folder::owner() const
+{
+    struct stat status = {};
+    // One that cannot be examined is nobody's that we trust.
+    return ::fstat(m_descriptor.get(), &status) == 0 ? status.st_uid : std::numeric_limits<unsigned>::max();
 }
 
 std::optional<Folder::Identity> Folder::identity() const
@@ -495,30 +709,46 @@ std::optional<Folder::Identity> Folder::identity() const
     return Identity{status.st_dev, status.st_ino};
 }
 
-std::optional<std::vector<std::string>> Folder::removeAllButFolders() const
+std::optional<Folder::Left> Folder::removeAllButFolders() const
 {
     auto const names = this->names();
     if (!names) {
         return std::nullopt;
     }
-    std::vector<std::string> folders;
+    Left left;
     for (auto const& name : *names) {
         auto const entry = this->entry(name);
         if (!entry) {
             return std::nullopt;
         }
-        if (entry->kind == EntryKind::Folder) {
-            folders.push_back(name);
-        } else if (!remove(name)) {
-            return std::nullopt;
+        if (entry->kind != EntryKind::Folder) {
+            if (!remove(name)) {
+                return std::nullopt;
+            }
+        } else if (mayTrustEntriesOf(entry->owner)) {
+            left.ours.push_back(name);
+        } else {
+            std::ignore = keepFolderOfAnotherUser(name);
+            left.keepsAFolderOfAnotherUser = true;
         }
     }
-    return folders;
+    return left;
 }
 
 bool mayTrustEntriesOf(unsigned owner)
 {
     return owner == 0 || owner == ::geteuid();
+}
+
+std::optional<unsigned> modeToFill(unsigned owner, unsigned mode)
+{
+    if (!mayTrustEntriesOf(owner)) {
+        return std::nullopt;
+    }
+    if ((mode & writableByOthers) == 0 || (mode & S_ISVTX) != 0) {
+        return mode;
+    }
+    return owner == ::geteuid() ? std::optional(mode & ~writableByOthers) : std::nullopt;
 }
 
 } // namespace qv::platform

@@ -37,14 +37,20 @@ struct Entry
 /// handed to us must not keep.
 inline constexpr unsigned riskyModeBits = 07022;
 
-/// An open folder. The names below it are reached through it, one at a time, and no link among them is followed, so
-/// that somebody who can write inside it cannot send us elsewhere: not by a link that is there beforehand, nor by one
-/// that replaces a folder while we work. After a failure `errno` says why. Safe to call from any thread.
 /// Whether a link or folder of `owner` may be followed or entered: only ours and root's. A link that somebody else made
 /// may point wherever they like, and a folder of theirs is theirs to change while we work in it: whatever we put
 /// there, they may replace.
 [[nodiscard]] bool mayTrustEntriesOf(unsigned owner);
 
+/// The mode that a folder of `owner` with `mode` must have before we put anything in it, or nothing when we may not
+/// fill it. Besides its owner's rule, a folder that anyone but its owner may write in lets them rename what we put
+/// there, and put something of theirs in its place, unless its sticky bit keeps each to their own names, as in a shared
+/// folder such as the one for all users. One of ours is closed to them first; anybody else's we cannot close.
+[[nodiscard]] std::optional<unsigned> modeToFill(unsigned owner, unsigned mode);
+
+/// An open folder. The names below it are reached through it, one at a time, and no link among them is followed, so
+/// that somebody who can write inside it cannot send us elsewhere: not by a link that is there beforehand, nor by one
+/// that replaces a folder while we work. After a failure `errno` says why. Safe to call from any thread.
 class Folder
 {
 public:
@@ -52,22 +58,55 @@ public:
     /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link that belongs to
     /// anyone but us or root is not followed, since whoever can write in a folder on the way could have put it there,
     /// and a folder of theirs is not entered, since they could change what we put in it: either fails with EACCES and a
-    /// line in the system log. More links than the kernel would pass fail with ELOOP.
+    /// line in the system log. More links than the kernel would pass fail with ELOOP. The walk takes each name once.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
-    /// Opens the folder by its path as `open` does when it is there. Otherwise opens the nearest folder above it in the
-    /// same way and creates the rest below that one, as `makeBelow` does.
+    /// Opens the folder as `open` does, to put things in it: each folder on the way and the folder itself must also be
+    /// one that `modeToFill` lets us fill. One of ours that others may write in is closed to them first, with a line in
+    /// the system log; one that we may not fill fails with EACCES and a line there.
+    [[nodiscard]] static std::optional<Folder> openToFill(boost::filesystem::path const& path);
+
+    /// Opens the folder by its path as `openToFill` does when it is there. Otherwise it reaches the nearest folder
+    /// above it that is there in the same way, and creates the rest below that one, as `makeBelow` does, in one walk.
+    /// Only a name of the path itself is created, never one that a link on the way leads to.
     [[nodiscard]] static std::optional<Folder> make(boost::filesystem::path const& path, unsigned mode = 0777);
+
+    /// Opens a regular file by its path for reading: the folder that holds it as `open` reaches one, and the file in it
+    /// as `openFile` opens one. A path that names no file in a folder, such as "/" or one that ends in "..", fails
+    /// with EISDIR.
+    [[nodiscard]] static FileDescriptor openFileAt(boost::filesystem::path const& path);
+
+    /// The same for writing into a regular file that is there, which is neither created nor truncated.
+    [[nodiscard]] static FileDescriptor openFileAtForWriting(boost::filesystem::path const& path);
+
+    /// The folder that holds the last name of a path, reached as `open` reaches one, and that name. Fails as
+    /// `openFileAt` does for a path that names no file in a folder.
+    [[nodiscard]] static std::optional<std::pair<Folder, std::string>> openParent(boost::filesystem::path const& path);
 
     /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
     /// The same, creating the folders that are missing with `mode` (less the process's mask). A folder on the way that
-    /// belongs to anyone but us or root, there before or made meanwhile, is not entered, as `open` enters none.
+    /// is there before or made meanwhile is entered only as `openToFill` enters one.
     [[nodiscard]] std::optional<Folder> makeBelow(boost::filesystem::path const& relative, unsigned mode = 0777) const;
 
     /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`.
     [[nodiscard]] std::optional<std::pair<std::string, Folder>> makePrivate(std::string const& prefix) const;
+
+    /// Opens a regular file inside for reading, without following a link, which fails with ELOOP and a line in the
+    /// system log, and without waiting for a writer as a pipe would: anything but a regular file fails with EINVAL, a
+    /// folder with EISDIR.
+    [[nodiscard]] FileDescriptor openFile(std::string const& name) const;
+
+    /// Opens a regular file inside for writing as `openFile` opens one for reading, neither creating nor truncating it.
+    [[nodiscard]] FileDescriptor openFileForWriting(std::string const& name) const;
+
+    /// Makes a named pipe inside with `mode` (less the process's mask). Fails with EEXIST when the name is taken.
+    [[nodiscard]] bool makePipe(std::string const& name, unsigned mode) const;
+
+    /// Opens the named pipe inside for writing, without following a link and without waiting for a reader: fails with
+    /// ENXIO while there is none, and with EINVAL for anything but a pipe.
+    [[nodiscard]] FileDescriptor openPipeForWriting(std::string const& name) const;
 
     /// Nothing when the name cannot be examined; `EntryKind::Missing` when it is not there.
     [[nodiscard]] std::optional<Entry> entry(std::string const& name) const;
@@ -77,8 +116,9 @@ public:
 
     /// Writes what `source` holds from its current position under `name`, with `mode` less the process's mask. The
     /// bytes go to a new file with a temporary name first, which then replaces `name` at once, so that a link or
-    /// a file that is in the way is replaced rather than written through. With `replace` false, fails with EEXIST
-    /// when there is something under `name`.
+    /// a file that is in the way is replaced rather than written through. A hole in the source stays one in the copy,
+    /// which so takes no more of the disk than the source does. With `replace` false, fails with EEXIST when there is
+    /// something under `name`.
     [[nodiscard]] bool writeFile(std::string const& name, FileDescriptor const& source, bool replace,
                                  unsigned mode) const;
 
@@ -95,9 +135,10 @@ public:
     [[nodiscard]] bool remove(std::string const& name) const;
 
     /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone. A folder of
-    /// ours that lacks our own read, write or search right gets them first. However deep the tree, it holds no more
-    /// than three descriptors and no stack frame for each level. It fails rather than follow a folder that somebody
-    /// moves elsewhere meanwhile.
+    /// ours that lacks our own read, write or search right gets them first. A folder of anybody else is neither entered
+    /// nor emptied nor removed: it stays, with a line in the system log, and so do the folders that hold it, while the
+    /// rest goes; then it fails with EACCES. However deep the tree, it holds no more than three descriptors and no
+    /// stack frame for each level. It fails rather than follow a folder that somebody moves elsewhere meanwhile.
     [[nodiscard]] bool removeTree(std::string const& name) const;
 
     [[nodiscard]] int descriptor() const { return m_descriptor.get(); }
@@ -111,15 +152,27 @@ private:
         bool operator==(Identity const&) const = default;
     };
 
+    /// What a folder holds once everything else is removed.
+    struct Left
+    {
+        /// The names of the folders of ours and root's.
+        std::vector<std::string> ours;
+        bool keepsAFolderOfAnotherUser = false;
+    };
+
     explicit Folder(FileDescriptor descriptor);
 
     [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
-    /// The folder inside, opened up for us to empty when it is ours.
+    [[nodiscard]] FileDescriptor openFile(std::string const& name, int flags) const;
+    [[nodiscard]] static FileDescriptor openFileAt(boost::filesystem::path const& path, int flags);
+    /// The folder inside, opened up for us to empty when it is ours. Fails with EBUSY when it is another user's.
     [[nodiscard]] std::optional<Folder> childToEmpty(std::string const& name) const;
     [[nodiscard]] std::optional<Identity> identity() const;
+    [[nodiscard]] unsigned owner() const;
+    /// Logs that the folder inside stays, and fails with EACCES.
+    bool keepFolderOfAnotherUser(std::string const& name) const;
 
-    /// The names of the folders inside, once everything else is removed.
-    [[nodiscard]] std::optional<std::vector<std::string>> removeAllButFolders() const;
+    [[nodiscard]] std::optional<Left> removeAllButFolders() const;
 
     FileDescriptor m_descriptor;
 };

@@ -21,17 +21,17 @@ constexpr std::chrono::milliseconds readerPollInterval{5};
 
 } // namespace
 
-bool createNamedPipe(boost::filesystem::path const& path)
+bool createNamedPipe(Folder const& folder, std::string const& name)
 {
-    return ::mkfifo(path.c_str(), readableByAll) == 0;
+    return folder.makePipe(name, readableByAll);
 }
 
-FileDescriptor openPipeForWriting(boost::filesystem::path const& path, std::chrono::milliseconds timeLimit)
+FileDescriptor openPipeForWriting(Folder const& folder, std::string const& name, std::chrono::milliseconds timeLimit)
 {
     // A plain open would wait for a reader without limit.
     auto const deadline = std::chrono::steady_clock::now() + timeLimit;
     for (;;) {
-        if (auto pipe = FileDescriptor::open(path, O_WRONLY | O_NONBLOCK)) {
+        if (auto pipe = folder.openPipeForWriting(name)) {
             return ::fcntl(pipe.get(), F_SETFL, 0) == 0 ? std::move(pipe) : FileDescriptor();
         }
         if (errno != ENXIO || std::chrono::steady_clock::now() >= deadline) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/Folder.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -11,11 +12,12 @@
 // without a limit. Safe to call from any thread.
 namespace qv::platform {
 
-/// False when the name is taken, too.
-[[nodiscard]] bool createNamedPipe(boost::filesystem::path const& path);
+/// Makes the pipe under `name` in `folder`, readable by all. False when the name is taken, too.
+[[nodiscard]] bool createNamedPipe(Folder const& folder, std::string const& name);
 
-/// Waits at most `timeLimit` for a reader. Writing to the result waits at a full pipe.
-[[nodiscard]] FileDescriptor openPipeForWriting(boost::filesystem::path const& path,
+/// Opens the pipe under `name` in `folder` as `Folder::openPipeForWriting` does, and waits at most `timeLimit` for a
+/// reader. Writing to the result waits at a full pipe.
+[[nodiscard]] FileDescriptor openPipeForWriting(Folder const& folder, std::string const& name,
                                                 std::chrono::milliseconds timeLimit);
 
 /// Does not wait for a writer.

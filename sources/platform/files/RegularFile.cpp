@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 namespace qv::platform {
@@ -30,7 +32,99 @@ int toOpenFlags(FileAccess access)
     return O_RDONLY;
 }
 
+/// What stands in the place of a regular file, in words for a log.
+std::string kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a named pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device";
+    }
+    return "it is no regular file";
+}
+
+std::string describe(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+std::string tooLarge(std::uint64_t limit)
+{
+    return "it is larger than " + std::to_string(limit) + " bytes";
+}
+
+LimitedFile refused(std::string reason)
+{
+    return {.refusal = std::move(reason)};
+}
+
+/// A file that vanished between a look and a use is missing, not refused.
+LimitedFile missingOrRefused(int error)
+{
+    return error == ENOENT ? LimitedFile() : refused(describe(error));
+}
+
 } // namespace
+
+LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit)
+{
+    // Even opening a device can have effects of its own, so what is no regular file is not opened at all.
+    struct stat status = {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return missingOrRefused(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return refused(kindOf(status.st_mode));
+    }
+    // The name may have been given to a pipe since it was looked at; without O_NONBLOCK that would hold us.
+    auto descriptor = FileDescriptor::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!descriptor) {
+        return missingOrRefused(errno);
+    }
+    if (::fstat(descriptor.get(), &status) != 0) {
+        return refused(describe(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return refused(kindOf(status.st_mode));
+    }
+    auto const size = static_cast<std::uint64_t>(status.st_size);
+    if (size > limit) {
+        return refused(tooLarge(limit));
+    }
+    return {.descriptor = std::move(descriptor), .size = size};
+}
+
+LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit)
+{
+    auto opened = openFileWithin(file, limit);
+    if (!opened.descriptor) {
+        return {.refusal = std::move(opened.refusal)};
+    }
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(opened.size));
+    std::array<char, 64 * 1024> buffer;
+    for (;;) {
+        auto const count =
+            detail::uninterrupted([&] { return ::read(opened.descriptor.get(), buffer.data(), buffer.size()); });
+        if (count < 0) {
+            return {.refusal = describe(errno)};
+        }
+        if (count == 0) {
+            return {.contents = std::move(contents)};
+        }
+        if (static_cast<std::uint64_t>(count) > limit - contents.size()) {
+            return {.refusal = tooLarge(limit)};
+        }
+        contents.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
 
 FileDescriptor openRegularFile(boost::filesystem::path const& file, FileAccess access)
 {

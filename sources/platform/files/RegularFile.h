@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 // Opening files, and reading and writing at a position. A failure leaves its reason in `errno`. Safe to call from any
 // thread.
@@ -24,6 +25,34 @@ enum class FileAccess
 
 /// Invalid, and without waiting, when the name is that of a folder, a pipe or a device.
 [[nodiscard]] FileDescriptor openRegularFile(boost::filesystem::path const& file, FileAccess access);
+
+/// A file opened by `openFileWithin`.
+struct LimitedFile
+{
+    /// Invalid when the file is missing or was refused.
+    FileDescriptor descriptor;
+    std::uint64_t size = 0;
+    /// Why the file was refused, in words for a log. Empty when it was opened, and when it is missing.
+    std::string refusal;
+};
+
+/// Opens a file that another program may have put in place, such as one read at start, for reading: through links,
+/// but only a regular file, so that a pipe, a device, a socket or a folder in its place is refused unopened and
+/// cannot hold the caller; and only one of at most `limit` bytes, as measured on the open file.
+[[nodiscard]] LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit);
+
+/// What `readFileWithin` found.
+struct LimitedRead
+{
+    /// Nothing when the file is missing or was refused.
+    std::optional<std::string> contents;
+    /// As in `LimitedFile`.
+    std::string refusal;
+};
+
+/// The contents of a file that `openFileWithin` opens, read from the descriptor that was measured, and refused when it
+/// grows past `limit` while it is read.
+[[nodiscard]] LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit);
 
 /// Opens a file that all may read for writing, and creates or empties it.
 [[nodiscard]] FileDescriptor createFile(boost::filesystem::path const& file);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -63,15 +64,21 @@ int runAndRead(std::function<std::optional<pid_t>(FileDescriptor const&)> const&
 
 } // namespace
 
-int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& readOutput)
+int runInShell(std::string commandLine, std::function<void(std::FILE*)> const& readOutput,
+               FileDescriptor const& handedOn)
 {
     if (readOutput) {
         return runAndRead(
-            [&commandLine](FileDescriptor const& output) { return detail::spawnShell(std::move(commandLine), output); },
+            [&](FileDescriptor const& output) { return detail::spawnShell(std::move(commandLine), output, handedOn); },
             readOutput);
     }
-    auto const child = detail::spawnShell(std::move(commandLine), {});
+    auto const child = detail::spawnShell(std::move(commandLine), {}, handedOn);
     return child ? waitFor(*child) : shellFailure;
+}
+
+std::string handedOnFileName()
+{
+    return "/dev/fd/" + std::to_string(detail::handedOnDescriptor);
 }
 
 int runTool(std::string const& name, std::vector<std::string> arguments, Folder const& workingFolder,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 
 namespace QV::FY3 {
 namespace {
@@ -18,6 +19,23 @@ JSON::Array const* findArtifacts(JSON::Object const* root)
 {
     auto const* body = root ? JSON::asObject(root->find("response_body")) : nullptr;
     return body ? JSON::asArray(body->find("artifacts")) : nullptr;
+}
+
+/// Names the product only by a UPID that reads as one, since the rest of the artifact may be anything.
+void logLeftOut(JSON::Object const* artifact, SupportsLogging const& logger)
+{
+    auto const* text = artifact ? JSON::asText(artifact->find("upid")) : nullptr;
+    try {
+        auto const upid = text ? qv::commons::toUPID(*text) : qv::commons::UPID();
+        if (!qv::commons::isNull(upid)) {
+            logger.logFormatted(eLogError, "Could not read Update Info of {} from JSON server response",
+                                qv::commons::toString(upid));
+            return;
+        }
+    } catch (std::invalid_argument const&) {
+        // Logged without a UPID.
+    }
+    logger.log("Could not read Update Info from JSON server response", eLogError);
 }
 
 std::vector<UpdateInfo2> readArtifacts(JSON::Array const& artifacts, SupportsLogging const& logger)
@@ -29,10 +47,12 @@ std::vector<UpdateInfo2> readArtifacts(JSON::Array const& artifacts, SupportsLog
     std::vector<UpdateInfo2> records;
     for (auto const& element : artifacts.elements) {
         auto const* artifact = JSON::asObject(&element);
-        if (auto record = artifact ? readUM2Protocol(*artifact, isNoDownloader) : std::nullopt) {
+        auto record =
+            artifact && !artifact->holdsUnreadable ? readUM2Protocol(*artifact, isNoDownloader) : std::nullopt;
+        if (record) {
             records.push_back(std::move(*record));
         } else {
-            logger.log("Could not read Update Info from JSON server response", eLogError);
+            logLeftOut(artifact, logger);
         }
     }
     return records;
@@ -46,7 +66,8 @@ PA::eError Engine::parseAndAddDownloadMetadata(std::string const& json)
         return PA::ERROR_NOT_INITIALIZED;
     }
     JSON::Parser parser;
-    if (!parser.processString(json)) {
+    // One entry that cannot be read must not cost the user every other download.
+    if (!parser.processString(json, JSON::eMarkHolders)) {
         log("Invalid JSON format in Engine::updateUpdateDB", eLogError);
         return PA::ERROR_INVALID_ARGUMENT;
     }

@@ -1,7 +1,11 @@
 #include "uret/config/Registry.h"
 
 #include "libs/qvlibs/gp/system/Registry2.h"
+#include "platform/PreferenceDomain.h"
 #include "platform/SystemLog.h"
+
+#include <mutex>
+#include <set>
 
 namespace qv::uret::reg {
 namespace {
@@ -26,13 +30,32 @@ bool logFailure(bool stored, std::string const& configurationName, std::string c
     return stored;
 }
 
+/// These domains say where usage data goes and whether it goes at all, so one whose file another user could have
+/// written is neither read nor changed. Each such file is named in the log once.
+bool isTrusted(std::string const& configurationName)
+{
+    auto const domain = domainOf(configurationName);
+    auto const distrust = platform::PreferenceDomain(domain, platform::PreferenceScope::User).distrust();
+    if (distrust.empty()) {
+        return true;
+    }
+    static std::mutex mutex;
+    static std::set<std::string> named;
+    std::scoped_lock const lock(mutex);
+    if (named.insert(domain + distrust).second) {
+        platform::writeSystemLog(platform::LogPriority::Warning, "Ignored " + domain + ": " + distrust);
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<bool> getRegistryFlag(std::string const& configurationName, std::string const& key)
 {
     tKey domain;
     std::int32_t number = 0;
-    if (!domain.open(domainOf(configurationName), forReading) || !domain.getValueSint32(key, number)) {
+    if (!isTrusted(configurationName) || !domain.open(domainOf(configurationName), forReading)
+        || !domain.getValueSint32(key, number)) {
         return std::nullopt;
     }
     return number == 1;
@@ -41,7 +64,8 @@ std::optional<bool> getRegistryFlag(std::string const& configurationName, std::s
 void setRegistryFlag(std::string const& configurationName, std::string const& key, bool flag)
 {
     tKey domain;
-    logFailure(domain.open(domainOf(configurationName), forWriting) && domain.setValueUint32(key, flag ? 1 : 0),
+    logFailure(isTrusted(configurationName) && domain.open(domainOf(configurationName), forWriting)
+                   && domain.setValueUint32(key, flag ? 1 : 0),
                configurationName, key);
 }
 
@@ -49,7 +73,8 @@ std::optional<std::string> getRegistryString(std::string const& configurationNam
 {
     tKey domain;
     std::string text;
-    if (!domain.open(domainOf(configurationName), forReading) || !domain.getValueString(key, text)) {
+    if (!isTrusted(configurationName) || !domain.open(domainOf(configurationName), forReading)
+        || !domain.getValueString(key, text)) {
         return std::nullopt;
     }
     return text;
@@ -58,7 +83,8 @@ std::optional<std::string> getRegistryString(std::string const& configurationNam
 bool setRegistryString(std::string const& configurationName, std::string const& key, std::string const& text)
 {
     tKey domain;
-    return logFailure(domain.open(domainOf(configurationName), forWriting) && domain.setValueString(key, text),
+    return logFailure(isTrusted(configurationName) && domain.open(domainOf(configurationName), forWriting)
+                          && domain.setValueString(key, text),
                       configurationName, key);
 }
 

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::int32_t unknownRun = 0;
 
+/// The cache holds a few thousand events of a few hundred bytes each.
+constexpr std::uint64_t maximumOfflineCacheSize = std::uint64_t{32} << 20;
+
 std::int32_t runOf(JsonValue const& event, std::string const& sessionPropertyName)
 {
     JsonValue run;
@@ -146,7 +149,7 @@ void EventQueueManager::restoreCache()
         return;
     }
     try {
-        auto cache = readJsonFromFile(m_cacheFile);
+        auto cache = readJsonFromFile(m_cacheFile, maximumOfflineCacheSize);
         for (auto& event : cache.as_array()) {
             if (json::validateEvent(event)) {
                 markAsCached(event, true);

@@ -1,12 +1,15 @@
 #include "uret/queue/JsonFile.h"
 
+#include "platform/SystemLog.h"
 #include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace qv::uret {
 
@@ -20,12 +23,18 @@ JsonValue readJson(std::istream& stream)
     return value;
 }
 
-JsonValue readJsonFromFile(boost::filesystem::path const& file)
+JsonValue readJsonFromFile(boost::filesystem::path const& file, std::uint64_t limit)
 {
-    if (!boost::filesystem::exists(file)) {
+    auto read = platform::readFileWithin(file, limit);
+    if (!read.refusal.empty()) {
+        auto const why = "file: " + file.string() + " not read: " + read.refusal;
+        platform::writeSystemLog(platform::LogPriority::Warning, why);
+        throw std::runtime_error(why);
+    }
+    if (!read.contents) {
         throw std::invalid_argument("file: " + file.string() + " does not exist.");
     }
-    std::istringstream stream(platform::readFile(file).value_or(""));
+    std::istringstream stream(std::move(*read.contents));
     return readJson(stream);
 }
 

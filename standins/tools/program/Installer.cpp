@@ -4,14 +4,21 @@
 #include "standins/tools/program/ChoiceChanges.h"
 #include "standins/tools/program/Tools.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace fs = boost::filesystem;
@@ -25,6 +32,52 @@ using packages::ArchiveReader;
 using packages::Manifest;
 
 constexpr char forms[] = "-pkg PACKAGE (-showChoiceChangesXML | [-verboseR] [-applyChoiceChangesXML FILE] -target /)";
+
+/// Each installation adds a line to it: the package as it was named, the file that was read by its device and inode,
+/// and the product and version that its manifest gives.
+constexpr char recordFile[] = "/var/log/installer.json";
+
+/// The package, opened once. Everything of it is read from the file that was opened, whatever its name leads to
+/// meanwhile, so that what is installed and recorded is the one package that we were handed.
+class OpenedPackage
+{
+public:
+    explicit OpenedPackage(std::string named)
+        : m_named(std::move(named))
+        , m_descriptor(::open(m_named.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_descriptor < 0 || ::fstat(m_descriptor, &m_status) != 0) {
+            auto const error = errno;
+            ::close(m_descriptor);
+            errno = error;
+            throw Refusal(fmt::format("installer: Error the package path specified was invalid: {}: {}", m_named,
+                                      std::strerror(errno)));
+        }
+    }
+
+    ~OpenedPackage() { ::close(m_descriptor); }
+
+    OpenedPackage(OpenedPackage const&) = delete;
+    OpenedPackage& operator=(OpenedPackage const&) = delete;
+
+    /// How the package was named to us.
+    [[nodiscard]] std::string const& named() const { return m_named; }
+
+    /// A name that leads to the opened file alone, for the readers that open what they read by name.
+    [[nodiscard]] fs::path path() const { return "/dev/fd/" + std::to_string(m_descriptor); }
+
+    [[nodiscard]] int descriptor() const { return m_descriptor; }
+
+    [[nodiscard]] nlohmann::json identity() const
+    {
+        return {{"package", m_named}, {"device", m_status.st_dev}, {"inode", m_status.st_ino}};
+    }
+
+private:
+    std::string m_named;
+    int m_descriptor;
+    struct stat m_status = {};
+};
 
 struct Options
 {
@@ -92,10 +145,10 @@ private:
     int m_reported = -1;
 };
 
-Manifest manifestOf(std::string const& package)
+Manifest manifestOf(OpenedPackage const& package)
 {
     try {
-        return packages::readManifest(package);
+        return packages::readManifest(package.path());
     } catch (std::runtime_error const& error) {
         throw Refusal(fmt::format("installer: Error the package path specified was invalid: {}", error.what()));
     }
@@ -112,9 +165,10 @@ std::optional<fs::path> targetOf(fs::path const& member, Manifest const& manifes
     throw std::runtime_error(member.string() + " belongs to no component");
 }
 
-void extractPayload(Options const& options, Manifest const& manifest, Installation const& installation)
+void extractPayload(Options const& options, OpenedPackage const& opened, Manifest const& manifest,
+                    Installation const& installation)
 {
-    ArchiveReader package(ArchiveFormat::Xar, *options.package);
+    ArchiveReader package(ArchiveFormat::Xar, opened.path());
     for (auto entry = package.next(); !entry || entry->name != packages::payloadEntry; entry = package.next()) {
         if (!entry) {
             throw std::runtime_error("the package has no payload");
@@ -133,14 +187,18 @@ void extractPayload(Options const& options, Manifest const& manifest, Installati
     progress.advance(manifest.installedBytes);
 }
 
-void runScript(std::string const& script, std::string const& package, fs::path const& productFolder)
+/// The script is told of the package by a name that leads to the opened one, as the installer's own readers are.
+void runScript(std::string const& script, OpenedPackage const& package, fs::path const& productFolder)
 {
+    constexpr int packageInScript = STDERR_FILENO + 1;
     auto const root = qv::platform::root();
+    auto const packageName = "/dev/fd/" + std::to_string(packageInScript);
     std::array<char const*, 8> const words{
-        "sh", "-c", script.c_str(), "postinstall", package.c_str(), productFolder.c_str(), root.c_str(), nullptr};
+        "sh", "-c", script.c_str(), "postinstall", packageName.c_str(), productFolder.c_str(), root.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawn_file_actions_adddup2(&actions, package.descriptor(), packageInScript);
+    posix_spawn_file_actions_addclosefrom_np(&actions, packageInScript + 1);
     pid_t child = 0;
     auto const error =
         posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char* const*>(words.data()), environ);
@@ -151,7 +209,17 @@ void runScript(std::string const& script, std::string const& package, fs::path c
     }
 }
 
-void install(Options const& options, Manifest const& manifest)
+void record(OpenedPackage const& package, Manifest const& manifest)
+{
+    auto entry = package.identity();
+    entry["product"] = manifest.productName;
+    entry["version"] = manifest.version;
+    auto const file = qv::platform::systemPath(recordFile);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file.string(), std::ios::app) << entry.dump() << '\n';
+}
+
+void install(Options const& options, OpenedPackage const& package, Manifest const& manifest)
 {
     if (*options.target != "/") {
         throw Refusal("installer: Error trying to locate volume at " + *options.target);
@@ -161,10 +229,11 @@ void install(Options const& options, Manifest const& manifest)
     installation.refuseDowngrade();
 
     say(" Package name is " + manifest.productName);
+    record(package, manifest);
     try {
-        extractPayload(options, manifest, installation);
-        if (auto const script = packages::readPackageEntry(*options.package, packages::postInstallEntry)) {
-            runScript(*script, *options.package, installation.productFolder());
+        extractPayload(options, package, manifest, installation);
+        if (auto const script = packages::readPackageEntry(package.path(), packages::postInstallEntry)) {
+            runScript(*script, package, installation.productFolder());
         }
         installation.registerProduct();
     } catch (std::runtime_error const& error) {
@@ -181,11 +250,12 @@ void install(Options const& options, Manifest const& manifest)
 void runInstaller(Arguments const& arguments)
 {
     auto const options = parseOptions(arguments);
-    auto const manifest = manifestOf(*options.package);
+    OpenedPackage const package(*options.package);
+    auto const manifest = manifestOf(package);
     if (options.showChoiceChanges) {
         printChoiceChanges(manifest, std::cout);
     } else {
-        install(options, manifest);
+        install(options, package, manifest);
     }
 }
 

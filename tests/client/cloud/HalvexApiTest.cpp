@@ -254,7 +254,32 @@ TEST_F(CloudCalls, AMetalinkFailureTellsTheNetworkFromALostSession)
     auto const unreachable = calls().getMetalink(playerMetalinkPath());
     EXPECT_EQ(unreachable.content, "");
     EXPECT_TRUE(unreachable.networkError);
+    EXPECT_FALSE(unreachable.unusableReply);
     EXPECT_THAT(log.take(), IsEmpty());
+}
+
+TEST_F(CloudCalls, AMetalinkReplyThatIsRefusedIsToldFromAnUnreachableServer)
+{
+    signIn();
+    auto const call = [this] { return calls().getMetalink(playerMetalinkPath()); };
+    cloud.faults().add({.path = "/v1/download/metalinks/", .times = 1, .status = 500});
+    auto const failing = call();
+    EXPECT_FALSE(failing.unusableReply);
+    EXPECT_FALSE(failing.networkError);
+
+    cloud.faults().add({.path = "/v1/download/metalinks/", .times = 1, .body = std::string(16 << 20 | 1, 'x')});
+    auto const tooLarge = call();
+    EXPECT_EQ(tooLarge.content, "");
+    EXPECT_TRUE(tooLarge.unusableReply);
+    EXPECT_FALSE(tooLarge.networkError);
+    EXPECT_THAT(tooLarge.error, HasSubstr("larger than 16 MiB"));
+
+    cloud.faults().add({.path = "/v1/download/metalinks/", .times = 1, .status = 404, .body = "no error message"});
+    auto const unreadable = call();
+    EXPECT_TRUE(unreadable.unusableReply);
+    EXPECT_FALSE(unreadable.networkError);
+
+    EXPECT_FALSE(call().content.empty());
 }
 
 TEST_F(CloudCalls, AStopEndsTheWaitForAMetalink)

@@ -6,6 +6,7 @@
 #include "platform/PreferenceDomain.h"
 #include "platform/files/Files.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/PropertyListFiles.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/qt/CapturedLog.h"
@@ -20,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -168,6 +170,58 @@ TEST_F(Settings, NeitherFollowNorReplaceALinkAndLeaveAFileTooLargeUnread)
         settings.setValue(QStringLiteral("Direct"), 1);
     }
     EXPECT_EQ(boost::filesystem::file_size(domain.file()), 256 << 20);
+}
+
+TEST_F(Settings, StartWithTheDefaultsWhenTheirFileIsNoRegularFile)
+{
+    boost::filesystem::create_directories(domain.file().parent_path());
+    test::CapturedLog const log;
+    for (auto const& inTheWay : test::filesInTheWay()) {
+        SCOPED_TRACE(inTheWay.kind);
+        boost::filesystem::remove_all(domain.file());
+        inTheWay.make(domain.file(), platform::maximumPropertyListSize);
+        auto const load = [] {
+            LoadedConfiguration loaded;
+            loaded.configuration.setHideWelcomeScreen(true);
+        };
+        if (!test::returnsInTime(load)) {
+            ADD_FAILURE() << "The settings were not loaded";
+            continue;
+        }
+        LoadedConfiguration loaded;
+        EXPECT_FALSE(loaded.configuration.hideWelcomeScreen());
+        loaded.configuration.setHideWelcomeScreen(true);
+        EXPECT_FALSE(boost::filesystem::is_regular_file(domain.file()) && inTheWay.kind != "file past the limit");
+    }
+    EXPECT_THAT(log.text(), testing::HasSubstr("are not read, and left unchanged: it is not a regular file"));
+}
+
+TEST_F(Settings, AreNotTakenFromAFileThatOthersCouldHaveWritten)
+{
+    constexpr uid_t anotherUser = 65534;
+    auto const contents = "<plist><dict><key>ApiHost</key><string>attacker.example</string>"
+                          "<key>HideWelcomeScreen</key><true/></dict></plist>"s;
+    for (auto const& [change, make] : std::vector<std::pair<char const*, std::function<void()>>>{
+             {"writable by all",
+              [&] { boost::filesystem::permissions(domain.file(), boost::filesystem::perms(0666)); }},
+             {"another user's", [&] { ASSERT_EQ(::chown(domain.file().c_str(), anotherUser, anotherUser), 0); }},
+         }) {
+        SCOPED_TRACE(change);
+        test::CapturedLog const log;
+        test::writeFile(domain.file(), contents);
+        make();
+        auto const before = boost::filesystem::status(domain.file()).permissions();
+        {
+            LoadedConfiguration loaded;
+            EXPECT_NE(loaded.configuration.apiHost(), QStringLiteral("attacker.example"));
+            EXPECT_FALSE(loaded.configuration.hideWelcomeScreen());
+            loaded.configuration.setHideWelcomeScreen(true);
+            loaded.settings.setValue(QStringLiteral("Direct"), 1);
+        }
+        EXPECT_EQ(test::readFile(domain.file()), contents);
+        EXPECT_EQ(boost::filesystem::status(domain.file()).permissions(), before);
+        EXPECT_THAT(log.text(), testing::HasSubstr("are not read, and left unchanged:"));
+    }
 }
 
 TEST_F(Settings, AreNotStoredWithoutTheDomainsLock)

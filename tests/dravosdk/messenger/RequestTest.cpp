@@ -4,18 +4,16 @@
 #include "dravosdk/messenger/MessageFactory.h"
 #include "dravosdk/messenger/ZMQMessageRouter.h"
 #include "tests/dravosdk/DaemonSupport.h"
+#include "tests/dravosdk/messenger/OversizedPeer.h"
 #include "tests/support/Wait.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pthread.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -48,138 +46,37 @@ protected:
     testing::StrictMock<testing::MockFunction<bool()>> relaunch;
 };
 
-/// Takes the daemon's address and speaks just enough of ZeroMQ's wire protocol to pass for it, then answers the first
-/// request with the head of a frame of `declared` bytes and as much of its body as the client takes.
-class OversizedReplier
+TEST_F(Request, TimesOutWhenTheDaemonSendsAFrameLargerThanItsMessagesNeed)
 {
-public:
-    static constexpr std::uint16_t daemonPort = 5146;
-    /// What the sockets between the two hold besides what the client has taken.
-    static constexpr std::uint64_t bytesInTransit = 16 * 1024 * 1024;
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    // ZeroMQ never makes a connection again that it dropped for a frame's size, so each round has a router of its own.
+    router.reset();
+    std::deque<ZMQMessageRouter> routers;
+    for (auto const& [declared, frames] :
+         {std::pair{std::uint64_t{largestIncomingFrame} + 1, 1}, {250 * mebibyte, 1}, {250 * mebibyte, 16}}) {
+        SCOPED_TRACE(testing::Message() << frames << " of " << declared);
+        auto const address = frontend + std::to_string(routers.size());
+        routers.emplace_back(*context, address, Daemon::requestEndpoint);
+        factory = [address](zmq::context_t& shared) {
+            return std::make_shared<ZMQConnection>(shared, address, ZMQ_REQ);
+        };
+        OversizedPeer const daemon{OversizedPeer::Role::Replier, declared, frames};
 
-    explicit OversizedReplier(std::uint64_t declared)
-        : m_listener(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(daemonPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        int const reuse = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(m_listener, 1), 0);
-        m_thread = std::thread([this, declared] { answerOnce(declared); });
+        EXPECT_THAT([&] { ping(1s).get(); }, Fails<TimeoutException>(timeoutText));
+        EXPECT_LT(daemon.sentWhenDone(), OversizedPeer::bytesInTransit) << "refused at the head of the first frame";
     }
+}
 
-    ~OversizedReplier()
-    {
-        ::shutdown(m_listener, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_listener);
-    }
-
-    /// How much of the body went out, once the client has hung up or taken all of it. Fails the test if the request
-    /// never came.
-    [[nodiscard]] std::uint64_t sentWhenDone() const
-    {
-        EXPECT_TRUE(qv::test::waitUntil([this] { return m_done.load(); }));
-        EXPECT_TRUE(m_answered);
-        return m_sent;
-    }
-
-private:
-    void answerOnce(std::uint64_t declared)
-    {
-        int const peer = ::accept(m_listener, nullptr, nullptr);
-        if (peer >= 0) {
-            timeval const patience{.tv_sec = 10, .tv_usec = 0};
-            ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-            if (greet(peer) && awaitRequest(peer)) {
-                sendFrame(peer, declared);
-            }
-            ::close(peer);
-        }
-        m_done = true;
-    }
-
-    static bool sendAll(int peer, std::string const& bytes)
-    {
-        return ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
-
-    static bool receive(int peer, std::string& bytes, std::size_t count)
-    {
-        bytes.resize(count);
-        return ::recv(peer, bytes.data(), count, MSG_WAITALL) == static_cast<ssize_t>(count);
-    }
-
-    /// The greeting of version 3.0 without security, and a READY that names a ROUTER socket.
-    static bool greet(int peer)
-    {
-        std::string greeting(64, '\0');
-        greeting[0] = '\xff';
-        greeting[9] = '\x7f';
-        greeting[10] = '\x03';
-        greeting.replace(12, 4, "NULL");
-        auto const ready = "\x05READY\x0bSocket-Type\0\0\0\x06ROUTER"s;
-        std::string theirs;
-        return sendAll(peer, greeting + '\x04' + static_cast<char>(ready.size()) + ready)
-               && receive(peer, theirs, greeting.size());
-    }
-
-    /// Skips frames up to the last of the first message, past the peer's READY command.
-    static bool awaitRequest(int peer)
-    {
-        constexpr char more = 0x01;
-        constexpr char longFrame = 0x02;
-        constexpr char command = 0x04;
-        std::string head;
-        std::string body;
-        while (receive(peer, head, 1)) {
-            auto const flags = head[0];
-            std::uint64_t size = 0;
-            if (!receive(peer, body, (flags & longFrame) ? 8 : 1)) {
-                return false;
-            }
-            for (auto const byte : body) {
-                size = (size << 8) | static_cast<unsigned char>(byte);
-            }
-            if (size > bytesInTransit || !receive(peer, body, size)) {
-                return false;
-            }
-            if (!(flags & command) && !(flags & more)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void sendFrame(int peer, std::uint64_t declared)
-    {
-        auto head = "\x01\x00\x02"s;
-        for (int shift = 56; shift >= 0; shift -= 8) {
-            head += static_cast<char>((declared >> shift) & 0xff);
-        }
-        if (!sendAll(peer, head)) {
-            return;
-        }
-        m_answered = true;
-        std::string const piece(64 * 1024, 'x');
-        while (m_sent < declared && sendAll(peer, piece)) {
-            m_sent += piece.size();
-        }
-    }
-
-    int const m_listener;
-    std::atomic<std::uint64_t> m_sent = 0;
-    std::atomic<bool> m_answered = false;
-    std::atomic<bool> m_done = false;
-    std::thread m_thread;
-};
-
-TEST_F(Request, TimesOutWhenTheDaemonSendsMoreThanAMessageMayHold)
+TEST_F(Request, ReachesTheDaemonAgainAfterAPeerOnItsPortSentTooLargeAFrame)
 {
-    OversizedReplier const daemon{largestIncomingMessage + 1};
+    {
+        OversizedPeer const impostor{OversizedPeer::Role::Replier, std::uint64_t{largestIncomingFrame} + 1};
+        EXPECT_THAT([&] { ping(1s).get(); }, Fails<TimeoutException>(timeoutText));
+        EXPECT_LT(impostor.sentWhenDone(), OversizedPeer::bytesInTransit);
+    }
+    Daemon const daemon;
 
-    EXPECT_THAT([&] { ping(1s).get(); }, Fails<TimeoutException>(timeoutText));
-    EXPECT_LT(daemon.sentWhenDone(), OversizedReplier::bytesInTransit);
+    EXPECT_TRUE(ping(patiently).get().has_success_response());
 }
 
 TEST_F(Request, TimesOutAfterAtMostOneRelaunch)

@@ -12,6 +12,7 @@ using namespace PA;
 using namespace qv::test;
 using namespace testing;
 using qv::commons::UPID;
+using namespace std::string_literals;
 
 class EngineQueries : public EngineFixture
 {
@@ -172,6 +173,33 @@ TEST_F(EngineQueries, RejectMetadataOfTheWrongShapeAndSkipBadArtifacts)
         EXPECT_EQ(engine.parseAndAddDownloadMetadata(json), result);
         EXPECT_THAT(log.messages(), ElementsAre("ERROR: " + message));
     }
+}
+
+TEST_F(EngineQueries, LeaveOutOnlyTheArtifactsThatHoldAValueThatCannotBeRead)
+{
+    TestArtifact const readable(1, drums, "new_product_type", "1.0.0");
+    TestArtifact withZero(2, keys, "new_product_type", "1.0.0");
+    withZero.title = R"(Keys\u0000)";
+    TestArtifact withHugeNumber(3, host, "new_product_type", "1.0.0");
+    withHugeNumber.moreFiles = R"(,{"url":"more","filesize":1e400,"type":"zip_type"})";
+    TestArtifact withLineBreak(4, collection, "new_product_type", "1.0.0");
+    withLineBreak.title = R"(Two\nlines)";
+    TestArtifact withRawZero(5, keys, "update_type", "1.1.0");
+    withRawZero.url += "\0"s;
+    auto const listing = downloadMetadata({withZero, readable, withHugeNumber, withLineBreak, withRawZero});
+
+    EngineLog const log(eLogError);
+    EXPECT_EQ(engine.parseAndAddDownloadMetadata(listing), ERROR_NO_ERROR);
+
+    EXPECT_EQ(answer<UPID>(&Engine::updateGetUPID, readable.id), drums.upid);
+    std::vector<std::string> expected;
+    for (auto const* leftOut : {&withZero, &withHugeNumber, &withLineBreak, &withRawZero}) {
+        UPID upid;
+        EXPECT_NE(engine.updateGetUPID(leftOut->id, upid, true), ERROR_NO_ERROR);
+        expected.push_back(
+            fmt::format("ERROR: Could not read Update Info of {} from JSON server response", toString(leftOut->upid)));
+    }
+    EXPECT_THAT(log.messages(), ElementsAreArray(expected));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 // What the installer's own tests do not reach: the tools' refusals, and the forms that only scripts use.
 namespace standins::tools {
 namespace {
@@ -101,6 +103,35 @@ TEST_F(ToolsTest, AnInstalledLibraryHoldsAContainerFileThatNamesIt)
     ASSERT_TRUE(container.getReservedData(information));
     EXPECT_THAT(std::string(information.begin(), information.end()), HasSubstr("<Name>Ondrel Drums</Name>"));
     EXPECT_EQ(container.getProductVersion(), "1.0.0");
+}
+
+TEST_F(ToolsTest, InstallerRecordsWhichPackageItRead)
+{
+    writePackage(contentPackage(), root / "library.pkg");
+    struct stat status = {};
+    ASSERT_EQ(::stat((root / "library.pkg").c_str(), &status), 0);
+    // Handed over by a descriptor, with no name left that leads to it.
+    ASSERT_TRUE(run("exec 3<library.pkg && rm library.pkg && installer -target / -pkg /dev/fd/3")) << output;
+
+    auto const record = nlohmann::json::parse(readFile(root / "var/log/installer.json"));
+    EXPECT_EQ(record, (nlohmann::json{{"package", "/dev/fd/3"},
+                                      {"device", status.st_dev},
+                                      {"inode", status.st_ino},
+                                      {"product", "Ondrel Drums"},
+                                      {"version", "1.0.0"}}));
+    EXPECT_TRUE(PreferenceDomain("com.velmora.Ondrel Drums", PreferenceScope::AllUsers).exists());
+}
+
+TEST_F(ToolsTest, APostInstallScriptIsToldOfThePackageThatWasRead)
+{
+    auto package = contentPackage();
+    package.postInstallScript = R"(wc -c <"$1" >"$3/read by the script")";
+    writePackage(package, root / "library.pkg");
+    auto const size = boost::filesystem::file_size(root / "library.pkg");
+
+    ASSERT_TRUE(run("exec 3<library.pkg && rm library.pkg && installer -target / -pkg /dev/fd/3")) << output;
+
+    EXPECT_EQ(std::stoull(readFile(root / "read by the script")), size);
 }
 
 TEST_F(ToolsTest, HdiutilDetachesOnlyWhatItAttached)

@@ -22,6 +22,14 @@ using DownloadResult = HalvexApi::DownloadResult;
 constexpr std::chrono::seconds metalinkTimeout{10};
 constexpr unsigned loggedVersionComponents = 3;
 
+/// Whether the server answered with something that was refused: a reply over its kind's limit, or one that could not
+/// be read. Unlike a failed connection, that is no reason to ask the user about the internet.
+bool isUnusableReply(sdk::Exception const& failure)
+{
+    using enum sdk::Exception::Type;
+    return failure.type() == ResponseDeserialization || failure.type() == UnexpectedServerStatus;
+}
+
 // The server insists on both, but the form asks for neither.
 constexpr auto unknownCountry = "ZZ";
 constexpr auto accountLanguage = "en";
@@ -319,7 +327,8 @@ MetalinkResult HalvexApiDefaultImplementation::getMetalink(std::string const& pa
         qCritical() << "Exception: " << failure.what();
         return {.content = {},
                 .error = failure.what(),
-                .networkError = failure.type() == sdk::Exception::Type::NetworkError};
+                .networkError = failure.type() == sdk::Exception::Type::NetworkError,
+                .unusableReply = isUnusableReply(failure)};
     }
 }
 

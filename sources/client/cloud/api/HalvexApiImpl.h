@@ -24,6 +24,9 @@ struct MetalinkResult
     std::string error;
     /// Whether the failure was the network's, so that another try may succeed.
     bool networkError = false;
+    /// Whether the server answered, but with a reply that was refused: larger than a metalink may be, or unreadable.
+    /// `error` then says which limit it passed.
+    bool unusableReply = false;
 };
 
 /// The calls behind `HalvexApi`. Safe to call from any thread.

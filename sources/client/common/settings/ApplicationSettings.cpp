@@ -128,11 +128,16 @@ platform::PropertyMap merged(platform::PropertyMap const& ours, platform::Proper
     return result;
 }
 
-/// A damaged file reads as empty, so that the defaults apply, and so do a link and a file too large to be real, which
-/// are not read.
+/// A damaged file reads as empty, so that the defaults apply, and so do a link, a file too large to be real and one
+/// that others could have written, which are not read.
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 {
     auto const name = fileNameOf(device);
+    auto const distrust = name.isEmpty() ? std::string() : domainIn(name).distrust();
+    if (!distrust.empty()) {
+        qWarning() << "The settings in" << name << "are not read:" << distrust.c_str() << "- the defaults apply";
+        return false;
+    }
     if (device.size() > static_cast<qint64>(platform::maximumPropertyListSize)
         || (!name.isEmpty() && !domainIn(name).exists())) {
         qWarning() << "The settings in" << name << "are not a preference file that can be read; the defaults apply";
@@ -185,6 +190,10 @@ bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings
         ours.emplace(entry.key().toStdString(), toProperty(entry.value()));
     }
     auto const name = fileNameOf(device);
+    if (auto const distrust = name.isEmpty() ? std::string() : domainIn(name).distrust(); !distrust.empty()) {
+        qWarning() << "Left" << name << "unchanged:" << distrust.c_str();
+        return false;
+    }
     auto const known = KnownContents::get().of(name);
     // Starting from the file's own text keeps what others stored there, even what the settings cannot hold. QSettings
     // writes even when it could not read the file, and would then drop all of it.
@@ -221,8 +230,32 @@ HeldLock lockDomainOf(QSettings const& settings)
 
 } // namespace
 
+namespace detail {
+
+SettingsStandIn::SettingsStandIn()
+{
+    // QSettings opens its file as it is constructed, and would wait there for good for a pipe's writer.
+    auto const distrust = domain().distrust();
+    if (distrust.empty()) {
+        return;
+    }
+    qWarning() << "The settings in" << toQString(domain().file())
+               << "are not read, and left unchanged:" << distrust.c_str() << "- the defaults apply";
+    m_folder = std::make_unique<QTemporaryDir>();
+}
+
+QString SettingsStandIn::settingsFile() const
+{
+    if (!m_folder) {
+        return toQString(domain().file());
+    }
+    return m_folder->filePath(QStringLiteral("com.velmora.Portavo.plist"));
+}
+
+} // namespace detail
+
 ApplicationSettings::ApplicationSettings()
-    : QSettings(toQString(domain().file()), propertyListFormat())
+    : QSettings(settingsFile(), propertyListFormat())
 {
 }
 

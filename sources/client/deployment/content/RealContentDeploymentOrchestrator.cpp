@@ -72,10 +72,7 @@ void RealContentDeploymentOrchestrator::triggerNextStepAfterProductInstallationC
     }
 
     m_scan.refresh(upid);
-    Q_EMIT logStateChanged(
-        {LogMessage::Severity::Information, ContentDeploymentOrchestrator::tr("Install successful"),
-         ContentDeploymentOrchestrator::tr("%1 was successfully installed").arg(displayNameOf(m_pal, upid)),
-         Qt::RichText});
+    Q_EMIT logStateChanged(content::installedMessage(displayNameOf(m_pal, upid)));
 }
 
 std::shared_ptr<EventContext>

@@ -69,14 +69,6 @@ LibrarySearch findLibrary(IEasyPAL const& pal, ProductId const& id, fs::path con
     return search;
 }
 
-QString refusalText(QString const& productName, QV::PA::eError error)
-{
-    if (error == QV::PA::ERROR_INVALID_ARGUMENT) {
-        return QObject::tr("%1 could not be installed, did you select the wrong library?").arg(productName);
-    }
-    return QObject::tr("%1 could not be installed (Error %2)").arg(productName, QString::number(error));
-}
-
 } // namespace
 
 RealContentInstallation::RealContentInstallation(IEasyPAL const& pal, LogModel& logModel,
@@ -137,14 +129,19 @@ void RealContentInstallation::addProduct(InstallableArtifact const& artifact, QV
         Q_EMIT succeeded(artifact);
         return;
     }
-    auto const text = refusalText(artifact.name, error);
-    reportFailure(text, outcome);
+    auto const text = content::refusalText(artifact.name, error);
+    reportFailure(content::refusalMessage(artifact.name, error), text, outcome);
     Q_EMIT failed(artifact, makeError(content::failureTitle, text));
 }
 
 void RealContentInstallation::reportFailure(QString const& text, LocateLibraryEvent& outcome)
 {
-    m_logModel.log(content::failureMessage(text));
+    reportFailure(content::failureMessage(text), text, outcome);
+}
+
+void RealContentInstallation::reportFailure(LogMessage const& message, QString const& text, LocateLibraryEvent& outcome)
+{
+    m_logModel.log(message);
     outcome.success = false;
     outcome.failure_reason = text.toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/common/LogMessage.h"
 #include "client/deployment/content/ContentInstallation.h"
 #include "uret/application/tracking/Send.h"
 
@@ -34,7 +35,10 @@ public:
 private:
     void addProduct(InstallableArtifact const& artifact, QV::PA::SNPID const& snpid,
                     boost::filesystem::path const& libraryFile, LocateLibraryEvent& outcome);
+    /// For a text of our own.
     void reportFailure(QString const& text, LocateLibraryEvent& outcome);
+    /// `text` is what the usage event says: `message` as plain text.
+    void reportFailure(LogMessage const& message, QString const& text, LocateLibraryEvent& outcome);
 
     IEasyPAL const& m_pal;
     LogModel& m_logModel;

@@ -3,6 +3,7 @@
 #include "client/common/Configuration.h"
 #include "client/common/Conversions.h"
 #include "client/common/FileLocations.h"
+#include "client/common/RichText.h"
 #include "client/deployment/diskspace/InstallSize.h"
 #include "client/deployment/diskspace/StorageInformation.h"
 #include "client/productlibrary/IEasyPAL.h"
@@ -231,7 +232,7 @@ DiskSpaceChecker::Result RealDiskSpaceChecker::reportShortages(std::vector<Short
         auto const required = humanReadableBytes(shortage.required);
         auto const deficit = humanReadableBytes(shortage.deficit);
         m_storage.setPath(shortage.rootPath);
-        userMessage += QString(s_volumeErrorMessage).arg(required, m_storage.name(), deficit);
+        userMessage += QString(s_volumeErrorMessage).arg(required, escapedForRichText(m_storage.name()), deficit);
         eventMessage += QString(s_eventVolumeErrorMessage).arg(required, deficit);
     }
     sendDiskSpaceEvents(events, eventMessage.toStdString());

@@ -258,6 +258,13 @@ std::optional<std::string> Aria2wDownload::fetchMetalink(std::string const& url)
             continue;
         }
 
+        if (result.unusableReply) {
+            emitError(makeError(Download::tr("The answer of the download server could not be used. Please try again "
+                                             "later."),
+                                QStringLiteral("API: refused the metalink reply"),
+                                QString::fromStdString(result.error)));
+            return std::nullopt;
+        }
         if (!result.networkError) {
             emitError(makeError(Download::tr("Could not reach the download server. Are you connected to the internet?"),
                                 QStringLiteral("API: could not get metalink file"),

@@ -2,10 +2,12 @@
 
 #include "client/common/Conversions.h"
 #include "client/common/LoggingCategories.h"
+#include "client/common/RichText.h"
 #include "client/deployment/DisplayName.h"
 #include "client/deployment/diskspace/DiskSpaceChecker.h"
 #include "client/deployment/download/DownloadScheduler.h"
 #include "client/deployment/installation/InstallerManager.h"
+#include "client/deployment/installation/InstallerQueue.h"
 #include "client/deployment/orchestration/DeploymentStatus.h"
 #include "client/deployment/orchestration/IAvxCompatibilityChecker.h"
 #include "client/deployment/telemetry/DeploymentTelemetry.h"
@@ -52,6 +54,13 @@ ProductDownload const& currentDownload(RelevantFullProductDownloads const& downl
     return update.found() && !isDownloaded(update) ? update.download : downloads.fullProduct.download;
 }
 
+/// Why an installation failed, as rich text. The installer's advice on a previous installation that would not go is
+/// ours and carries a link; any other reason may hold what the installer, a tool or a medium said.
+QString installationReasonAsRichText(QString const& reason)
+{
+    return reason == cfg::uninstallErrorMessage() ? reason : escapedForRichText(reason);
+}
+
 InstallationSource sourceOf(ProductDownload const& download)
 {
     return download.hasLocalInstallMedia() ? InstallationSource::InstallMedia : InstallationSource::HalvexApi;
@@ -96,7 +105,7 @@ void RealDeploymentOrchestrator::deploy(commons::DownloadID const& id)
 
     auto const download = m_downloads.getProductDownloadByID(id);
     if (download.upid() == commons::s_avxRequiredProductUpid && !m_avxChecker.isAvxCompatible()) {
-        logPrevented(QString(avxRequiredText).arg(download.name()));
+        log(avxRequiredMessage(download.name()));
         return;
     }
 
@@ -131,6 +140,28 @@ void RealDeploymentOrchestrator::cancel(commons::UPID const& upid)
 {
     for (auto const& id : downloadIDsImpl(upid)) {
         m_scheduler.cancel(id);
+    }
+}
+
+void RealDeploymentOrchestrator::forgetAccount()
+{
+    {
+        std::scoped_lock const lock{m_delayedDeploymentsMutex};
+        m_delayedDeployments.clear();
+    }
+
+    auto const deployments = [this] {
+        std::scoped_lock const lock{m_activeDeploymentsMutex};
+        return m_activeDeployments;
+    }();
+    for (auto const& [upid, deployment] : deployments) {
+        if (isWithInstaller(upid)) {
+            keepUpdateToFollow(upid);
+            continue;
+        }
+        // The entry names the downloads to cancel, so it goes only afterwards.
+        cancel(upid);
+        findAndRemoveActiveDeployment(upid);
     }
 }
 
@@ -194,7 +225,7 @@ RealDeploymentOrchestrator::acceptProducts(ProductDownload::eType type, Batch co
 
         auto const status = deploymentStatus(currentDownload(downloads), m_installations);
         if (status == DeploymentStatus::AlreadyDeployed && reaction == ReactionToAlreadyInstalled::Refuse) {
-            logPrevented(tr("You cannot install and reinstall in the same session. Please restart Portavo."));
+            log(preventedMessage(tr("You cannot install and reinstall in the same session. Please restart Portavo.")));
             return std::nullopt;
         }
         if (status == DeploymentStatus::Deployable) {
@@ -214,7 +245,7 @@ bool RealDeploymentOrchestrator::checkDiskSpace(std::vector<AcceptedProduct> con
 
     auto const result = m_diskSpaceChecker.canInstallProducts(requests);
     if (!result.fits) {
-        logPrevented(result.message);
+        log(preventedMessage(result.message));
     }
     return result.fits;
 }
@@ -277,10 +308,9 @@ void RealDeploymentOrchestrator::triggerNextStep(ProductDownload const& download
     };
 
     if (download.state() == ProductDownload::Failed) {
-        auto const text = tr("Downloading %1 failed: %2").arg(download.displayName(), download.failureReason());
-        sendEnded(text.toStdString());
+        sendEnded(downloadFailedText(download.displayName(), download.failureReason()).toStdString());
         findAndRemoveActiveDeployment(download.upid());
-        log(LogMessage::Severity::Error, tr("Download failed"), text);
+        log(downloadFailedMessage(download.displayName(), download.failureReason()));
     } else if (download.state() == ProductDownload::Complete) {
         sendEnded(std::nullopt);
         if (waitsForProductOnMedium(download, *deployment)) {
@@ -310,7 +340,7 @@ void RealDeploymentOrchestrator::installProductOnMedium(ProductDownload const& u
         startInstallation(toInstallableArtifact(product.download, context));
     } else {
         findAndRemoveActiveDeployment(update.upid());
-        logInstallFailed(update.displayName(), tr("The installer could not be found"));
+        log(installFailedMessage(update.displayName(), tr("The installer could not be found")));
     }
 }
 
@@ -340,20 +370,63 @@ void RealDeploymentOrchestrator::triggerNextStepAfterProductInstallationChanged(
     } else if (after.status == ProductInstallation::Status::Failed) {
         m_sendInstallationEnded(makeInstallationEndedEvent(*artifact.eventContext, after.error.toStdString()));
         findAndRemoveActiveDeployment(artifact.upid);
-        logInstallFailed(artifact.name, after.error);
+        log(installFailedMessage(artifact.name, after.error));
     }
 }
 
 void RealDeploymentOrchestrator::continueAfterInstallation(InstallableArtifact const& artifact)
 {
-    // A product from the cloud can have the version of one on a medium, whose update nobody has downloaded.
-    auto const update = m_downloads.updateDownload(artifact.upid, artifact.version);
-    if (isFullProduct(artifact.type) && isDownloaded(update)) {
-        startInstallation(toInstallableArtifact(update.download, artifact.eventContext));
+    if (auto const update = updateToFollow(artifact)) {
+        startInstallation(*update);
         return;
     }
     if (auto const type = findAndRemoveActiveDeployment(artifact.upid)) {
         logSuccess(*type, displayNameOf(m_pal, artifact.upid));
+    }
+}
+
+/// The update that brings a product just installed from a medium up to date, if it has been downloaded.
+std::optional<InstallableArtifact>
+RealDeploymentOrchestrator::updateToFollow(InstallableArtifact const& installed) const
+{
+    if (!isFullProduct(installed.type)) {
+        return std::nullopt;
+    }
+    // A product from the cloud can have the version of one on a medium, whose update nobody has downloaded.
+    if (auto const update = m_downloads.updateDownload(installed.upid, installed.version); isDownloaded(update)) {
+        return toInstallableArtifact(update.download, installed.eventContext);
+    }
+    auto const deployment = activeDeployment(installed.upid);
+    return deployment ? deployment->updateToFollow : std::nullopt;
+}
+
+/// Whether the product's installation has been queued with the installer and has not ended yet.
+bool RealDeploymentOrchestrator::isWithInstaller(commons::UPID const& upid) const
+{
+    auto const last = m_installations.get(upid);
+    if (last.kind != ProductInstallation::Kind::Installer) {
+        return false;
+    }
+    switch (last.status) {
+    case ProductInstallation::Status::None:
+        // Recorded a moment before it is queued.
+        return last.artifact.upid == upid;
+    case ProductInstallation::Status::Queued:
+    case ProductInstallation::Status::Active:
+        return true;
+    case ProductInstallation::Status::Success:
+    case ProductInstallation::Status::Failed:
+        return false;
+    }
+    return false;
+}
+
+void RealDeploymentOrchestrator::keepUpdateToFollow(commons::UPID const& upid)
+{
+    auto const update = updateToFollow(m_installations.get(upid).artifact);
+    std::scoped_lock const lock{m_activeDeploymentsMutex};
+    if (auto const entry = m_activeDeployments.find(upid); entry != m_activeDeployments.end()) {
+        entry->second.updateToFollow = update;
     }
 }
 
@@ -417,29 +490,57 @@ RealDeploymentOrchestrator::findAndRemoveActiveDeployment(commons::UPID const& u
     return entry ? std::optional(entry.mapped().type) : std::nullopt;
 }
 
+LogMessage RealDeploymentOrchestrator::avxRequiredMessage(QString const& productName)
+{
+    return preventedMessage(QString(avxRequiredText).arg(escapedForRichText(productName)));
+}
+
+LogMessage RealDeploymentOrchestrator::downloadFailedMessage(QString const& productName, QString const& reason)
+{
+    return {LogMessage::Severity::Error, tr("Download failed"),
+            downloadFailedText(escapedForRichText(productName), escapedForRichText(reason)), Qt::RichText};
+}
+
+LogMessage RealDeploymentOrchestrator::installFailedMessage(QString const& productName, QString const& reason)
+{
+    return {LogMessage::Severity::Error, tr("Install failed"),
+            installFailedText(escapedForRichText(productName), installationReasonAsRichText(reason)), Qt::RichText};
+}
+
+LogMessage RealDeploymentOrchestrator::successMessage(ProductDownload::eType type, QString const& productName)
+{
+    auto const name = escapedForRichText(productName);
+    if (type == ProductDownload::Update) {
+        return {LogMessage::Severity::Information, tr("Update successful"), tr("%1 was successfully updated").arg(name),
+                Qt::RichText};
+    }
+    return {LogMessage::Severity::Information, tr("Install successful"), tr("%1 was successfully installed").arg(name),
+            Qt::RichText};
+}
+
+QString RealDeploymentOrchestrator::downloadFailedText(QString const& productName, QString const& reason)
+{
+    return tr("Downloading %1 failed: %2").arg(productName, reason);
+}
+
+QString RealDeploymentOrchestrator::installFailedText(QString const& productName, QString const& reason)
+{
+    return tr("Installing %1 failed: %2").arg(productName, reason);
+}
+
 void RealDeploymentOrchestrator::logSuccess(ProductDownload::eType type, QString const& productName)
 {
-    constexpr auto severity = LogMessage::Severity::Information;
-    if (type == ProductDownload::Update) {
-        log(severity, tr("Update successful"), tr("%1 was successfully updated").arg(productName));
-    } else {
-        log(severity, tr("Install successful"), tr("%1 was successfully installed").arg(productName));
-    }
+    log(successMessage(type, productName));
 }
 
-void RealDeploymentOrchestrator::logPrevented(QString const& text)
+LogMessage RealDeploymentOrchestrator::preventedMessage(QString const& text)
 {
-    log(LogMessage::Severity::Error, tr("Installation has been prevented"), text);
+    return {LogMessage::Severity::Error, tr("Installation has been prevented"), text, Qt::RichText};
 }
 
-void RealDeploymentOrchestrator::logInstallFailed(QString const& productName, QString const& reason)
+void RealDeploymentOrchestrator::log(LogMessage const& message)
 {
-    log(LogMessage::Severity::Error, tr("Install failed"), tr("Installing %1 failed: %2").arg(productName, reason));
-}
-
-void RealDeploymentOrchestrator::log(LogMessage::Severity severity, QString const& title, QString const& text)
-{
-    Q_EMIT logStateChanged({severity, title, text, Qt::RichText});
+    Q_EMIT logStateChanged(message);
 }
 
 } // namespace qv::cloud::client

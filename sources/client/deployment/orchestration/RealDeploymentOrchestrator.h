@@ -53,6 +53,19 @@ public:
     void pause(commons::UPID const& upid) override;
     void cancel(commons::UPID const& upid) override;
 
+    /// After a sign-out, while the downloads model still lists that account's downloads: cancels every download of a
+    /// deployment, which removes its partial file, and forgets those deployments and the delayed ones. A deployment
+    /// whose installation the installer has already taken goes on to its end, as it would if the window were closed.
+    void forgetAccount();
+
+    /// What the user reads of an outcome. The names and reasons in them come from outside, and read as they stand.
+    /// @{
+    [[nodiscard]] static LogMessage avxRequiredMessage(QString const& productName);
+    [[nodiscard]] static LogMessage downloadFailedMessage(QString const& productName, QString const& reason);
+    [[nodiscard]] static LogMessage installFailedMessage(QString const& productName, QString const& reason);
+    [[nodiscard]] static LogMessage successMessage(ProductDownload::eType type, QString const& productName);
+    /// @}
+
 Q_SIGNALS:
     void logStateChanged(qv::cloud::client::LogMessage const& message);
 
@@ -73,6 +86,9 @@ private:
         /// `FullProduct`, which includes players, or `Update`.
         ProductDownload::eType type{};
         Context eventContext;
+        /// The downloaded update of a medium's product that is being installed, kept for when the downloads it came
+        /// from have been forgotten.
+        std::optional<InstallableArtifact> updateToFollow{};
     };
 
     struct AcceptedProduct
@@ -101,6 +117,10 @@ private:
     void triggerNextStepAfterProductInstallationChanged(commons::UPID const& upid, ProductInstallation const& before,
                                                         ProductInstallation const& after);
     void continueAfterInstallation(InstallableArtifact const& artifact);
+    std::optional<InstallableArtifact> updateToFollow(InstallableArtifact const& installed) const;
+
+    [[nodiscard]] bool isWithInstaller(commons::UPID const& upid) const;
+    void keepUpdateToFollow(commons::UPID const& upid);
 
     RelevantFullProductDownloads downloadsOf(ProductDownload::eType type, commons::UPID const& upid) const;
     std::vector<commons::DownloadID> downloadIDsImpl(commons::UPID const& upid) const;
@@ -111,9 +131,11 @@ private:
     std::optional<ProductDownload::eType> findAndRemoveActiveDeployment(commons::UPID const& upid);
 
     void logSuccess(ProductDownload::eType type, QString const& productName);
-    void logPrevented(QString const& text);
-    void logInstallFailed(QString const& productName, QString const& reason);
-    void log(LogMessage::Severity severity, QString const& title, QString const& text);
+    static QString downloadFailedText(QString const& productName, QString const& reason);
+    static QString installFailedText(QString const& productName, QString const& reason);
+    /// `text` is rich text already.
+    static LogMessage preventedMessage(QString const& text);
+    void log(LogMessage const& message);
 
     IEasyPAL const& m_pal;
     DownloadScheduler& m_scheduler;

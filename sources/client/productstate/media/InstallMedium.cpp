@@ -1,6 +1,7 @@
 #include "client/productstate/media/InstallMedium.h"
 
 #include "client/common/Conversions.h"
+#include "client/common/RichText.h"
 #include "client/common/SystemQueries.h"
 #include "client/productlibrary/IEasyPAL.h"
 #include "client/productstate/media/MediumFiles.h"
@@ -96,7 +97,7 @@ LogMessage InstallMedium::detectionMessage() const
         auto const text = tr("Your %1 hard drive was detected. We will now install your products from it and get the "
                              "latest updates from the Internet. Please do not remove your hard drive during the "
                              "installation process.");
-        return {LogMessage::Severity::Information, title, text.arg(m_name.toHtmlEscaped()), Qt::RichText};
+        return {LogMessage::Severity::Information, title, text.arg(escapedForRichText(m_name)), Qt::RichText};
     }
 
     auto const link =
@@ -105,7 +106,7 @@ LogMessage InstallMedium::detectionMessage() const
     auto const text = tr("Your %1 hard drive was detected. We will only install up-to-date content products from the "
                          "hard drive, applications and plugins will be downloaded from the internet. %2 Please do not "
                          "remove your hard drive during the installation process.");
-    return {LogMessage::Severity::Notice, title, text.arg(m_name.toHtmlEscaped(), link), Qt::RichText};
+    return {LogMessage::Severity::Notice, title, text.arg(escapedForRichText(m_name), link), Qt::RichText};
 }
 
 LogMessage InstallMedium::removalMessage() const
@@ -113,7 +114,7 @@ LogMessage InstallMedium::removalMessage() const
     auto const text = tr("Your %1 hard drive was removed. You can reinsert your hard drive at any time to continue "
                          "installing products. ");
     return {LogMessage::Severity::Information, tr("%1 hard drive removed").arg(m_name),
-            text.arg(m_name.toHtmlEscaped()), Qt::RichText};
+            text.arg(escapedForRichText(m_name)), Qt::RichText};
 }
 
 } // namespace qv::cloud::client

@@ -5,6 +5,8 @@
 #include "client/common/Notify.h"
 #include "client/common/settings/ApplicationSettings.h"
 #include "helper/Client.h"
+#include "platform/files/RegularFile.h"
+#include "productdb/common/ProductInformationFile.h"
 
 #include <QDir>
 #include <QSettings>
@@ -27,10 +29,17 @@ QString getXMLFileName(QString const& directory)
 }
 
 /// Whether the product database is going to accept the file. One that it refuses would leave it without products.
+/// Read as the product database reads it, so that a pipe or a device in its place cannot hold this thread.
 bool isProductInformation(QString const& path)
 {
+    auto const read =
+        platform::readFileWithin(toBoostFilesystemPath(path), QV::FY3::kMaximumProductInformationFileSize);
+    if (!read.refusal.empty()) {
+        qCWarning(lcProductInfoDownload) << "Product information" << path << "not read:" << read.refusal.c_str();
+    }
     pugi::xml_document document;
-    return document.load_file(toBoostFilesystemPath(path).c_str()) && document.child("ProductHints").child("Product");
+    return read.contents && document.load_buffer(read.contents->data(), read.contents->size())
+           && document.child("ProductHints").child("Product");
 }
 
 } // namespace

@@ -188,6 +188,7 @@ void AvailableDownloadsConnector::refreshAccount()
 
 void AvailableDownloadsConnector::forgetAccount()
 {
+    Q_EMIT forgettingAccount();
     m_services.downloads.resetModel();
     m_services.volumeMonitor.reset();
     m_unrecognisedMedia.clear();

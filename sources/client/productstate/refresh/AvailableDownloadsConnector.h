@@ -71,6 +71,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     /// Asks for `IVolumeMonitor::start` on the monitor's thread, each time that the owned products have been refreshed.
     void startVolumeMonitor();
+    /// The user is no longer signed in. Emitted while the downloads model still holds that account's downloads, which
+    /// are forgotten right after the receivers have returned.
+    void forgettingAccount();
 
 private:
     void init();

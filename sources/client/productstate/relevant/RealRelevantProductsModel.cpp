@@ -5,6 +5,15 @@
 #include "client/productstate/installed/InstalledProductsModel.h"
 
 namespace qv::cloud::client {
+namespace {
+
+/// A version that could not be read is older than any.
+bool isNewer(ProductDownload const& update, InstalledProduct const& installed)
+{
+    return update.version() > installed.version;
+}
+
+} // namespace
 
 RealRelevantProductsModel::RealRelevantProductsModel(ProductDownloadsModel const& downloads,
                                                      InstalledProductsModel const& installedProducts,
@@ -48,7 +57,9 @@ void RealRelevantProductsModel::availableUpdatesAddProducts()
 {
     auto const upids = m_downloads.downloadsOfType(ProductDownload::Update);
     for (auto const& upid : upids) {
-        if (auto const installed = m_installedProducts.productWithUpid(upid)) {
+        auto const installed = m_installedProducts.productWithUpid(upid);
+        // The model keeps an update that was offered earlier, also once it has been installed.
+        if (installed && isNewer(m_downloads.updateDownload(upid, {}).download, *installed)) {
             bool const intact = !installed->hasBrokenLocation();
             m_availableUpdates.addIfNotThere({.upid = upid, .isUpdate = intact, .isIntact = intact});
         }

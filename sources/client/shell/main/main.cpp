@@ -14,8 +14,10 @@
 #include <QDebug>
 #include <QFile>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QThreadPool>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace qv::cloud::client;
@@ -43,6 +45,27 @@ void removeLegacySettings()
 void readFontsMeanwhile()
 {
     QThreadPool::globalInstance()->start([] { static_cast<void>(QFontDatabase().families()); });
+}
+
+/// Platforms on which a window is seen by nobody.
+bool hasWindows()
+{
+    auto const platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+/// Without its standard folders Portavo cannot start, and the log alone would leave the user guessing why it ended.
+int reportFolderProblem(int& argc, char** argv, qv::platform::FolderProblem const& problem)
+{
+    auto const text =
+        QCoreApplication::translate("main", "Portavo cannot start: the folder %1 could not be created (%2).")
+            .arg(QString::fromStdString(problem.folder.string()), QString::fromStdString(problem.reason));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    QApplication const application(argc, argv);
+    if (hasWindows()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Portavo"), text);
+    }
+    return EXIT_FAILURE;
 }
 
 int runPrimaryInstance(SingleInstanceGuard const& guard)
@@ -73,9 +96,11 @@ int main(int argc, char** argv)
     setLogMessagePattern();
     qv::platform::shareHeapAmongThreads();
     qv::platform::keepDescriptorsFromForkedPrograms();
-    if (!qv::platform::enterRoot()) {
-        qCritical() << "Could not create the standard folders in" << qv::platform::root().c_str();
-        return EXIT_FAILURE;
+    qv::platform::FolderProblem problem;
+    if (!qv::platform::enterRoot(problem)) {
+        qCritical() << "Could not create the standard folders in" << qv::platform::root().c_str() << "-"
+                    << problem.folder.c_str() << problem.reason.c_str();
+        return reportFolderProblem(argc, argv, problem);
     }
 
     describeApplication();

@@ -102,6 +102,15 @@ FocusScope {
 
         x: Math.round((root.width - width + (root.libraryCurrent ? Theme.sideBarWidth : 0)) / 2)
         y: root.height - height - Theme.spaceLarge
+        // As tall as its message. Left to itself, a popup that once reached past the window's edge keeps the height that
+        // it had then for every message after.
+        height: Math.min(implicitHeight, root.height - 2 * Theme.spaceLarge)
+    }
+
+    Binding {
+        target: libraryScreen.item
+        property: "coveredHeight"
+        value: banner.visible ? root.height - banner.y : 0
     }
 
     OnDemand {

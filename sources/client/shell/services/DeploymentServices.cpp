@@ -9,6 +9,9 @@ DeploymentServices::DeploymentServices(CoreServices& core, ProductServices& prod
 {
     QObject::connect(&orchestrator, &RealDeploymentOrchestrator::logStateChanged, &core.log, &LogModel::log);
     QObject::connect(&contentOrchestrator, &ContentDeploymentOrchestrator::logStateChanged, &core.log, &LogModel::log);
+    // Both live on the worker thread; a queued call would come after the downloads it is to cancel are forgotten.
+    QObject::connect(&products.availableDownloads, &AvailableDownloadsConnector::forgettingAccount, &orchestrator,
+                     &RealDeploymentOrchestrator::forgetAccount, Qt::DirectConnection);
     initDownloadSchedulerSync();
 }
 

@@ -1,6 +1,7 @@
 #include "client/viewmodels/selfupdate/SelfUpdateViewModelConnector.h"
 
 #include "client/cloud/selfupdate/SelfUpdateCheck.h"
+#include "client/common/RichText.h"
 #include "client/deployment/selfupdate/ISelfUpdateDownload.h"
 #include "client/deployment/selfupdate/SelfUpdateDownloadSizeCheck.h"
 #include "client/deployment/selfupdate/SelfUpdateInstallation.h"
@@ -32,10 +33,11 @@ QString defaultErrorMessage()
         .arg(QLatin1String(linkToWebsite));
 }
 
-/// The screen offers a retry only with an error text, so a failure never goes without one.
+/// The screen offers a retry only with an error text, so a failure never goes without one. The screen shows rich text,
+/// for the links of the advice, and the reason may hold what a server or a tool said.
 QString reasonOr(QString const& reason, QString const& advice)
 {
-    return reason.isEmpty() ? advice : reason;
+    return reason.isEmpty() ? advice : escapedForRichText(reason);
 }
 
 } // namespace
@@ -134,8 +136,8 @@ void SelfUpdateViewModelConnector::syncCheckUpToDate()
 
 void SelfUpdateViewModelConnector::syncCheckFailed(QString const& reason)
 {
-    auto const error =
-        reason.isEmpty() ? connectionErrorMessage() : reason + QLatin1Char(' ') + connectionErrorMessage();
+    auto const error = reason.isEmpty() ? connectionErrorMessage()
+                                        : escapedForRichText(reason) + QLatin1Char(' ') + connectionErrorMessage();
     show(Stage::Check, {tr("No compatible update found"), tr("Download failed"), error});
 }
 

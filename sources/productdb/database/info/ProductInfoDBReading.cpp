@@ -4,8 +4,9 @@
 #include "libs/qvlibs/gp/files/FileSearch.h"
 #include "libs/qvlibs/gp/storage/FileContainerStorage.h"
 #include "libs/qvlibs/gp/text/StringUtil.h"
-#include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
 #include "productdb/common/EngineVersion.h"
+#include "productdb/common/ProductInformationFile.h"
 #include "productdb/database/conditions/XMLValues.h"
 
 #include <pugixml.hpp>
@@ -140,9 +141,12 @@ bool ProductInfoDB::parseProductInfoFile(GP::FileName const& file)
         return false;
     }
 
+    auto const read = qv::platform::readFileWithin(file.getFilesystemPath(), kMaximumProductInformationFileSize);
+    if (!read.refusal.empty()) {
+        logFormatted(eLogError, "Product info file not read: {}", read.refusal);
+    }
     pugi::xml_document document;
-    auto const text = qv::platform::readFile(file.getFilesystemPath());
-    return text && loadAsWritten(document, text->data(), text->size())
+    return read.contents && loadAsWritten(document, read.contents->data(), read.contents->size())
            && readProductInfosImpl(document, {.fileTime = modificationTime(file)});
 }
 

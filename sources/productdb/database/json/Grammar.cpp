@@ -38,9 +38,10 @@ struct tShortExponent : qi::real_policies<double>
 
 } // namespace
 
-Grammar::Grammar(std::string_view text, int maxDepth)
+Grammar::Grammar(std::string_view text, int maxDepth, eUnreadable unreadable)
     : m_rest(text)
     , m_maxDepth(maxDepth)
+    , m_unreadable(unreadable)
 {
 }
 
@@ -58,7 +59,23 @@ std::optional<tValue> Grammar::readValue(tPlace const& place)
     skipWhitespace();
     auto value = readValueCore(place);
     skipWhitespace();
+    if (value && leftOut(place.parent)) {
+        return tNULLValue{};
+    }
     return value;
+}
+
+bool Grammar::leftOut(ObjectBase* holder)
+{
+    if (!std::exchange(m_readUnreadable, false)) {
+        return false;
+    }
+    // A marked node's ancestors are marked already: a walk to the root for each of many values inside a deep array
+    // would make a listing take several times as long to read.
+    for (; holder && !holder->holdsUnreadable; holder = holder->parent) {
+        holder->holdsUnreadable = true;
+    }
+    return true;
 }
 
 std::optional<tValue> Grammar::readValueCore(tPlace const& place)
@@ -108,13 +125,14 @@ bool Grammar::readEntry(Object& object, int depth)
 {
     skipWhitespace();
     auto const name = readString();
+    bool const nameLeftOut = name && leftOut(&object);
     skipWhitespace();
     if (!name || !take(":")) {
         return false;
     }
 
     auto value = readValue({.parent = &object, .name = std::make_shared<std::string const>(*name), .depth = depth});
-    if (value) {
+    if (value && !nameLeftOut) {
         object.setValue(*name, std::move(*value));
     }
     return value.has_value();
@@ -142,6 +160,7 @@ std::optional<std::string> Grammar::readString()
         m_rest.remove_prefix(plain.size());
 
         if (take(kQuote)) {
+            m_readUnreadable |= m_unreadable == eMarkHolders && text.find('\0') != std::string::npos;
             return text;
         }
         if (!take(kBackslash)) {
@@ -151,25 +170,73 @@ std::optional<std::string> Grammar::readString()
             text += kQuote;
         } else if (take(kBackslash)) {
             text += kBackslash;
+        } else if (m_unreadable == eMarkHolders && skipStandardEscape()) {
+            m_readUnreadable = true;
         } else {
             return std::nullopt;
         }
     }
 }
 
+bool Grammar::skipStandardEscape()
+{
+    constexpr std::string_view kSingleLetterEscapes = "/bfnrt";
+    constexpr std::string_view kHexDigits = "0123456789abcdefABCDEF";
+    constexpr std::size_t kDigitsOfACodeUnit = 4;
+    if (!m_rest.empty() && kSingleLetterEscapes.find(m_rest.front()) != std::string_view::npos) {
+        m_rest.remove_prefix(1);
+        return true;
+    }
+    if (!m_rest.starts_with('u')) {
+        return false;
+    }
+    auto const digits = m_rest.substr(1, kDigitsOfACodeUnit);
+    if (digits.size() != kDigitsOfACodeUnit || digits.find_first_not_of(kHexDigits) != std::string_view::npos) {
+        return false;
+    }
+    m_rest.remove_prefix(1 + kDigitsOfACodeUnit);
+    return true;
+}
+
 std::optional<double> Grammar::readNumber()
 {
-    if (std::min(m_rest.find_first_not_of(kMantissaCharacters), m_rest.size()) > kLongestMantissa) {
-        return std::nullopt;
-    }
-
     double number = 0;
     auto position = m_rest.begin();
-    if (!qi::parse(position, m_rest.end(), qi::real_parser<double, tShortExponent>(), number)) {
+    if (std::min(m_rest.find_first_not_of(kMantissaCharacters), m_rest.size()) > kLongestMantissa
+        || !qi::parse(position, m_rest.end(), qi::real_parser<double, tShortExponent>(), number)) {
+        if (m_unreadable == eMarkHolders && skipStandardNumber()) {
+            m_readUnreadable = true;
+            return 0.0;
+        }
         return std::nullopt;
     }
     m_rest = {position, m_rest.end()};
     return number;
+}
+
+bool Grammar::skipStandardNumber()
+{
+    constexpr std::string_view kDigits = "0123456789";
+    auto rest = m_rest;
+    auto const takeDigits = [&rest, kDigits] {
+        auto const count = std::min(rest.find_first_not_of(kDigits), rest.size());
+        rest.remove_prefix(count);
+        return count > 0;
+    };
+    auto const takeOne = [&rest](std::string_view characters) {
+        if (rest.empty() || characters.find(rest.front()) == std::string_view::npos) {
+            return false;
+        }
+        rest.remove_prefix(1);
+        return true;
+    };
+
+    takeOne("-");
+    if (!takeDigits() || (takeOne(".") && !takeDigits()) || (takeOne("eE") && (takeOne("+-"), !takeDigits()))) {
+        return false;
+    }
+    m_rest = rest;
+    return true;
 }
 
 bool Grammar::take(std::string_view token)

@@ -15,7 +15,7 @@ namespace QV::FY3::JSON {
 class Grammar
 {
 public:
-    Grammar(std::string_view text, int maxDepth);
+    Grammar(std::string_view text, int maxDepth, eUnreadable unreadable);
 
     [[nodiscard]] std::optional<tValue> readDocument();
 
@@ -36,12 +36,22 @@ private:
     bool readEntry(Array& array, int depth);
     std::optional<std::string> readString();
     std::optional<double> readNumber();
+    /// Passes a number of standard JSON that the dialect cannot read.
+    bool skipStandardNumber();
+    /// Passes the rest of an escape of standard JSON that the dialect lacks.
+    bool skipStandardEscape();
+
+    /// Whether what was read last is to be left out, and says so to the node that would have held it and those above.
+    bool leftOut(ObjectBase* holder);
 
     bool take(std::string_view token);
     void skipWhitespace();
 
     std::string_view m_rest;
     int m_maxDepth;
+    eUnreadable m_unreadable;
+    /// Set by the string or number just read when it is to be left out.
+    bool m_readUnreadable = false;
 };
 
 } // namespace QV::FY3::JSON

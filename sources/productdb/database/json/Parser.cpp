@@ -8,9 +8,9 @@
 
 namespace QV::FY3::JSON {
 
-bool Parser::processString(std::string_view text)
+bool Parser::processString(std::string_view text, eUnreadable unreadable)
 {
-    auto document = Grammar(text, s_maxDepth).readDocument();
+    auto document = Grammar(text, s_maxDepth, unreadable).readDocument();
     m_root = document.value_or(tNULLValue{});
     return document.has_value();
 }

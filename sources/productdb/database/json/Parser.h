@@ -25,7 +25,7 @@ public:
     static constexpr int s_maxDepth = 512;
 
     /// Each replaces the tree, and is true only when the whole input is exactly one value.
-    [[nodiscard]] bool processString(std::string_view text);
+    [[nodiscard]] bool processString(std::string_view text, eUnreadable unreadable = eRejectDocument);
     [[nodiscard]] bool processBuffer(std::vector<std::uint8_t> const& bytes);
 
     /// An empty stream, or a file or container item that does not open, fails and leaves the old tree.

@@ -17,6 +17,16 @@ struct tNULLValue
 {
 };
 
+/// What the reader does with a name or a value that is well-formed JSON outside the dialect (an escape other than its
+/// two, a number too large for a double) or that holds a zero byte.
+enum eUnreadable
+{
+    /// The whole document fails, as the dialect has it.
+    eRejectDocument,
+    /// The name or value is left out, and the nodes that held it are marked, so that a reader can leave out just them.
+    eMarkHolders,
+};
+
 /// Objects and arrays are shared, so copying a value never copies a subtree.
 using tValue = std::variant<std::string, double, bool, tNULLValue, std::shared_ptr<Object>, std::shared_ptr<Array>>;
 
@@ -31,6 +41,8 @@ struct ObjectBase
     ObjectBase* parent = nullptr;
     /// A copy in each element of an array would let a small document with a long name use up all memory.
     std::shared_ptr<std::string const> sharedName;
+    /// Whether this node or one below it held a name or a value that the reader left out (`eMarkHolders`).
+    bool holdsUnreadable = false;
 };
 
 struct Object final : ObjectBase

@@ -3,6 +3,7 @@
 #include "libs/qvlibs/gp/files/FileName.h"
 #include "libs/qvlibs/gp/storage/FileStream.h"
 #include "libs/qvlibs/gp/storage/MemoryStream.h"
+#include "libs/qvlibs/gp/text/Hash.h"
 
 namespace QV::FY3 {
 
@@ -33,9 +34,19 @@ unsigned int PictureCache::loadImageImpl(std::string const& name)
 
 unsigned int PictureCache::loadImageImpl(std::vector<std::uint8_t> const& bytes)
 {
+    auto digest = GP::HASH::getHash({reinterpret_cast<char const*>(bytes.data()), bytes.size()}, GP::HASH::eHashSHA256);
+    if (auto const known = m_imageIDsByDigest.find(digest); known != m_imageIDsByDigest.end()) {
+        return known->second;
+    }
+
     GP::MemoryStream stream(bytes.data(), bytes.size());
     UIA::Picture picture;
-    return picture.readPNG(stream) ? store(std::move(picture)) : 0;
+    if (!picture.readPNG(stream)) {
+        return 0;
+    }
+    auto const id = store(std::move(picture));
+    m_imageIDsByDigest.emplace(std::move(digest), id);
+    return id;
 }
 
 UIA::Picture const* PictureCache::find(unsigned int id) const
@@ -47,6 +58,7 @@ UIA::Picture const* PictureCache::find(unsigned int id) const
 void PictureCache::clear()
 {
     m_imageIDsByName.clear();
+    m_imageIDsByDigest.clear();
     m_images.clear();
 }
 

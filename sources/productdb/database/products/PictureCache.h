@@ -25,7 +25,7 @@ public:
     /// The picture of that name in the shared folder's "icons". A name is decoded once.
     [[nodiscard]] unsigned int loadImageImpl(std::string const& name);
 
-    /// Decodes a PNG into a new picture.
+    /// The picture that a PNG holds. The same bytes are decoded once.
     [[nodiscard]] unsigned int loadImageImpl(std::vector<std::uint8_t> const& bytes);
 
     /// Null for an unknown id. Valid until `clear`.
@@ -42,6 +42,8 @@ private:
     tClientLoader m_loadImageFromClient;
     EngineLocations m_locations;
     std::map<std::string, unsigned int> m_imageIDsByName;
+    /// By the SHA-256 of the PNG.
+    std::map<std::string, unsigned int> m_imageIDsByDigest;
     std::map<unsigned int, UIA::Picture> m_images;
 };
 

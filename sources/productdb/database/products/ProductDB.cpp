@@ -61,7 +61,6 @@ void ProductDB::reset()
     m_regKeys.clear();
     m_products.clear();
     m_pictures.clear();
-    m_hostImageIDs.clear();
     if (EngineCfg::isUnitTestsMode()) {
         m_regSubKey.clear();
     }

@@ -152,7 +152,6 @@ private:
     mutable ProductIndex m_products;
     mutable std::uint64_t m_indexedRevision = 0;
     PictureCache m_pictures;
-    std::map<std::pair<ProductInfo const*, PA::eProductImage>, unsigned int> m_hostImageIDs;
     std::set<std::string> m_regKeys;
     std::string m_regSubKey;
 };

@@ -44,11 +44,9 @@ UIA::Picture const* ProductDB::loadImageOfHost(ProductInfo const& content, PA::e
         return nullptr;
     }
 
-    auto& id = m_hostImageIDs[{host, kind}];
-    if (id == 0) {
-        id = loadImageForProduct(kind == PA::eImageIcon ? host->getIcon() : host->getHeader());
-    }
-    return m_pictures.find(id);
+    // The cache knows a picture by its file's name or its data, so a record that an update replaced in place shows
+    // its new picture, and the old one is not decoded again.
+    return m_pictures.find(loadImageForProduct(kind == PA::eImageIcon ? host->getIcon() : host->getHeader()));
 }
 
 } // namespace QV::FY3

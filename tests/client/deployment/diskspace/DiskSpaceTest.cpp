@@ -7,6 +7,7 @@
 #include "tests/support/client/Downloads.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/qt/Printers.h"
+#include "tests/support/qt/RichText.h"
 #include "uret/application/tracking/EventContext.h"
 
 #include <gmock/gmock.h>
@@ -32,8 +33,9 @@ struct FakeStorage final : StorageInformation
     }
     bool isValid() const override { return true; }
     QString rootPath() const override { return root; }
-    QString name() const override { return "Disk " + root; }
+    QString name() const override { return namePrefix + root; }
 
+    QString namePrefix = "Disk ";
     std::map<QString, std::uint64_t> available{{"/", 0}, {"/apps", 0}, {"/content", 0}, {"/downloads", 0}};
     QString root;
 };
@@ -119,6 +121,18 @@ TEST_F(DiskSpace, NamesEveryShortVolumeInTheOrderOfTheirRoots)
                    "<br/>• 311 Bytes required on \"Disk /downloads\": <b>please free an additional 307 Bytes</b>"
                    "<br/><br/>A sizeable portion"));
     EXPECT_THAT(events, AllOf(SizeIs(3), Each(FieldsAre(_, _, Optional(Not(HasSubstr("Disk /"))), false, _))));
+}
+
+TEST_F(DiskSpace, NamesAVolumeAsItStands)
+{
+    // Whoever formatted the drive chose its name.
+    storage.namePrefix = R"(<img src="http://attacker.example/x.png"> & )";
+
+    auto const result = checker.canInstallProducts({request(eProductTypeContent, 100)});
+
+    EXPECT_FALSE(result.fits);
+    EXPECT_THAT(plain(test::asRead(result.message)),
+                HasSubstr(R"(required on "<img src="http://attacker.example/x.png"> & /content": please free)"));
 }
 
 TEST_F(DiskSpace, FoldersOnOneVolumeShareItsSpaceToTheByte)

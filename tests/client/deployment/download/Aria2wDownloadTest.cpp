@@ -133,6 +133,11 @@ TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadR
     expectRefusal("Could not reach the download server. Are you connected to the internet?|"
                   "API: could not get metalink file|status 500");
 
+    // The server was reached, and what it said was refused.
+    metalink = {{}, "larger than 16 MiB", false, true};
+    expectRefusal("The answer of the download server could not be used. Please try again later.|"
+                  "API: refused the metalink reply|larger than 16 MiB");
+
     metalink = {metalinkOf("<file name='a'><url>http://velmora.example/a</url></file>"), {}};
     expectRefusal("checksum validation failed|checksum validation failed|");
     metalink = goodMetalink;

@@ -333,6 +333,54 @@ TEST_F(Deployment, GoingOnAfterAPauseOrACancelIsTheSameAttempt)
     EXPECT_THAT(messages, IsEmpty());
 }
 
+TEST_F(Deployment, ForgettingTheAccountCancelsItsDownloadsButLetsTheInstallerFinish)
+{
+    auto const running = offerNamed("Running", ProductDownload::FullProduct, relevant.notInstalled);
+    auto const paused = offerNamed("Paused", ProductDownload::Update, relevant.updates);
+    auto const installing = offer(ProductDownload::FullProduct);
+    orchestrator.deploy(running);
+    orchestrator.deploy(paused);
+    orchestrator.pause(downloads.upid(paused));
+    Q_EMIT scheduler.paused(paused);
+    orchestrator.deploy(installing);
+    complete(installing);
+    // Waits to learn whether the medium's version has an update.
+    auto const onMedium = UPID{commons::randomUuid().bytes};
+    relevant.notInstalled = {{.upid = onMedium}};
+    test::offer(downloads, test::mediumDownload(onMedium));
+    orchestrator.deployAllFromNotInstalled();
+
+    orchestrator.forgetAccount();
+    EXPECT_THAT(scheduler.cancels, UnorderedElementsAre(running, paused));
+
+    complete(running);
+    test::offerNoUpdate(downloads, onMedium, mediumVersion);
+    EXPECT_THAT(installer.jobs, SizeIs(1));
+    EXPECT_THAT(scheduler.starts, ElementsAre(running, paused, installing));
+    installer.succeed();
+    EXPECT_THAT(messages, ElementsAre(installed));
+}
+
+TEST_F(Deployment, AMediumsProductThatIsBeingInstalledAtASignOutIsStillBroughtUpToDate)
+{
+    auto const medium = insertMedium();
+    auto const update = offer(ProductDownload::Update, mediumVersion);
+    orchestrator.deploy(medium);
+    complete(update);
+    ASSERT_THAT(installedTypes(), ElementsAre(ProductDownload::FullProduct));
+
+    orchestrator.forgetAccount();
+    downloads.resetModel();
+    installer.succeed();
+    EXPECT_THAT(messages, IsEmpty());
+    installer.succeed();
+
+    EXPECT_THAT(installedTypes(), ElementsAre(ProductDownload::FullProduct, ProductDownload::Update));
+    EXPECT_EQ(installer.jobs.back().path, toQString(installerFile));
+    EXPECT_THAT(scheduler.cancels, IsEmpty());
+    EXPECT_THAT(messages, ElementsAre(installed));
+}
+
 TEST_F(Deployment, AnUpdateAfterACancelledReinstallationIsAnUpdate)
 {
     auto const product = offer(ProductDownload::FullProduct);

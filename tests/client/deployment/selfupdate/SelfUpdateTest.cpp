@@ -26,7 +26,11 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <future>
+#include <string>
 
 namespace qv::cloud::client {
 namespace {
@@ -143,6 +147,28 @@ TEST_F(SelfUpdate, TheHandOverReplacesAnOldUpdaterHappensOnceAndEndsTheEventLoop
                                                {"installer", installer.string()},
                                                {"bundle", bundle.string()},
                                                {"version", "1.14.0.0"}}));
+}
+
+TEST_F(SelfUpdate, InASharedTemporaryFolderTheHandOverLeavesAnotherUsersUpdaterAlone)
+{
+    constexpr uid_t anotherUser = 65534;
+    auto const shared = root / "tmp";
+    permissions(shared, boost::filesystem::perms(01777));
+    auto const planted = shared / "Portavo Updater.app";
+    test::writeFile(planted / "Contents/theirs", "");
+    for (auto const& entry : {planted, planted / "Contents", planted / "Contents/theirs"}) {
+        ASSERT_EQ(::lchown(entry.c_str(), anotherUser, anotherUser), 0);
+    }
+    auto const installer = test::writeFile(downloads / "Portavo.dmg", "image");
+    RealSelfUpdateInstallation installation;
+
+    installation.start(toQString(installer), "1.14.0.0");
+
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(awaitHandOver().at("installer"), installer.string());
+    EXPECT_EQ(toBoostFilesystemPath(SelfUpdateLocations::helperToolDestinationPath()).parent_path(),
+              shared / ("Portavo-" + std::to_string(::geteuid())));
+    EXPECT_TRUE(exists(planted / "Contents/theirs"));
 }
 
 TEST_F(SelfUpdate, AFailedHandOverDoesNotQuitAndCanBeRepeated)

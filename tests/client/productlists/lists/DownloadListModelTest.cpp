@@ -149,6 +149,7 @@ TEST_F(DownloadList, ShowsEachFieldUnderItsRoleAndUpdatesAllButTheProductsDescri
                         true,
                         true,
                         false,
+                        true,
                         true};
     QMap<QByteArray, QVariant> const notTheirOwnName{{"upid", toQString(upid)},
                                                      {"downloadID", toQString(id)},
@@ -165,13 +166,14 @@ TEST_F(DownloadList, ShowsEachFieldUnderItsRoleAndUpdatesAllButTheProductsDescri
                                                      {"installDirVstBroken", true},
                                                      {"installDirVst64Broken", true},
                                                      {"artifactAvailable", false},
-                                                     {"productIsImportable", true}};
+                                                     {"productIsImportable", true},
+                                                     {"offersUpdate", true}};
     QByteArrayList const description{"company",          "vendor",           "listIcon",
                                      "listIconHiRes",    "cardIcon",         "cardIconHiRes",
                                      "headerImage",      "headerImageHiRes", "headerBackgroundColor",
                                      "descriptionShort", "website",          "isOemProduct"};
     auto const roles = list.roleNames().values();
-    ASSERT_EQ(roles.size(), 38);
+    ASSERT_EQ(roles.size(), 39);
 
     for (bool const kept : {false, true}) {
         list.clear();
@@ -256,6 +258,42 @@ TEST_F(DownloadList, FiltersByAnyPartOfTheNameInAnyCase)
 
     filtered.setFilterName({});
     EXPECT_THAT(names(filtered), ElementsAre("alps", "Beta"));
+}
+
+TEST_F(DownloadList, CountsTheMatchingCardsThatAreStillToDo)
+{
+    auto alpha = card("Alpha");
+    auto const beta = card("Beta");
+    auto scalpel = card("Scalpel");
+    scalpel.status = DownloadListModel::FullProductInstallSuccessStatus;
+    list.set({alpha, beta, scalpel});
+    EXPECT_EQ(filtered.pendingCount(), 2);
+
+    list.refreshDownload(beta.upid, DownloadListModel::UpdateInstallSuccessStatus, 0, 0, 0, {});
+    EXPECT_EQ(filtered.pendingCount(), 1);
+
+    filtered.setFilterName("alp");
+    EXPECT_EQ(filtered.pendingCount(), 1);
+    for (auto const status :
+         {DownloadListModel::FullProductInstallActiveStatus, DownloadListModel::FullProductInstallSuccessStatus}) {
+        list.refreshDownload(alpha.upid, status, 0, 0, 0, {});
+    }
+    EXPECT_EQ(filtered.pendingCount(), 0);
+
+    alpha.status = DownloadListModel::FullProductInstallSuccessStatus;
+    scalpel.status = DownloadListModel::FullProductInstallFailedStatus;
+    auto const alpine = card("Alpine");
+    list.set({alpha, beta, scalpel, alpine});
+    EXPECT_EQ(filtered.pendingCount(), 2);
+    list.set({beta, scalpel, alpine});
+    EXPECT_EQ(filtered.pendingCount(), 2);
+    list.set({alpha, beta, scalpel});
+    EXPECT_EQ(filtered.pendingCount(), 1);
+
+    filtered.setCountingEveryCard(true);
+    EXPECT_EQ(filtered.pendingCount(), 2);
+    list.clear();
+    EXPECT_EQ(filtered.pendingCount(), 0);
 }
 
 } // namespace

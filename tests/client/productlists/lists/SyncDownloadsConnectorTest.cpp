@@ -153,6 +153,64 @@ TEST_F(ListSynchronisation, OffersABrokenProductItsFullProductInsteadOfTheUpdate
     EXPECT_EQ(first(updatesList, List::StatusRole), List::FullProductDownloadQueuedStatus);
 }
 
+TEST_F(ListSynchronisation, OffersAsAnUpdateOnlyARowThatBringsANewerVersion)
+{
+    auto const update = test::cloudDownload(upid, ProductDownload::Update);
+    change([&] {
+        install();
+        test::offer(downloads, update);
+    });
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), true);
+
+    // Updated: the row stays until the next reset, and shows what has happened.
+    change([&] {
+        finishDeployment(update);
+        installed.update(
+            {{upid, "Scanned name", {2, 0, 0}, {QUrl::fromLocalFile("/Content"), InstallLocation::State::Valid}}});
+    });
+    EXPECT_EQ(first(updatesList, List::StatusRole), List::UpdateInstallSuccessStatus);
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), false);
+}
+
+TEST_F(ListSynchronisation, OffersABrokenProductWholeAlsoOnceItHasBeenFoundAgain)
+{
+    auto const fullProduct = test::cloudDownload(upid, ProductDownload::FullProduct);
+    change([&] {
+        install(InstallLocation::State::Broken);
+        test::offer(downloads, fullProduct);
+        test::offer(downloads, test::cloudDownload(upid, ProductDownload::Update));
+    });
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), false);
+
+    // Reinstalled once in this run, and then found where the user had moved it.
+    change([&] {
+        installations.update(upid, ProductInstallationsModel::SetSuccess{});
+        install();
+    });
+    EXPECT_EQ(first(updatesList, List::DownloadIDRole), toQString(fullProduct.downloadId()));
+    EXPECT_EQ(first(updatesList, List::VersionRole), "2.0.0");
+    EXPECT_EQ(first(updatesList, List::InstalledVersionRole), "1.2.3");
+    EXPECT_EQ(first(updatesList, List::OffersUpdateRole), false);
+}
+
+TEST_F(ListSynchronisation, ShowsNoVersionWhereTheInstalledOneCouldNotBeRead)
+{
+    change([&] {
+        installed.update(
+            {{upid, "Scanned name", {}, {QUrl::fromLocalFile("/Content"), InstallLocation::State::Broken}}});
+    });
+    EXPECT_EQ(first(installedList, List::VersionRole), "");
+    EXPECT_EQ(first(installedList, List::InstalledVersionRole), "");
+
+    change([&] {
+        test::offer(downloads, test::cloudDownload(upid, ProductDownload::FullProduct));
+        test::offer(downloads, test::cloudDownload(upid, ProductDownload::Update));
+    });
+    EXPECT_EQ(first(installedList, List::VersionRole), "2.0.0");
+    EXPECT_EQ(first(installedList, List::InstalledVersionRole), "");
+    EXPECT_EQ(first(updatesList, List::InstalledVersionRole), "");
+}
+
 TEST_F(ListSynchronisation, DropsTheRowOfAProductWhoseMediumIsGone)
 {
     change([&] { test::offer(downloads, test::mediumDownload(upid, "/Volumes/Disc")); });
@@ -167,6 +225,27 @@ TEST_F(ListSynchronisation, DropsTheRowOfAProductWhoseMediumIsGone)
     });
     EXPECT_EQ(first(fullList, List::StatusRole), List::FullProductInstallActiveStatus);
     EXPECT_EQ(first(fullList, List::ArtifactAvailableRole), false);
+}
+
+TEST_F(ListSynchronisation, NoLongerCountsAMediumsProductOnceTheUpdateOnTopOfItIsInstalled)
+{
+    auto update = test::cloudDownload(upid, ProductDownload::Update, {1, 0, 0});
+    update.setState(ProductDownload::Complete);
+    change([&] {
+        test::offer(downloads, test::mediumDownload(upid));
+        test::offer(downloads, update);
+    });
+    ASSERT_EQ(fullList.rowCount(), 1);
+    EXPECT_EQ(first(fullList, List::DeploymentSourceRole), List::MediaAndUpdateDownloadDeploymentSource);
+    EXPECT_EQ(fullList.deployableCount(), 1U);
+
+    change([&] {
+        installations.set(upid, {{.upid = upid, .type = ProductDownload::Update}, Installation::Success});
+        install();
+    });
+    ASSERT_EQ(fullList.rowCount(), 1);
+    EXPECT_EQ(first(fullList, List::StatusRole), List::UpdateInstallSuccessStatus);
+    EXPECT_EQ(fullList.deployableCount(), 0U);
 }
 
 TEST_F(ListSynchronisation, ListsAnOwnedPartnerProductOnceAndUntilItIsInstalled)

@@ -100,6 +100,11 @@ TEST_F(AvailableDownloadsTest, NamesDownloadsAfterTheirProductsAndDropsThoseWith
 
 TEST_F(AvailableDownloadsTest, ForgetsTheAccountAtSignOutAndAtANewSignIn)
 {
+    // What is running for the account has to be stopped while its downloads can still be looked up.
+    std::vector<bool> listedWhenForgetting;
+    QObject::connect(&connector, &AvailableDownloadsConnector::forgettingAccount,
+                     [&] { listedWhenForgetting.push_back(downloads.fullProductDownload(named).found()); });
+
     for (auto const state : {State::notAuthenticated, State::authenticating}) {
         signIn();
         Q_EMIT players.availableDownloads({{{named, {}}, offer(named, ProductDownload::Player)}},
@@ -114,6 +119,7 @@ TEST_F(AvailableDownloadsTest, ForgetsTheAccountAtSignOutAndAtANewSignIn)
     }
     EXPECT_EQ(ownedCheck.resets, 2);
     EXPECT_EQ(relevant.resets, 2);
+    EXPECT_THAT(listedWhenForgetting, testing::ElementsAre(true, true));
 }
 
 } // namespace

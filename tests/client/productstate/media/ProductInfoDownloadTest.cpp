@@ -7,6 +7,7 @@
 #include "platform/Root.h"
 #include "tests/client/productstate/media/Fakes.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/client/CloudConfiguration.h"
 #include "tests/support/cloud/StrictCloud.h"
@@ -103,6 +104,22 @@ TEST_F(ProductInfoDownloadTest, InstallsEachNewFileAndAsksForTheWholeOneWhenItIs
 
     test::writeFile(systemFile, "<ProductHints><Prod");
     EXPECT_EQ(check(), Updated);
+}
+
+TEST_F(ProductInfoDownloadTest, TakesANamedPipeForTheInstalledFileAsMissingWithoutWaitingForIt)
+{
+    test::BlessedHelper const helper;
+    installOldFile();
+    fs::remove(systemFile);
+    ASSERT_EQ(::mkfifo(systemFile.c_str(), 0644), 0);
+    build();
+
+    test::PipeRelease const release(systemFile);
+    EXPECT_NE(check(), Checking);
+    EXPECT_FALSE(release.wasNeeded());
+    auto const requests = cloud.log().requests(hintsPath);
+    ASSERT_THAT(requests, SizeIs(1));
+    EXPECT_EQ(requests.front().header("if-none-match"), "");
 }
 
 TEST_F(ProductInfoDownloadTest, RetriesAFailedCheckSoonAndRunsOneAtATime)

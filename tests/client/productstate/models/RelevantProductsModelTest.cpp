@@ -12,6 +12,7 @@ using commons::UPID;
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 InstalledProduct intact(UPID const& upid)
 {
@@ -87,6 +88,31 @@ TEST_F(RelevantProducts, ABrokenProductBecomesAnUpdateOnlyWhenItWasFixedElsewher
                             listedAsUpdate(healthy)));
 
     installed.update({});
+    relevant.reset();
+    EXPECT_THAT(relevant.relevantProductsForAvailableUpdates(), IsEmpty());
+}
+
+TEST_F(RelevantProducts, AnUpdateIsListedOnlyWhileItIsNewerThanTheInstalledVersion)
+{
+    auto const at = [](InstalledProduct product, commons::VersionNumber const& version) {
+        product.version = version;
+        return product;
+    };
+    // Each update is of version 2.0.0.
+    auto const older = offered(ProductDownload::Update);
+    auto const same = offered(ProductDownload::Update);
+    auto const newer = offered(ProductDownload::Update);
+    auto const unreadable = offered(ProductDownload::Update);
+    installed.update(
+        {at(intact(older), {1, 9, 0}), at(intact(same), {2, 0, 0}), at(intact(newer), {2, 1, 0}), broken(unreadable)});
+    // The downloads come in no particular order.
+    EXPECT_THAT(relevant.relevantProductsForAvailableUpdates(),
+                UnorderedElementsAre(listedAsUpdate(older), listedAsBroken(unreadable)));
+
+    // Updated: the row shows how that went until the next reset.
+    installed.update({at(intact(older), {2, 0, 0})});
+    EXPECT_THAT(relevant.relevantProductsForAvailableUpdates(),
+                UnorderedElementsAre(listedAsUpdate(older), listedAsBroken(unreadable)));
     relevant.reset();
     EXPECT_THAT(relevant.relevantProductsForAvailableUpdates(), IsEmpty());
 }

@@ -98,6 +98,7 @@ TEST_F(Dialogs, ChangelogAsksForTheNotesThatAreNewToTheUser)
 {
     record(models.changelog, &ChangelogViewModel::changelogRetrievalStarted, "notes");
     sivort.installedVersion = "1.0.9";
+    sivort.offersUpdate = true;
     struct Case
     {
         DownloadListModel& list;

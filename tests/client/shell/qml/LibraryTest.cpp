@@ -16,6 +16,11 @@ using testing::Not;
 using testing::UnorderedElementsAre;
 using List = DownloadListModel;
 
+std::string spell(QRectF const& place)
+{
+    return QString("%1×%2 at %3,%4").arg(place.width()).arg(place.height()).arg(place.x()).arg(place.y()).toStdString();
+}
+
 /// A machine too busy to do more between two frames than one step of what the scene makes in the background, so that
 /// such an item stays half made, its bindings not yet run, while the user goes on typing.
 class StarvedIncubation final : public QQmlIncubationController
@@ -126,6 +131,7 @@ TEST_F(Library, InstallsPausesResumesAndCancels)
 TEST_F(Library, TellsAnUpdateFromAReinstallation)
 {
     sivort.installedVersion = "1.0.0";
+    sivort.offersUpdate = true;
     updates.set({sivort});
     installed.set({sivort});
 
@@ -138,10 +144,54 @@ TEST_F(Library, TellsAnUpdateFromAReinstallation)
 
     sivort.status = List::InstallationBrokenStatus;
     sivort.contentDirBroken = true;
+    sivort.offersUpdate = false;
     updates.set({sivort});
     click("availableUpdatesButton");
     clickButton("Reinstall");
     EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|true"));
+}
+
+TEST_F(Library, DrawsTheArrowOnlyForAnUpdateAndShowsAFullProductAsTheReinstallationThatItIs)
+{
+    struct Case
+    {
+        QString version;
+        List::eStatus status;
+        bool offersUpdate;
+        QString summary;
+        QString button;
+    };
+    // clang-format off
+    std::vector<Case> const cases{
+        {"1.10.0", List::UnknownStatus, true, "1.9.0 → 1.10.0 · 2.0 GB", "Update"},
+        {"1.8.0", List::UnknownStatus, false, "1.8.0 · 2.0 GB", "Reinstall"},
+        // The full product of a broken installation that has been found again can be newer than what is installed.
+        {"1.10.0", List::UnknownStatus, false, "1.10.0 · 2.0 GB", "Reinstall"},
+        {"1.10.0", List::FullProductDownloadFailedStatus, false, "1.10.0 · 2.0 GB", "Retry"},
+        {"1.10.0", List::UpdateDownloadFailedStatus, true, "1.9.0 → 1.10.0 · 2.0 GB", "Retry"},
+        {"1.8.0", List::FullProductInstallSuccessStatus, false, "1.8.0 · 2.0 GB", ""},
+    };
+    // clang-format on
+
+    sivort.installedVersion = "1.9.0";
+    click("availableUpdatesButton");
+    for (auto const& expected : cases) {
+        SCOPED_TRACE(expected.summary.toStdString());
+        sivort.version = expected.version;
+        sivort.status = expected.status;
+        sivort.offersUpdate = expected.offersUpdate;
+        updates.set({sivort});
+
+        EXPECT_THAT(texts(), Contains(expected.summary));
+        EXPECT_EQ(texts().join('\n').contains("→"), expected.offersUpdate);
+        if (expected.button.isEmpty()) {
+            EXPECT_THAT(buttonsIn("productView"), ElementsAre("Sivort"));
+            continue;
+        }
+        clickButton(expected.button);
+        auto const isReinstall = expected.offersUpdate ? "false" : "true";
+        EXPECT_THAT(takeRequests(), ElementsAre(deploy, "reinstall|" + upid + "|" + isReinstall));
+    }
 }
 
 TEST_F(Library, ReusedCardsNeverShowAnEarlierProduct)
@@ -155,7 +205,9 @@ TEST_F(Library, ReusedCardsNeverShowAnEarlierProduct)
 
     notInstalled.set({});
     settle();
-    updates.set({product(6, "Ondrel")});
+    auto update = product(6, "Ondrel");
+    update.offersUpdate = true;
+    updates.set({update});
     click("availableUpdatesButton");
     EXPECT_THAT(buttonsIn("productView"), ElementsAre("Ondrel", "Update"));
 }
@@ -268,6 +320,144 @@ TEST_F(Library, BannerShowsOnlyCompleteMessages)
     press(Qt::Key_Escape);
     EXPECT_THAT(texts(), Not(Contains("a <b> c")));
     EXPECT_TRUE(shows(failure));
+}
+
+TEST_F(Library, HeaderCountsWhatIsLeftToDoAsTheSideBarDoes)
+{
+    auto const count = [this] {
+        settle();
+        return isVisible("listCount") ? named("listCount").property("text").toString() : QString();
+    };
+    auto const tambrel = product(2, "Tambrel");
+    auto const lumbra = product(3, "Lumbra");
+    notInstalled.set({sivort, tambrel, lumbra});
+    EXPECT_EQ(count(), "3 products");
+
+    setStatus(List::FullProductInstallSuccessStatus);
+    EXPECT_EQ(count(), "2 products");
+    click("searchField");
+    type("tam");
+    EXPECT_EQ(count(), "1 product");
+    notInstalled.refreshDownload(tambrel.upid, List::FullProductInstallSuccessStatus, 0, 0, 0, {});
+    EXPECT_EQ(count(), "");
+    EXPECT_THAT(buttonsIn("productView"), ElementsAre("Tambrel"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(count(), "1 product");
+
+    auto update = sivort;
+    update.status = List::UpdateInstallSuccessStatus;
+    updates.set({update});
+    click("availableUpdatesButton");
+    EXPECT_EQ(count(), "");
+
+    // What is installed is done by its nature, and each product counts.
+    auto installedSivort = sivort;
+    installedSivort.status = List::FullProductInstallSuccessStatus;
+    installed.set({installedSivort, tambrel});
+    click("installedProductsButton");
+    EXPECT_EQ(count(), "2 products");
+}
+
+TEST_F(Library, BannerIsAsTallAsEachMessageAndCoversNoButtonOfTheList)
+{
+    using Severity = LogMessage::Severity;
+    QVector<Row> rows;
+    for (auto number = 0; number < 40; ++number) {
+        auto row = product(number, QString("Product %1").arg(number));
+        row.status = List::FullProductDownloadFailedStatus;
+        row.failureReason = "The reason";
+        rows << row;
+    }
+    notInstalled.set(rows);
+
+    LogMessage const success{Severity::Information, "Install successful", "Product 1 was successfully installed"};
+    LogMessage const notice{
+        Severity::Notice, "Sivort hard drive detected",
+        "Your Sivort hard drive was detected. We will only install up-to-date content products from the hard drive, "
+        "applications and plugins will be downloaded from the internet. <a href=\"https://velmora.example/\">Read more "
+        "about the recent changes in macOS 10.15.</a> Please do not remove your hard drive during the installation "
+        "process.",
+        Qt::RichText};
+    LogMessage const failure{Severity::Error, "Download failed", "Downloading Product 1 failed: Unknown error"};
+
+    for (auto const style : {PreferencesViewModel::Card, PreferencesViewModel::List}) {
+        models.preferences.setListViewStyle(style);
+        std::vector<qreal> heights;
+        for (auto const& message : {success, notice, failure, notice, success}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", " << message.title.toStdString());
+            models.errorWarningModel.setLogMessage(message);
+            settle();
+            auto const banner = placeOf("messageBanner");
+            auto const& popup = named("messageBanner");
+            EXPECT_EQ(banner.height(), popup.property("implicitHeight").toReal());
+            EXPECT_TRUE(QRectF(QPointF(), view->size()).contains(banner)) << spell(banner);
+            heights.push_back(banner.height());
+
+            auto const list = placeOf("productView");
+            auto retries = 0;
+            for (auto const* button : buttonItemsIn("productView")) {
+                if (button->property("text") != "Retry") {
+                    continue;
+                }
+                auto const reachable = button->mapRectToScene(button->boundingRect()) & list;
+                if (!reachable.isEmpty()) {
+                    ++retries;
+                    EXPECT_FALSE(reachable.intersects(banner)) << spell(reachable) << " under " << spell(banner);
+                }
+            }
+            EXPECT_GT(retries, 0);
+        }
+        EXPECT_LT(heights[0], heights[1]);
+        EXPECT_EQ(heights[0], heights[4]);
+        EXPECT_EQ(heights[1], heights[3]);
+        EXPECT_LT(heights[2], heights[1]);
+    }
+
+    models.errorWarningModel.setLogMessage({Severity::Error, "Install failed", QString("The reason. ").repeated(1000)});
+    settle();
+    auto const banner = placeOf("messageBanner");
+    EXPECT_TRUE(QRectF(QPointF(), view->size()).contains(banner)) << spell(banner);
+    EXPECT_LT(banner.height(), named("messageBanner").property("implicitHeight").toReal());
+}
+
+TEST_F(Library, ASearchOpensItsResultsAtTheFirstAndSoDoesItsEnd)
+{
+    QVector<Row> rows;
+    for (auto number = 0; number < 2000; ++number) {
+        rows << product(number, QString("Synth %1").arg(number));
+    }
+    notInstalled.set(rows);
+
+    for (auto const style : {PreferencesViewModel::Card, PreferencesViewModel::List}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        models.preferences.setListViewStyle(style);
+        settle();
+        QQuickItem* grid = nullptr;
+        for (auto* child : dynamic_cast<QQuickItem&>(named("productView")).childItems()) {
+            grid = child->isVisible() ? child : grid;
+        }
+        ASSERT_NE(grid, nullptr);
+        auto const atFirst = [&] {
+            settle();
+            return grid->property("atYBeginning").toBool() && grid->property("currentIndex").toInt() == 0;
+        };
+
+        // As the keyboard leaves it at the end.
+        grid->setProperty("currentIndex", rows.size() - 1);
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        ASSERT_FALSE(atFirst());
+        click("searchField");
+        type("synth 7");
+        EXPECT_TRUE(atFirst());
+        EXPECT_THAT(buttonsIn("productView"), Contains("Synth 7"));
+
+        grid->setProperty("currentIndex", 110);
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        ASSERT_FALSE(atFirst());
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(atFirst());
+        EXPECT_THAT(buttonsIn("productView"), Contains("Synth 0"));
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace qv::cloud::client {
 
 namespace {
@@ -133,14 +135,33 @@ QStringList SceneFixture::texts()
 
 QStringList SceneFixture::buttonsIn(QString const& name)
 {
-    settle();
     QStringList result;
-    for (auto const* item : shown(dynamic_cast<QQuickItem&>(named(name)), "QQuickAbstractButton")) {
-        if (item->isEnabled()) {
-            result << item->property("text").toString();
-        }
+    for (auto const* item : buttonItemsIn(name)) {
+        result << item->property("text").toString();
     }
     return result;
+}
+
+QList<QQuickItem*> SceneFixture::buttonItemsIn(QString const& name)
+{
+    settle();
+    auto buttons = shown(dynamic_cast<QQuickItem&>(named(name)), "QQuickAbstractButton");
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](auto const* item) { return !item->isEnabled(); }),
+                  buttons.end());
+    return buttons;
+}
+
+QRectF SceneFixture::placeOf(QString const& name) const
+{
+    auto& object = named(name);
+    if (auto const* item = qobject_cast<QQuickItem const*>(&object)) {
+        return item->mapRectToScene(item->boundingRect());
+    }
+    // A popup is no item, and tells its place in its parent's terms.
+    auto const* parent = object.property("parent").value<QQuickItem*>();
+    QRectF const place{object.property("x").toReal(), object.property("y").toReal(), object.property("width").toReal(),
+                       object.property("height").toReal()};
+    return parent ? parent->mapRectToScene(place) : place;
 }
 
 void SceneFixture::click(QString const& name)

@@ -42,6 +42,10 @@ protected:
     QStringList texts();
     /// The texts of the enabled buttons that show inside the named item.
     QStringList buttonsIn(QString const& name);
+    /// The enabled buttons that show inside the named item, in painting order.
+    QList<QQuickItem*> buttonItemsIn(QString const& name);
+    /// Where the named item or popup lies in the window.
+    QRectF placeOf(QString const& name) const;
 
     void click(QString const& name);
     /// Clicks the topmost button with that text.

@@ -6,14 +6,18 @@
 #include "client/deployment/selfupdate/SelfUpdateInstallation.h"
 #include "client/viewmodels/selfupdate/SelfUpdateViewModel.h"
 #include "tests/support/qt/Printers.h"
+#include "tests/support/qt/RichText.h"
 #include "tests/support/qt/WorkerThread.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace qv::cloud::client {
 namespace {
 
 using testing::FieldsAre;
+using testing::HasSubstr;
 using testing::Return;
 using testing::StartsWith;
 
@@ -102,6 +106,25 @@ TEST_F(SelfUpdateScreen, NeverShowsAFailureWithoutAText)
     EXPECT_THAT(screen(), FieldsAre("Failed to install the update", "No room.", 0));
     Q_EMIT installation.failed();
     EXPECT_THAT(screen(), FieldsAre("Failed to install the update", StartsWith("Sorry, this should not"), 0));
+}
+
+TEST_F(SelfUpdateScreen, ShowsTheReasonOfEachStageAsItStands)
+{
+    // A volume's name, or what a tool said.
+    QString const reason =
+        R"(Not enough space on <img src="http://attacker.example/x.png"> & <a href="http://x">y</a>.)";
+    std::vector<std::function<void()>> const failures{
+        [&] { Q_EMIT check.failed(reason); },
+        [&] { Q_EMIT sizeCheck.failure(reason); },
+        [&] { Q_EMIT download.failed(reason); },
+        [&] { Q_EMIT installation.failed(reason); },
+    };
+    openWindow();
+
+    for (auto const& fail : failures) {
+        fail();
+        EXPECT_THAT(test::asRead(viewModel.error()).toStdString(), HasSubstr(reason.toStdString()));
+    }
 }
 
 TEST_F(SelfUpdateScreen, RetriesTheFurthestStageOnTheWorkerThread)

@@ -1,8 +1,10 @@
 #include "productdb/database/info/ProductInfoDB.h"
 
 #include "platform/Root.h"
+#include "productdb/common/ProductInformationFile.h"
 #include "tests/productdb/database/ParsedElement.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/enginelog/EngineLog.h"
 #include "tests/support/products/Installations.h"
@@ -236,6 +238,39 @@ TEST_F(ProductInfoDBTest, ABrokenHintFileNeverCountsAsRead)
 
     EXPECT_FALSE(db.hintFileRead());
     EXPECT_THAT(names(), ElementsAre("Shared"));
+}
+
+TEST_F(ProductInfoDBTest, AHintFileThatIsNoRegularFileOrTooLargeIsLoggedAndSkipped)
+{
+    for (auto const& inTheWay : filesInTheWay()) {
+        SCOPED_TRACE(inTheWay.kind);
+        TemporaryRoot const here;
+        auto const hints = sharedInfoFolder() / "Portavo.xml";
+        fs::create_directories(hints.parent_path());
+        inTheWay.make(hints, kMaximumProductInformationFileSize);
+        writeProductHints({content(1, "Shared")}, sharedInfoFolder() / "Other.xml");
+
+        if (!returnsInTime([] { ProductInfoDB().loadProductInfoDB({}); })) {
+            ADD_FAILURE() << "The product information was not loaded";
+            continue;
+        }
+        ProductInfoDB products;
+        EXPECT_TRUE(products.loadProductInfoDB({}));
+        EXPECT_FALSE(products.hintFileRead());
+        EXPECT_THAT(productsIn(products), ElementsAre(testing::HasSubstr(" Shared ")));
+    }
+}
+
+TEST_F(ProductInfoDBTest, SaysWhyAHintFileTooLargeIsNotRead)
+{
+    EngineLog const log(eLogError);
+    auto const hints = sharedInfoFolder() / "Portavo.xml";
+    writeProductHints({content(1, "Large")}, hints);
+    fs::resize_file(hints, kMaximumProductInformationFileSize + 1);
+
+    EXPECT_FALSE(db.readProductInfo(FileName(hints), ProductInfoDB::eReadModeFull));
+    EXPECT_THAT(names(), IsEmpty());
+    EXPECT_THAT(log.messages(), Contains("ERROR: Product info file not read: it is larger than 67108864 bytes"));
 }
 
 TEST_F(ProductInfoDBTest, UpdateModeRereadsAFileOnlyWhenItsTimeChangedHoweverLittle)

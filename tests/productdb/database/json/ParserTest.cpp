@@ -79,6 +79,34 @@ TEST(JSONParser, RefusesNumbersOfAbsurdLengthOrSize)
     }
 }
 
+TEST(JSONParser, CanLeaveOutWhatOnlyStandardJsonHasAndMarkWhatHeldIt)
+{
+    auto const huge = "0." + std::string(5000, '0') + "1";
+    Parser parser;
+    ASSERT_TRUE(parser.processString(R"({"ok":[1,{"a":"x"}],"in":[{"a":"\u0000","b":"y"},{"c":1e400},{"d\n":2,"e":3},)"
+                                         + huge + ",\"zero" + std::string(1, '\0') + R"("],"f":-5})",
+                                     eMarkHolders));
+    auto const& root = *parser.getRootObject();
+    EXPECT_TRUE(root.holdsUnreadable);
+    EXPECT_FALSE(asArray(root.find("ok"))->holdsUnreadable);
+    EXPECT_THAT(*root.find("f"), VariantWith<double>(-5));
+
+    auto const& held = *asArray(root.find("in"));
+    ASSERT_EQ(held.elements.size(), 5U);
+    for (auto const& element : std::vector(held.elements.begin(), held.elements.begin() + 3)) {
+        EXPECT_TRUE(asObject(&element)->holdsUnreadable);
+    }
+    EXPECT_THAT(*asObject(&held.elements[0])->find("a"), VariantWith<tNULLValue>(_));
+    EXPECT_THAT(asText(asObject(&held.elements[0])->find("b")), Pointee(StrEq("y")));
+    EXPECT_THAT(asObject(&held.elements[2])->names, ElementsAre("e"));
+    EXPECT_THAT(held.elements[3], VariantWith<tNULLValue>(_));
+    EXPECT_THAT(held.elements[4], VariantWith<tNULLValue>(_));
+
+    for (auto const* text : {R"(["\x"])", R"(["\u12"])", R"(["\u)", R"(["\)", "[1e]", "[-]", "[.5e400]"}) {
+        EXPECT_FALSE(Parser().processString(text, eMarkHolders)) << text;
+    }
+}
+
 TEST(JSONParser, KeepsTheOldTreeWhenAFileIsMissingOrEmpty)
 {
     qv::test::TemporaryRoot const root;

@@ -467,5 +467,33 @@ TEST_F(ProductDBTest, ContentBorrowsTheIconButNotTheLogoOfItsHostAndDecodesItOnc
     EXPECT_EQ(db.getImage(get(orphan), PA::eImageIcon), nullptr);
 }
 
+TEST_F(ProductDBTest, ContentShowsTheNewPictureOfItsHostAfterAnUpdateOfTheCatalogue)
+{
+    auto const embedded = [](unsigned int width) { return "<Data>" + GP::binaryToBase64(makePNG(width)) + "</Data>"; };
+    for (auto const width : {6U, 7U}) {
+        auto const png = makePNG(width);
+        writeFile(sharedInfoFolder() / fmt::format("icons/wide {}.png", width), std::string(png.begin(), png.end()));
+    }
+    auto const library = content(1, "Drums").relevantFor(2);
+    installAndScan({library});
+
+    // Each update replaces the host's record in place, so the record keeps its address.
+    struct Update
+    {
+        std::string icon;
+        unsigned int width;
+    };
+    unsigned int version = 1;
+    for (auto const& [icon, width] :
+         {Update{embedded(4), 4}, {embedded(5), 5}, {"wide 6", 6}, {"wide 7", 7}, {embedded(4), 4}}) {
+        SCOPED_TRACE(width);
+        auto const host = application(3, "Host").asHost(2).withAttributes(fmt::format("version='{}'", version++));
+        know({host.with("<Icon>" + icon + "</Icon>")});
+        auto const* picture = db.getImage(get(library), PA::eImageIcon);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getWidth(), width);
+    }
+}
+
 } // namespace
 } // namespace QV::FY3

@@ -20,6 +20,8 @@ Popup {
     width: Theme.bannerWidth
     padding: Theme.space
     closePolicy: Popup.NoAutoClose
+    // A message taller than the window gets no more than the window, and shows what fits.
+    clip: true
 
     background: Rectangle {
         radius: Theme.radiusLarge

@@ -11,6 +11,8 @@ BaseScreen {
     id: root
 
     readonly property ProductList list: sideBar.currentList
+    // How much of the screen's foot something else lies over, such as a message.
+    property int coveredHeight: 0
 
     signal aboutRequested()
     signal detailsRequested(ProductList list, int position)
@@ -78,10 +80,13 @@ BaseScreen {
                 Layout.alignment: Qt.AlignBaseline
             }
 
+            // What is left to do, as in the side bar; a card that is done stays listed, but is not counted.
             PlainText {
-                visible: root.list.count > 0
-                text: (root.list.count === 1 ? qsTr("1 product") : qsTr("%1 products").arg(root.list.count))
-                      + backend.i18n.workaroundString
+                readonly property int count: root.list.model.pendingCount
+
+                objectName: "listCount"
+                visible: count > 0
+                text: (count === 1 ? qsTr("1 product") : qsTr("%1 products").arg(count)) + backend.i18n.workaroundString
                 color: Theme.textFaint
 
                 Layout.alignment: Qt.AlignBaseline
@@ -159,16 +164,24 @@ BaseScreen {
         }
     }
 
-    // A view for each list: one that changed its model would reuse delegates with the roles of the old one.
     Item {
-        id: views
+        id: listArea
 
-        objectName: "productView"
         anchors.left: sideBar.right
         anchors.right: parent.right
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         anchors.topMargin: Theme.spaceLarge
+    }
+
+    // A view for each list: one that changed its model would reuse delegates with the roles of the old one. They end
+    // above what lies over the screen, so that no card's button is out of reach under it.
+    Item {
+        id: views
+
+        objectName: "productView"
+        anchors.fill: listArea
+        anchors.bottomMargin: root.coveredHeight
 
         ProductView {
             list: sideBar.notInstalled
@@ -194,7 +207,7 @@ BaseScreen {
 
     ListPlaceholder {
         objectName: "listPlaceholder"
-        anchors.centerIn: views
+        anchors.centerIn: listArea
         anchors.verticalCenterOffset: -Theme.spaceHuge
         visible: root.list.count === 0
         list: root.list

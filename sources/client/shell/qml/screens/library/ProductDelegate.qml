@@ -27,6 +27,7 @@ BaseButton {
     required property string localInstallMediaName
     required property bool artifactAvailable
     required property bool productIsImportable
+    required property bool offersUpdate
     required property url contentDir
     required property url installDir
     required property url installDirVst

@@ -58,6 +58,20 @@ GridView {
     Component.onCompleted: takeRowsIfShown()
     ScrollBar.vertical: SlimScrollBar {}
 
+    // Other products match now: they are read from the first one, and the keyboard starts there too. A view that has
+    // not taken its rows yet starts there anyway.
+    Connections {
+        target: root.list.model
+
+        function onFilterNameChanged() {
+            if (!root.model)
+                return
+            if (root.count > 0)
+                root.currentIndex = 0
+            root.positionViewAtBeginning()
+        }
+    }
+
     Component {
         id: card
 

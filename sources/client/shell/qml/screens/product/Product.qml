@@ -26,10 +26,10 @@ QtObject {
                                             || row.installDirVstBroken || row.installDirVst64Broken
 
     readonly property string version: list.kind === ProductList.Installed ? row.installedVersion : row.version
-    // Among the updates, a broken product is offered whole.
-    readonly property bool isReinstall: list.kind === ProductList.Installed || hasBrokenFolder
-    readonly property bool offersUpdate: list.kind === ProductList.Updates && !isReinstall
-                                         && row.installedVersion !== "" && row.installedVersion !== row.version
+    // Among the updates, a row that brings no newer version offers the product whole again.
+    readonly property bool offersUpdate: list.kind === ProductList.Updates && row.offersUpdate
+    readonly property bool isReinstall: list.kind === ProductList.Installed
+                                        || (list.kind === ProductList.Updates && !offersUpdate)
     readonly property string mediumName: row.deploymentSource === DownloadListModel.DownloadDeploymentSource
                                          ? "" : row.localInstallMediaName
     readonly property string downloadSize: row.deploymentSource !== DownloadListModel.MediaDeploymentSource
@@ -91,7 +91,7 @@ QtObject {
             if (list.kind === ProductList.Installed)
                 return downloadable ? Product.Reinstall : Product.None
             if (list.kind === ProductList.Updates)
-                return Product.Update
+                return isReinstall ? Product.Reinstall : Product.Update
             return importable && !downloadable ? Product.AddLibrary : Product.Install
         case Product.Broken:
             return importable ? Product.LocateLibrary : Product.Relocate
