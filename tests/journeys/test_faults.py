@@ -61,7 +61,7 @@ class FaultDrill(Journey):
             self.fault("/v1/download/metalinks/", times=1, **how)
             self.deploy(PRODUCT)
             self.expect_request("/v1/download/metalinks/")
-            self.expect_failed_download("")
+            self.expect_failed_download("The answer of the download server could not be used.")
             self.clear_faults()
             peaks.append(self.peak_mib())
         print(f"Peak {normal:.0f} MiB signed in, then {', '.join(f'{peak:.0f}' for peak in peaks)} MiB, with "
