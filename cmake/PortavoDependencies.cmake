@@ -6,6 +6,7 @@ find_package(Qt5QuickCompiler REQUIRED)
 
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem program_options system) # Boost::headers, ...
 find_package(cpprestsdk REQUIRED) # cpprestsdk::cpprest
+find_package(CURL REQUIRED) # CURL::libcurl
 find_package(fmt REQUIRED) # fmt::fmt
 find_package(GTest REQUIRED) # GTest::gmock
 find_package(nlohmann_json REQUIRED) # nlohmann_json::nlohmann_json

@@ -132,6 +132,8 @@ json addFault(Cloud& cloud, Arguments& arguments)
     arguments.read("stallAfterBytes", fault.stallAfterBytes);
     arguments.read("cutAfterBytes", fault.cutAfterBytes);
     arguments.read("wrongBytes", fault.wrongBytes);
+    arguments.read("endlessHeaders", fault.endlessHeaders);
+    arguments.read("hugeChunk", fault.hugeChunk);
     arguments.finish();
     cloud.faults().add(std::move(fault));
     return {};

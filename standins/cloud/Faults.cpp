@@ -24,16 +24,36 @@ void Faults::clear()
 Faults::Hit Faults::meet(std::string const& path)
 {
     std::scoped_lock const lock{m_mutex};
-    auto const fault = std::ranges::find_if(m_faults, [&path](Fault const& candidate) {
-        return candidate.times != 0U && path.starts_with(candidate.path);
-    });
+    auto const fault = find(path, false);
     if (fault == m_faults.end()) {
         return {};
     }
-    if (fault->times) {
-        --*fault->times;
+    return {useUp(*fault), m_generation};
+}
+
+std::optional<Fault> Faults::meetHostile(std::string const& path)
+{
+    std::scoped_lock const lock{m_mutex};
+    auto const fault = find(path, true);
+    if (fault == m_faults.end()) {
+        return std::nullopt;
     }
-    return {*fault, m_generation};
+    return useUp(*fault);
+}
+
+std::vector<Fault>::iterator Faults::find(std::string const& path, bool hostile)
+{
+    return std::ranges::find_if(m_faults, [&path, hostile](Fault const& candidate) {
+        return candidate.times != 0U && candidate.hostile() == hostile && path.starts_with(candidate.path);
+    });
+}
+
+Fault Faults::useUp(Fault& fault)
+{
+    if (fault.times) {
+        --*fault.times;
+    }
+    return fault;
 }
 
 void Faults::waitUntilCleared(Hit const& hit) const

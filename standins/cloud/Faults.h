@@ -40,6 +40,15 @@ struct Fault
     std::optional<std::uint64_t> cutAfterBytes{};
     /// Sends a body of the right length in which every byte is wrong.
     bool wrongBytes = false;
+
+    /// Answers with a status line and then header lines without end, as no HTTP server library would.
+    bool endlessHeaders = false;
+    /// Answers with a chunked body whose one chunk declares this many bytes, which then come as fast as they are
+    /// taken.
+    std::optional<std::uint64_t> hugeChunk{};
+
+    /// Whether it is one of the two above, which only the first request on a connection meets.
+    [[nodiscard]] bool hostile() const { return endlessHeaders || hugeChunk; }
 };
 
 /// The faults that are in force. Safe to use from any thread.
@@ -58,13 +67,18 @@ public:
     /// Also lets every held, stalled or throttled reply run to its end.
     void clear();
 
-    /// Uses the fault up by one request. The fault is a harmless one if none fits.
+    /// Uses the fault up by one request. The fault is a harmless one if none fits. Hostile faults are met only by
+    /// `meetHostile`, and the others only by `meet`.
     [[nodiscard]] Hit meet(std::string const& path);
+    [[nodiscard]] std::optional<Fault> meetHostile(std::string const& path);
 
     void waitUntilCleared(Hit const& hit) const;
     void waitUntilCleared(Hit const& hit, std::chrono::steady_clock::time_point latest) const;
 
 private:
+    [[nodiscard]] std::vector<Fault>::iterator find(std::string const& path, bool hostile);
+    static Fault useUp(Fault& fault);
+
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cleared;
     std::vector<Fault> m_faults;

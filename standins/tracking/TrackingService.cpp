@@ -1,6 +1,7 @@
 #include "standins/tracking/TrackingService.h"
 
 #include "platform/PreferenceDomain.h"
+#include "standins/common/HostileServer.h"
 #include "standins/common/LoopbackServer.h"
 #include "standins/tracking/Payload.h"
 #include "uret/config/Settings.h"
@@ -39,9 +40,12 @@ public:
         std::size_t postCount = 0;
         std::optional<int> failureStatus;
         bool holding = false;
+        std::optional<HostileReply> hostileReply;
+        std::size_t hostileReplies = 0;
     };
 
     explicit Server(TrackingService& service)
+        : m_front(0, m_http.port(), [this](std::string const& head) { return hostileReplyTo(head); })
     {
         routeService(service);
         routeControls(service);
@@ -49,8 +53,12 @@ public:
     }
 
     void start() { m_http.start(); }
-    void stop() { m_http.stop(); }
-    [[nodiscard]] int port() const { return m_http.port(); }
+    void stop()
+    {
+        m_front.stop();
+        m_http.stop();
+    }
+    [[nodiscard]] int port() const { return m_front.port(); }
 
     template <typename Member>
     [[nodiscard]] Member read(Member State::*member) const
@@ -59,15 +67,27 @@ public:
         return m_state.*member;
     }
 
-    void setMode(std::optional<int> failureStatus, bool holding)
+    void setMode(std::optional<int> failureStatus, bool holding, std::optional<HostileReply> hostileReply = {})
     {
         std::scoped_lock const lock(m_mutex);
         m_state.failureStatus = failureStatus;
         m_state.holding = holding;
+        m_state.hostileReply = hostileReply;
         m_modeChanged.notify_all();
     }
 
 private:
+    /// The controls stay within reach whatever the service answers.
+    std::optional<HostileReply> hostileReplyTo(std::string const& head)
+    {
+        if (requestPath(head).starts_with("/control/")) {
+            return std::nullopt;
+        }
+        std::scoped_lock const lock(m_mutex);
+        m_state.hostileReplies += m_state.hostileReply ? 1 : 0;
+        return m_state.hostileReply;
+    }
+
     void routeService(TrackingService const& service)
     {
         m_http.routes().Get(R"(/tracking\.cfg)", [this, &service](Request const&, Response& response) {
@@ -98,6 +118,16 @@ private:
                                                      : serviceUnavailable);
         });
         m_http.routes().Post("/control/hold", [&service](Request const&, Response&) { service.hold(); });
+        m_http.routes().Get("/control/hostile", [this](Request const&, Response& response) {
+            response.set_content(std::to_string(read(&State::hostileReplies)), "application/json");
+        });
+        m_http.routes().Post("/control/hostile", [&service](Request const& request, Response&) {
+            if (request.has_param("chunk")) {
+                service.answerWithOneHugeChunk(std::stoull(request.get_param_value("chunk")));
+            } else {
+                service.answerWithEndlessHeaders();
+            }
+        });
         m_http.routes().Post("/control/recover", [&service](Request const&, Response&) { service.recover(); });
     }
 
@@ -145,6 +175,8 @@ private:
     State m_state;
 
     LoopbackServer m_http;
+    /// Where the clients connect: it answers in the hostile modes itself, and otherwise passes on to `m_http`.
+    HostileFront m_front;
 };
 
 TrackingService::TrackingService()
@@ -223,6 +255,16 @@ std::size_t TrackingService::postCount() const
 void TrackingService::fail(int status)
 {
     m_server->setMode(status, false);
+}
+
+void TrackingService::answerWithEndlessHeaders()
+{
+    m_server->setMode(std::nullopt, false, HostileReply{.kind = HostileReply::Kind::EndlessHeaders});
+}
+
+void TrackingService::answerWithOneHugeChunk(std::uint64_t size)
+{
+    m_server->setMode(std::nullopt, false, HostileReply{.kind = HostileReply::Kind::OneHugeChunk, .chunkSize = size});
 }
 
 void TrackingService::hold()

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ namespace standins::tracking {
 ///     GET  /control/events       `events()`, as a JSON array; likewise /control/payloads and /control/violations
 ///     POST /control/fail         `fail(503)`, or with "?status=N" that status
 ///     POST /control/hold         `hold()`
+///     POST /control/hostile      `answerWithEndlessHeaders()`, or with "?chunk=N" `answerWithOneHugeChunk(N)`
+///     GET  /control/hostile      how many requests got such an answer
 ///     POST /control/recover      `recover()`
 class TrackingService
 {
@@ -51,6 +54,10 @@ public:
 
     /// Answers every request with that status, and accepts nothing.
     void fail(int status);
+    /// Answers every request but the controls' with a status line and header lines without end, or with a chunked body
+    /// whose one chunk declares `size` bytes: what no HTTP server library sends.
+    void answerWithEndlessHeaders();
+    void answerWithOneHugeChunk(std::uint64_t size);
     /// Accepts posts, but keeps back their answers.
     void hold();
     /// Works normally again, and gives the answers that were kept back.

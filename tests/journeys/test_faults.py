@@ -5,13 +5,22 @@ import html
 import http.server
 import os
 import signal
+import sys
 import threading
+from pathlib import Path
 
 from harness import ACCOUNT, PASSWORD, HeldInstaller, Journey, SmallDisk
-from sandbox import Status
+from sandbox import Status, wait_until
 
 PRODUCT = "Lumbra"
 _METALINK_LIMIT = 16 * 1024 * 1024
+# What no HTTP server library sends: header lines without end, or one chunk that declares 256 MiB, 1 GiB or 2 GiB - 1.
+HOSTILE = ({"endlessHeaders": True}, *({"hugeChunk": size} for size in (1 << 28, 1 << 30, (1 << 31) - 1)))
+# What one hostile reply may add to the peak: its limit, of 64 MiB at most, and half as much again while its buffer
+# grows. Holding one chunk whole, as the application once did, would add twice the chunk: gigabytes.
+MOST_HELD_MIB = 96
+# What the application's own work may add beside them.
+FEW_MIB = 32
 
 
 class FaultDrill(Journey):
@@ -19,6 +28,58 @@ class FaultDrill(Journey):
         self.expect_status(PRODUCT, Status.DOWNLOAD_FAILED)
         self.expect_message("Download failed", f"Downloading {PRODUCT} failed: {reason}")
         self.assert_not_installed(PRODUCT)
+
+    def peak_mib(self):
+        """The application's peak resident memory so far."""
+        status = Path(f"/proc/{self.app.process.pid}/status").read_text()
+        [kibibytes] = [line.split()[1] for line in status.splitlines() if line.startswith("VmHWM:")]
+        return int(kibibytes) / 1024
+
+    def refresh_ended(self):
+        enabled, running = self.app.run_at_once(["applicationState.globalRefreshEnabled"],
+                                                ["applicationState.globalRefreshRunning"])
+        return enabled and not running
+
+    def test_hostile_servers_leave_the_peak_flat(self):
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", PRODUCT)
+        normal = self.peak_mib()
+        peaks = []
+        most_at_once = 1
+        for how in HOSTILE:
+            # Every cloud call of a refresh, several of them at once.
+            self.forget_requests()
+            self.fault("/v1/", **how)
+            self.app.refresh()
+            wait_until(lambda: self.requests("/v1/"), "the refresh's calls")
+            wait_until(self.refresh_ended, "the refresh to end")
+            most_at_once = max(most_at_once, len(self.requests("/v1/")))
+            self.clear_faults()
+
+            # The metalink of an installation, which ends with a message.
+            self.forget_requests()
+            self.fault("/v1/download/metalinks/", times=1, **how)
+            self.deploy(PRODUCT)
+            self.expect_request("/v1/download/metalinks/")
+            self.expect_failed_download("The answer of the download server could not be used.")
+            self.clear_faults()
+            peaks.append(self.peak_mib())
+        print(f"Peak {normal:.0f} MiB signed in, then {', '.join(f'{peak:.0f}' for peak in peaks)} MiB, with "
+              f"{most_at_once} calls in a refresh", file=sys.stderr)
+        self.assertLess(max(peaks) - normal, most_at_once * MOST_HELD_MIB + FEW_MIB)
+
+        # The tracking service's configuration is fetched at every start, and its events are posted.
+        tracking = self.sandbox.tracking
+        for command in ("hostile", "hostile?chunk=2147483647"):
+            before = tracking.control("GET", "hostile")
+            tracking.control("POST", command)
+            self.restart()
+            wait_until(lambda: tracking.control("GET", "hostile") > before, "the hostile tracking reply")
+            print(f"Peak {self.peak_mib():.0f} MiB after a start against {command}", file=sys.stderr)
+            self.assertLess(self.peak_mib() - normal, FEW_MIB)
+        tracking.control("POST", "recover")
+
+        self.install(PRODUCT)
 
     def expect_message_as_text(self, title, text):
         """In the banner, whose description has to hold no markup of the name's and read `text` among the rest."""

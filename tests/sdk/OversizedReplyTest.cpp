@@ -1,6 +1,7 @@
 #include "libs/httpreply/Inflater.h"
 #include "sdk/http/ReplyBody.h"
 #include "sdk/http/ReplyLimits.h"
+#include "standins/common/HostileServer.h"
 #include "tests/sdk/CloudTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qv::cloud::sdk {
 
@@ -92,6 +94,36 @@ TEST(OversizedReply, FailsWhenAnEndlessBodyPassesItsLimit)
         EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session), tooLarge(limit));
         EXPECT_THAT(server.sentWhenDone(),
                     testing::AllOf(testing::Ge(limit), testing::Lt(limit + FloodingServer::bytesInTransit)));
+    }
+}
+
+ClientConfiguration configurationOf(standins::HostileServer const& server)
+{
+    return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port()};
+}
+
+constexpr std::uint64_t chunkSizes[] = {256 * FloodingServer::mebibyte, 1024 * FloodingServer::mebibyte,
+                                        2048 * FloodingServer::mebibyte - 1};
+
+/// However much one chunk declares, the body stops at its limit; and a head without end stops at the head's.
+TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
+{
+    for (auto const& [endpoint, status, limit] : cases) {
+        SCOPED_TRACE(std::string{endpoint.name} + ", status " + std::to_string(status));
+        Session session{"access", "refresh"};
+        for (auto const chunkSize : chunkSizes) {
+            SCOPED_TRACE(chunkSize);
+            standins::HostileServer server{{standins::HostileReply::Kind::OneHugeChunk, chunkSize, status}};
+            EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session), tooLarge(limit));
+            ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
+            EXPECT_LT(server.sent(), limit + FloodingServer::bytesInTransit);
+        }
+
+        standins::HostileServer server{{standins::HostileReply::Kind::EndlessHeaders, 0, status}};
+        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session),
+                  failure(Exception::Type::ResponseDeserialization, headTooLargeMessage()));
+        ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
+        EXPECT_LT(server.sent(), FloodingServer::bytesInTransit);
     }
 }
 
@@ -234,6 +266,39 @@ TEST(CompressedReplyDeathTest, OfTheProductHintsFailsAtItsLimitHoweverMuchOneChu
     // A process of its own, so that its peak is its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(downloadABombInOneChunkAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
+/// Ten metalinks at once, the way sign-in starts its calls, each from a server that declares one chunk of 2 GiB - 1,
+/// and then ten whose heads never end.
+void receiveTenHostileRepliesAtOnceAndExit()
+{
+    std::uint64_t held = 0;
+    auto allFailed = true;
+    for (auto const& reply : {standins::HostileReply{standins::HostileReply::Kind::OneHugeChunk, chunkSizes[2]},
+                              standins::HostileReply{standins::HostileReply::Kind::EndlessHeaders}}) {
+        standins::HostileServer server{reply};
+        Session session{"access", "refresh"};
+        Client const client{"app", configurationOf(server)};
+        std::vector<SDKTask<std::string, std::string, MetalinkFileTaskImpl>> calls;
+        for (int call = 0; call < 10; ++call) {
+            calls.push_back(client.getMetalinkFile("/x", session));
+        }
+        for (auto const& call : calls) {
+            allFailed = allFailed && failureOf(call) != "no failure";
+        }
+        held = std::max(held, peakResidentBytes());
+    }
+    std::cerr << "peak " << held << " bytes\n";
+    // Ten bodies at their limit, and what the process and the memory checker hold besides (about 190 MiB in all, and
+    // 550 MiB under the address sanitizer's quarantine), below even one of the chunks held once.
+    auto const bounded = held < chunkSizes[1];
+    std::_Exit(allFailed && bounded ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+TEST(HostileReplyDeathTest, TenAtOnceHoldNoMoreThanTheirLimits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(receiveTenHostileRepliesAtOnceAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 } // namespace

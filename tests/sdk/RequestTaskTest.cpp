@@ -68,6 +68,14 @@ TEST_F(RequestTask, AnImpossibleUrlFailsThroughTheHandle)
     EXPECT_EQ(requestCount("/"), 0U);
 }
 
+TEST_F(RequestTask, ATokenWithALineBreakIsSentNowhere)
+{
+    Client const injecting{cloud.appToken() + "\r\nHost: elsewhere", cloud.clientConfiguration()};
+
+    EXPECT_THAT(failureOf(injecting.retrieveAllResources()), testing::HasSubstr("<general client error>"));
+    EXPECT_EQ(requestCount("/"), 0U);
+}
+
 TEST_F(RequestTask, CanBeCancelledInFlight)
 {
     cloud.faults().add({.hold = true});

@@ -1,5 +1,6 @@
 #include "uret/transfer/HttpClient.h"
 
+#include "standins/common/HostileServer.h"
 #include "standins/tracking/TrackingService.h"
 #include "tests/support/Wait.h"
 #include "tests/support/flood/FloodingServer.h"
@@ -56,6 +57,33 @@ TEST_F(TrackingHttpClient, AReplyLargerThanAMebibyteIsRefusedAndItsConnectionDro
         EXPECT_EQ(post(server.url())->waitForResult(forever),
                   (Outcome{false, "The reply of the tracking service is larger than 1 MiB"}));
         EXPECT_LT(server.sentWhenDone(), limit + test::FloodingServer::bytesInTransit);
+    }
+}
+
+TEST_F(TrackingHttpClient, OneHugeChunkOrEndlessHeadersAreRefusedAtTheirLimit)
+{
+    using Kind = standins::HostileReply::Kind;
+    constexpr std::uint64_t mebibyte = test::FloodingServer::mebibyte;
+    struct Case
+    {
+        standins::HostileReply reply;
+        Outcome outcome;
+    };
+    Outcome const tooLarge{false, "The reply of the tracking service is larger than 1 MiB"};
+    Case const cases[] = {
+        {{Kind::OneHugeChunk, 256 * mebibyte}, tooLarge},
+        {{Kind::OneHugeChunk, 2048 * mebibyte - 1}, tooLarge},
+        {{Kind::EndlessHeaders}, {false, "The headers of the tracking service's reply are larger than 64 KiB"}},
+    };
+    for (auto const& [reply, outcome] : cases) {
+        SCOPED_TRACE(reply.chunkSize);
+        standins::HostileServer server{reply};
+        EXPECT_EQ(post(server.url())->waitForResult(forever), outcome);
+        auto const result = std::make_shared<AsyncHttpResult>();
+        client.get(server.url(), asyncCompletionCallback(result));
+        EXPECT_EQ(result->waitForResult(forever), outcome);
+        ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 2; }));
+        EXPECT_LT(server.sent(), 2 * (mebibyte + test::FloodingServer::bytesInTransit));
     }
 }
 

@@ -1,18 +1,11 @@
 #include "libs/httpreply/ReplySink.h"
 
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
 namespace qv::httpreply {
 
 namespace {
-
-/// Only the HTTP layer sees it: it ends the reading of the body, and the reply's steps ask the sink why.
-std::exception_ptr notTaken()
-{
-    return std::make_exception_ptr(std::runtime_error{"The reply's body was not taken"});
-}
 
 std::string_view asText(std::uint8_t const* bytes, std::size_t count)
 {
@@ -27,14 +20,8 @@ std::shared_ptr<ReplySink> ReplySink::create(std::uint64_t limit)
 }
 
 ReplySink::ReplySink(std::uint64_t limit)
-    : Base(std::ios_base::out)
-    , m_limit(limit)
+    : m_limit(limit)
 {
-}
-
-concurrency::streams::ostream ReplySink::stream()
-{
-    return concurrency::streams::streambuf<std::uint8_t>{shared_from_this()}.create_ostream();
 }
 
 std::uint64_t ReplySink::limit() const
@@ -130,7 +117,7 @@ std::uint64_t ReplySink::received() const
     return m_received;
 }
 
-bool ReplySink::accept(std::uint8_t const* bytes, std::size_t count)
+bool ReplySink::write(std::uint8_t const* bytes, std::size_t count)
 {
     std::scoped_lock const lock{m_mutex};
     if (m_refused || m_overflowed || m_writeFailed || m_corrupt) {
@@ -164,38 +151,6 @@ bool ReplySink::store(std::uint8_t const* bytes, std::size_t count)
     }
     m_bytes.insert(m_bytes.end(), bytes, bytes + count);
     return true;
-}
-
-ReplySink::pos_type ReplySink::getpos(std::ios_base::openmode direction) const
-{
-    if (direction != std::ios_base::out) {
-        return noPosition();
-    }
-    std::scoped_lock const lock{m_mutex};
-    return static_cast<pos_type>(static_cast<off_type>(m_received));
-}
-
-bool ReplySink::acquire(std::uint8_t*& bytes, std::size_t& count)
-{
-    bytes = nullptr;
-    count = 0;
-    return false;
-}
-
-pplx::task<ReplySink::int_type> ReplySink::_putc(std::uint8_t byte)
-{
-    if (!accept(&byte, 1)) {
-        return pplx::task_from_exception<int_type>(notTaken());
-    }
-    return pplx::task_from_result(static_cast<int_type>(byte));
-}
-
-pplx::task<std::size_t> ReplySink::_putn(std::uint8_t const* bytes, std::size_t count)
-{
-    if (!accept(bytes, count)) {
-        return pplx::task_from_exception<std::size_t>(notTaken());
-    }
-    return pplx::task_from_result(count);
 }
 
 } // namespace qv::httpreply

@@ -4,6 +4,8 @@
 #include "sdk/http/ErrorResponse.h"
 #include "sdk/http/ReplyLimits.h"
 
+#include "libs/httptransport/HeadCollector.h"
+
 #include <cpprest/rawptrstream.h>
 #include <fmt/format.h>
 
@@ -50,6 +52,13 @@ std::string tooLargeMessage(std::uint64_t limit)
 {
     return fmt::format("The reply of the cloud is larger than {} MiB, more than such a reply may hold",
                        limit / replyLimits::mebibyte);
+}
+
+std::string headTooLargeMessage()
+{
+    constexpr std::size_t kibibyte = 1024;
+    return fmt::format("The headers of the cloud's reply are larger than {} KiB, more than a reply may hold",
+                       httptransport::HeadCollector::limit / kibibyte);
 }
 
 pplx::task<void> receiveBody(web::http::http_response const& response, SharedReplySink const& sink)

@@ -36,4 +36,8 @@ using SharedReplySink = std::shared_ptr<ReplySink>;
 /// The text that a body over `limit` fails with.
 [[nodiscard]] std::string tooLargeMessage(std::uint64_t limit);
 
+/// The text that a reply fails with whose status line and headers pass the transport's limit. The failure is
+/// `Exception` `ResponseDeserialization`, as for a body that is too large.
+[[nodiscard]] std::string headTooLargeMessage();
+
 } // namespace qv::cloud::sdk

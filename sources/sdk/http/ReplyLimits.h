@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-// The most that the body of a reply of each kind may hold. The reply's sink keeps nothing of the server's in memory or
-// on disk beyond its limit, so these bound what a broken or hostile server can make the application hold of a body. The
-// HTTP library still reads one chunk of a chunked body, and the headers, whole before the sink sees them. Each lies far
-// above the largest reply that the cloud sends, so that no real reply ever meets it.
+// The most that the body of a reply of each kind may hold. The transport hands the body to the reply's sink a few
+// kilobytes at a time as it arrives, however the server chunks it, and the sink keeps nothing of the server's in memory
+// or on disk beyond its limit; the transport itself holds at most 64 KiB of a reply's status line and headers. So these
+// bound what a broken or hostile server can make the application hold of a reply. Each lies far above the largest reply
+// that the cloud sends, so that no real reply ever meets it.
 namespace qv::cloud::sdk::replyLimits {
 
 inline constexpr std::uint64_t mebibyte = 1024 * 1024;

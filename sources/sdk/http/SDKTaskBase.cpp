@@ -5,7 +5,12 @@
 #include "sdk/SessionImpl.h"
 #include "sdk/endpoints/RefreshTokenTaskImpl.h"
 
+#include "libs/httptransport/Exchange.h"
+
 #include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace qv::cloud::sdk {
@@ -47,6 +52,132 @@ web::http::http_response throwOnServerFailure(web::http::http_response response,
         throw Exception{Exception::Type::GeneralClientError, error.what()};
     }
 }
+
+/// The task library ends the process over a failure that nobody has read, and the body of a reply that is not going
+/// to be read may still fail.
+template <class Result>
+void observe(pplx::task<Result> const& task)
+{
+    task.then([](pplx::task<Result> const& outcome) {
+        try {
+            outcome.wait();
+        } catch (...) {
+            // Whoever reads the body learns of it from the sink.
+        }
+    });
+}
+
+/// How the transport's end of an exchange reaches the steps; nothing when it completed.
+std::exception_ptr failureOf(httptransport::Outcome const& outcome)
+{
+    using Kind = httptransport::Outcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Completed:
+        return nullptr;
+    case Kind::Cancelled:
+        return std::make_exception_ptr(pplx::task_canceled{});
+    case Kind::HeadTooLarge:
+        return std::make_exception_ptr(Exception{Exception::Type::ResponseDeserialization, headTooLargeMessage()});
+    case Kind::Refused:
+    case Kind::TimedOut:
+    case Kind::NetworkFailure:
+        break;
+    }
+    return std::make_exception_ptr(web::http::http_exception{outcome.message});
+}
+
+web::http::http_response responseOf(httptransport::Head head)
+{
+    web::http::http_response response{static_cast<web::http::status_code>(head.status)};
+    response.set_reason_phrase(head.reason);
+    for (auto& [name, value] : head.headers) {
+        response.headers().add(name, value);
+    }
+    return response;
+}
+
+/// One exchange, seen as the HTTP library's reply: it yields the reply once its head is there, while the body goes on
+/// arriving in `sink`, and the reply's `content_ready` completes when the body has ended.
+class Exchange : public std::enable_shared_from_this<Exchange>
+{
+public:
+    [[nodiscard]] static pplx::task<web::http::http_response>
+    start(httptransport::Request request, std::shared_ptr<ReplySink> const& sink, pplx::cancellation_token const& token)
+    {
+        auto const exchange = std::make_shared<Exchange>();
+        auto const transfer = httptransport::send(std::move(request), exchange->receiver(sink));
+        exchange->cancelWith(token, transfer);
+        return pplx::create_task(exchange->m_head);
+    }
+
+private:
+    httptransport::Receiver receiver(std::shared_ptr<ReplySink> const& sink)
+    {
+        auto self = shared_from_this();
+        return {
+            .head = [self](httptransport::Head head) { return self->receiveHead(std::move(head)); },
+            .body = [sink](std::uint8_t const* bytes, std::size_t count) { return sink->write(bytes, count); },
+            .end = [self, sink](httptransport::Outcome const& outcome) { self->end(outcome, sink->received()); },
+        };
+    }
+
+    bool receiveHead(httptransport::Head head)
+    {
+        auto response = responseOf(std::move(head));
+        observe(response.content_ready());
+        m_response = response;
+        m_head.set(response);
+        return true;
+    }
+
+    void end(httptransport::Outcome const& outcome, std::uint64_t received)
+    {
+        {
+            std::scoped_lock const lock{m_mutex};
+            m_ended = true;
+            if (m_cancellation) {
+                m_cancellation->first.deregister_callback(m_cancellation->second);
+                m_cancellation.reset();
+            }
+        }
+        auto const failure = failureOf(outcome);
+        if (!m_response) {
+            m_head.set_exception(failure ? failure
+                                         : std::make_exception_ptr(web::http::http_exception{outcome.message}));
+            return;
+        }
+        auto const& arrival = m_response->_get_impl()->_get_data_available();
+        if (failure) {
+            arrival.set_exception(failure);
+        } else {
+            arrival.set(received);
+        }
+    }
+
+    void cancelWith(pplx::cancellation_token const& token, std::shared_ptr<httptransport::Exchange> const& transfer)
+    {
+        if (!token.is_cancelable()) {
+            return;
+        }
+        std::scoped_lock const lock{m_mutex};
+        if (!m_ended) {
+            auto registration = token.register_callback([weak = std::weak_ptr{transfer}] {
+                if (auto const exchange = weak.lock()) {
+                    exchange->cancel();
+                }
+            });
+            m_cancellation.emplace(token, registration);
+        }
+    }
+
+    pplx::task_completion_event<web::http::http_response> m_head;
+    // Written by the transport's thread alone.
+    std::optional<web::http::http_response> m_response;
+
+    std::mutex m_mutex;
+    bool m_ended = false;
+    std::optional<std::pair<pplx::cancellation_token, pplx::cancellation_token_registration>> m_cancellation;
+};
 
 /// Returns the new access token. A failure, be it only the network's, leaves the session without tokens: that is how
 /// the waiting calls and the application learn that the user is signed out.
@@ -133,20 +264,25 @@ pplx::task<web::http::http_response> SDKTaskBase::send(Bytes body) const
 {
     web::http::http_request request;
     prepareRequestHeaders(request);
-    // Even an empty body would give a content type to a request that must have none.
-    if (!body.empty()) {
-        request.set_body(std::move(body));
+
+    auto const config = httpClientConfig();
+    httptransport::Request outgoing{
+        .method = request.method(),
+        .url = url().to_string(),
+        .headers = {},
+        .body = std::move(body),
+        .proxy = config.proxy().is_specified() ? config.proxy().address().to_string() : std::string{},
+        .idleTimeout = config.timeout<std::chrono::milliseconds>(),
+    };
+    for (auto const& [name, value] : request.headers()) {
+        outgoing.headers.push_back({name, value});
     }
 
-    // Left to itself, the HTTP layer would hold the whole body in memory, however large it said it was.
+    // The body goes to the sink a piece at a time as it arrives, and the sink holds no more of it than its limit.
     auto sink = ReplySink::create(m_replyLimit);
-    request.set_response_stream(sink->stream());
     m_replySink = sink;
-
-    web::http::client::http_client client{url(), httpClientConfig()};
-    return client.request(request, cancellationToken()).then([sink](web::http::http_response const& response) {
-        return throwOnServerFailure(response, *sink);
-    });
+    return Exchange::start(std::move(outgoing), sink, cancellationToken())
+        .then([sink](web::http::http_response const& response) { return throwOnServerFailure(response, *sink); });
 }
 
 web::uri SDKTaskBase::url() const

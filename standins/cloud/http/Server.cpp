@@ -74,7 +74,7 @@ void send(Reply const& reply, std::shared_ptr<Transfer> const& transfer, httplib
 
 Server::Server(Cloud& cloud, std::uint16_t port)
     : m_cloud(cloud)
-    , m_http(port)
+    , m_front(port, m_http.port(), [this](std::string const& head) { return hostileReplyTo(head); })
 {
     httplib::Server::Handler const handler = [this](auto const& request, auto& response) { handle(request, response); };
     m_http.routes().Get(".*", handler).Post(".*", handler).Put(".*", handler).Delete(".*", handler);
@@ -84,7 +84,23 @@ void Server::stop()
 {
     m_http.requestStop();
     m_cloud.faults().clear();
+    m_front.stop();
     m_http.stop();
+}
+
+std::optional<HostileReply> Server::hostileReplyTo(std::string const& head)
+{
+    auto const path = requestPath(head);
+    auto const fault = m_cloud.faults().meetHostile(path);
+    if (!fault) {
+        return std::nullopt;
+    }
+    auto const status = fault->status.value_or(status::ok);
+    m_cloud.log().record({.method = head.substr(0, head.find(' ')), .path = path}, status);
+    if (fault->endlessHeaders) {
+        return HostileReply{.kind = HostileReply::Kind::EndlessHeaders, .chunkSize = 0, .status = status};
+    }
+    return HostileReply{.kind = HostileReply::Kind::OneHugeChunk, .chunkSize = *fault->hugeChunk, .status = status};
 }
 
 void Server::handle(httplib::Request const& httpRequest, httplib::Response& response)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace qv::httpreply {
@@ -11,7 +13,9 @@ namespace {
 
 void put(ReplySink& sink, std::string const& text)
 {
-    sink.stream().print(text).wait();
+    if (!sink.write(reinterpret_cast<std::uint8_t const*>(text.data()), text.size())) {
+        throw std::runtime_error{"not taken"};
+    }
 }
 
 TEST(ReplySink, TakesUpToItsLimitAndNothingAfterAnOverflow)
