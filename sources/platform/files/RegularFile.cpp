@@ -26,6 +26,8 @@ int toOpenFlags(FileAccess access)
         return O_WRONLY | O_CREAT | O_TRUNC;
     case FileAccess::ReadWrite:
         return O_RDWR | O_CREAT;
+    case FileAccess::Append:
+        return O_WRONLY | O_CREAT | O_APPEND;
     case FileAccess::Read:
         break;
     }
@@ -129,7 +131,7 @@ LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t li
 FileDescriptor openRegularFile(boost::filesystem::path const& file, FileAccess access)
 {
     // Without O_NONBLOCK, a named pipe in the file's place would hold us until its other end is opened.
-    auto descriptor = FileDescriptor::open(file, toOpenFlags(access) | O_NONBLOCK, asTheUmaskAllows);
+    auto descriptor = FileDescriptor::open(file, toOpenFlags(access) | O_NONBLOCK | O_NOCTTY, asTheUmaskAllows);
     struct stat status = {};
     if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
         return {};

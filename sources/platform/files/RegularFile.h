@@ -21,9 +21,12 @@ enum class FileAccess
     Write,
     /// Creates the file when missing.
     ReadWrite,
+    /// Writes at the end, and creates the file when missing.
+    Append,
 };
 
-/// Invalid, and without waiting, when the name is that of a folder, a pipe or a device.
+/// Invalid, and without waiting, when the name is that of a folder, a pipe or a device, which never becomes the
+/// controlling terminal.
 [[nodiscard]] FileDescriptor openRegularFile(boost::filesystem::path const& file, FileAccess access);
 
 /// A file opened by `openFileWithin`.
