@@ -76,9 +76,10 @@ class StartupJourney(Journey):
         self.start_signed_in()
         self.expect(lambda: "not read: it is a named pipe" in self.sandbox.application_output.read_text(), True)
 
-    def test_start_with_named_pipes_for_the_logs_and_the_lock(self):
+    def test_start_with_named_pipes_for_the_logs_and_the_locks(self):
+        settings_lock = self.sandbox.settings_file.with_name(self.sandbox.settings_file.name + ".lock")
         for pipe in (self.sandbox.home / "Library/Logs/Velmora/Portavo_1.log", self.sandbox.root / "var/log/system.log",
-                     self.sandbox.root / "tmp/Portavo.lock"):
+                     self.sandbox.root / "tmp/Portavo.lock", settings_lock):
             pipe.parent.mkdir(parents=True, exist_ok=True)
             pipe.unlink(missing_ok=True)
             os.mkfifo(pipe)

@@ -2,12 +2,11 @@
 
 #include "client/common/Conversions.h"
 #include "client/common/FileLocations.h"
+#include "platform/files/Files.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QLocalSocket>
-
-#include <boost/filesystem/operations.hpp>
 
 #include <optional>
 
@@ -16,28 +15,14 @@ namespace {
 
 constexpr int timeoutMs = 2000;
 
-/// A lock file holds a process id, a program name and a host name.
-constexpr std::uintmax_t maximumLockSize = 4096;
-
-boost::filesystem::path lockPath()
+/// QLockFile would be held by what is no lock in its place.
+QString lockPath()
 {
-    return SystemTemporaryPath::path() / "Portavo.lock";
-}
-
-/// QLockFile reads what is in the lock's place to learn whether its owner lives, and would wait for good for the writer
-/// of a pipe, or read a device or a huge file to its end. The lock of a living instance is never any of those, so such
-/// a thing is removed as a stale lock would be.
-boost::filesystem::path withoutForeignLock(boost::filesystem::path const& lock)
-{
-    boost::system::error_code error;
-    auto const status = boost::filesystem::symlink_status(lock, error);
-    if (!exists(status)
-        || (is_regular_file(status) && boost::filesystem::file_size(lock, error) <= maximumLockSize && !error)) {
-        return lock;
+    auto const lock = SystemTemporaryPath::path() / "Portavo.lock";
+    if (platform::removeWhatIsNoLock(lock)) {
+        qWarning() << "Removed" << lock.c_str() << "in a lock's place: it is no lock that Portavo made";
     }
-    qWarning() << "Removed" << lock.c_str() << "in the lock's place: it is no lock that Portavo made";
-    boost::filesystem::remove(lock, error);
-    return lock;
+    return toQString(lock);
 }
 
 /// The arguments of a later instance once all of them have arrived. Qt's own reading of a list reserves room for as
@@ -67,7 +52,7 @@ std::optional<QStringList> readArguments(QLocalSocket& socket)
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard()
-    : m_lock(toQString(withoutForeignLock(lockPath())))
+    : m_lock(lockPath())
     , m_socketPath(SystemTemporaryPath::path() / "Portavo.socket")
 {
     // Age frees a file that names no owner, as a power cut leaves it. A living owner holds a system lock on the file
