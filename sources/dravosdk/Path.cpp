@@ -47,7 +47,8 @@ std::string daemonSettings()
 std::string daemonExecutable()
 {
     auto const file = daemonSettings();
-    auto const read = qv::platform::readFileWithin(file, maximumDaemonSettingsSize);
+    // The file names the program that is started when the daemon does not answer.
+    auto const read = qv::platform::readFileWithin(file, maximumDaemonSettingsSize, qv::platform::Writers::OursAlone);
     if (!read.contents) {
         auto const reason = read.refusal.empty() ? std::string() : ": " + read.refusal;
         if (!reason.empty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -107,7 +108,8 @@ bool writeUserFolders(fs::path const& configurationFolder)
         text += std::string(name) + "=\"" + standardFolder(folder).string() + "\"\n";
     }
     auto const file = configurationFolder / "user-dirs.dirs";
-    return readFile(file) == text || replaceFile(file, text);
+    // Read no further than the list that it should hold: whatever is larger is replaced unread.
+    return readFileWithin(file, text.size()).contents == text || replaceFile(file, text);
 }
 
 /// The user's own folder stays readable as the first of the shared ones, so that fonts, themes and the default browser

@@ -7,6 +7,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -55,7 +56,10 @@ void writeSystemLog(LogPriority priority, std::string_view text, boost::filesyst
 
     boost::system::error_code ignored;
     boost::filesystem::create_directories(file.parent_path(), ignored);
-    if (auto const log = FileDescriptor::open(file, O_WRONLY | O_APPEND | O_CREAT, privateToUser)) {
+    // Without O_NONBLOCK a named pipe in the log's place would hold every caller until it had a reader.
+    auto const log = FileDescriptor::open(file, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY, privateToUser);
+    struct stat status = {};
+    if (log && ::fstat(log.get(), &status) == 0 && S_ISREG(status.st_mode)) {
         std::ignore = log.writeAll(line + '\n');
     }
 }

@@ -10,8 +10,13 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <tuple>
 
 namespace dravo::test {
 namespace {
@@ -89,6 +94,26 @@ TEST(DaemonLocation, IsNotTakenFromWhatIsNoRegularFileOrTooLargeAndSaysWhy)
         EXPECT_THAT(path::daemonExecutable, testing::ThrowsMessage<Exception>(testing::HasSubstr(inTheWay.refusal)));
         EXPECT_FALSE(Application(true).isDaemonInstalled());
         EXPECT_THAT(readFile(qv::platform::systemLogFile()), testing::HasSubstr("Did not read " + file + ": it"));
+    }
+}
+
+TEST(DaemonLocation, IsNotTakenFromAFileThatOthersCouldHaveWritten)
+{
+    constexpr uid_t anotherUser = 65534;
+    for (auto const& [name, expose, refusal] :
+         std::vector<std::tuple<char const*, std::function<int(char const*)>, char const*>>{
+             {"writable by all", [](char const* file) { return ::chmod(file, 0666); },
+              "others than its owner may write to it"},
+             {"another user's", [](char const* file) { return ::chown(file, anotherUser, anotherUser); },
+              "it belongs to another user"},
+         }) {
+        SCOPED_TRACE(name);
+        TemporaryRoot const root;
+        writeFile(path::daemonSettings(), R"({"path": "/Users/mallory/daemon"})");
+        ASSERT_EQ(expose(path::daemonSettings().c_str()), 0);
+
+        EXPECT_THAT(path::daemonExecutable, testing::ThrowsMessage<Exception>(testing::HasSubstr(refusal)));
+        EXPECT_FALSE(Application(true).isDaemonInstalled());
     }
 }
 

@@ -100,6 +100,21 @@ class StartupJourney(Journey):
         self.assertNotIn("Sign in as", said)
         self.assertEqual(list((root / "var/standins").iterdir()), [])
 
+    def test_start_with_named_pipes_for_the_logs_and_the_locks(self):
+        settings_lock = self.sandbox.settings_file.with_name(self.sandbox.settings_file.name + ".lock")
+        for pipe in (self.sandbox.home / "Library/Logs/Velmora/Portavo_1.log", self.sandbox.root / "var/log/system.log",
+                     self.sandbox.root / "tmp/Portavo.lock", settings_lock):
+            pipe.parent.mkdir(parents=True, exist_ok=True)
+            pipe.unlink(missing_ok=True)
+            os.mkfifo(pipe)
+        # A domain that others may write is named in the system log.
+        shared = self.sandbox.home / "Library/Preferences/com.velmora.Shared.plist"
+        shared.parent.mkdir(parents=True, exist_ok=True)
+        shared.touch()
+        shared.chmod(0o666)
+        self.start_signed_in()
+        self.assertIn("it is no lock that Portavo made", self.sandbox.application_output.read_text())
+
     def test_survive_bad_automation_requests(self):
         self.start_signed_in()
         half_sent = self.enterContext(socket.create_connection(Application.ADDRESS))

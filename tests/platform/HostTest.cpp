@@ -4,6 +4,7 @@
 #include "platform/files/Files.h"
 #include "platform/process/Process.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 
@@ -88,6 +89,19 @@ TEST(SystemLog, HoldsOneLineForEachEntry)
     writeSystemLog(LogPriority::Notice, "second");
     EXPECT_THAT(test::readFile(root / "var/log/system.log"),
                 testing::MatchesRegex("[^\n]* <Error>: first\\\\nforged\n[^\n]* <Notice>: second\n"));
+}
+
+TEST(SystemLog, WaitsForNothingInTheLogsPlace)
+{
+    for (auto const& inTheWay : test::filesInTheWay()) {
+        SCOPED_TRACE(inTheWay.kind);
+        test::TemporaryRoot const root;
+        auto const log = root / "var/log/system.log";
+        boost::filesystem::create_directories(log.parent_path());
+        inTheWay.make(log, 0);
+
+        EXPECT_TRUE(test::returnsInTime([] { writeSystemLog(LogPriority::Error, "out of tune"); }));
+    }
 }
 
 } // namespace

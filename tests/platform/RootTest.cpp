@@ -8,7 +8,9 @@
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -221,6 +223,29 @@ TEST(Root, EnteringItPointsTheEnvironmentThereAndCanBeRepeated)
     EXPECT_TRUE(fs::is_directory(expected + "/Users/Shared"));
     EXPECT_THAT(test::readFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs"),
                 testing::HasSubstr("XDG_DOWNLOAD_DIR=\"" + expected + "/home/ada/Downloads\"\n"));
+}
+
+TEST(Root, ReplacesAHugeListOfTheStandardFoldersUnread)
+{
+    test::TemporaryRoot const root;
+    ASSERT_TRUE(enterRoot());
+    auto const file = fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs";
+    auto const list = test::readFile(file);
+    constexpr std::uintmax_t huge = 600 * 1024 * 1024;
+    fs::resize_file(file, huge);
+
+    // In a process of its own, so that its peak is its own.
+    auto const child = ::fork();
+    if (child == 0) {
+        ::_exit(enterRoot() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = 0;
+    rusage usage = {};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
+    EXPECT_LT(static_cast<std::uintmax_t>(usage.ru_maxrss) * 1024, huge / 4);
+    EXPECT_EQ(test::readFile(file), list);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/detail/SystemCall.h"
 #include "platform/files/RegularFile.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -91,6 +93,17 @@ bool liesWithin(stdfs::path const& path, stdfs::path const& folder)
 }
 
 } // namespace
+
+bool removeWhatIsNoLock(boost::filesystem::path const& lock)
+{
+    struct stat status = {};
+    if (::lstat(lock.c_str(), &status) != 0
+        || (S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) <= maximumLockFileSize)) {
+        return false;
+    }
+    boost::system::error_code error;
+    return boost::filesystem::remove(lock, error);
+}
 
 std::optional<std::string> readFile(boost::filesystem::path const& file)
 {

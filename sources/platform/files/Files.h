@@ -4,6 +4,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,15 @@ namespace qv::platform {
 inline constexpr unsigned readableByAll = 0644;
 inline constexpr unsigned executableByAll = 0755;
 inline constexpr unsigned ownerOnly = 0600;
+
+/// Far more than a lock file of QLockFile holds: a process id, a program name and a host name.
+inline constexpr std::uint64_t maximumLockFileSize = 4096;
+
+/// QLockFile reads what is in a lock's place to learn whether its owner lives, and would wait for good for the writer
+/// of a pipe there, or read a device or a huge file to its end. The lock of a living process is never any of those, so
+/// such a thing, anything but a regular file within `maximumLockFileSize`, is removed as a stale lock would be. True
+/// when something was removed.
+bool removeWhatIsNoLock(boost::filesystem::path const& lock);
 
 /// The file in a folder that `lockFolder` locks.
 inline constexpr auto folderLockName = ".lock";

@@ -19,6 +19,8 @@ namespace {
 
 constexpr unsigned asTheUmaskAllows = 0666;
 
+constexpr uid_t administrator = 0;
+
 int toOpenFlags(FileAccess access)
 {
     switch (access) {
@@ -26,6 +28,8 @@ int toOpenFlags(FileAccess access)
         return O_WRONLY | O_CREAT | O_TRUNC;
     case FileAccess::ReadWrite:
         return O_RDWR | O_CREAT;
+    case FileAccess::Append:
+        return O_WRONLY | O_CREAT | O_APPEND;
     case FileAccess::Read:
         break;
     }
@@ -73,7 +77,7 @@ LimitedFile missingOrRefused(int error)
 
 } // namespace
 
-LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit)
+LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers)
 {
     // Even opening a device can have effects of its own, so what is no regular file is not opened at all.
     struct stat status = {};
@@ -98,12 +102,20 @@ LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t li
     if (size > limit) {
         return refused(tooLarge(limit));
     }
+    if (writers == Writers::OursAlone) {
+        if (status.st_uid != ::geteuid() && status.st_uid != administrator) {
+            return refused("it belongs to another user");
+        }
+        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+            return refused("others than its owner may write to it");
+        }
+    }
     return {.descriptor = std::move(descriptor), .size = size};
 }
 
-LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit)
+LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers)
 {
-    auto opened = openFileWithin(file, limit);
+    auto opened = openFileWithin(file, limit, writers);
     if (!opened.descriptor) {
         return {.refusal = std::move(opened.refusal)};
     }
@@ -129,7 +141,7 @@ LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t li
 FileDescriptor openRegularFile(boost::filesystem::path const& file, FileAccess access)
 {
     // Without O_NONBLOCK, a named pipe in the file's place would hold us until its other end is opened.
-    auto descriptor = FileDescriptor::open(file, toOpenFlags(access) | O_NONBLOCK, asTheUmaskAllows);
+    auto descriptor = FileDescriptor::open(file, toOpenFlags(access) | O_NONBLOCK | O_NOCTTY, asTheUmaskAllows);
     struct stat status = {};
     if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
         return {};

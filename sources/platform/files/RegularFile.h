@@ -21,9 +21,12 @@ enum class FileAccess
     Write,
     /// Creates the file when missing.
     ReadWrite,
+    /// Writes at the end, and creates the file when missing.
+    Append,
 };
 
-/// Invalid, and without waiting, when the name is that of a folder, a pipe or a device.
+/// Invalid, and without waiting, when the name is that of a folder, a pipe or a device, which never becomes the
+/// controlling terminal.
 [[nodiscard]] FileDescriptor openRegularFile(boost::filesystem::path const& file, FileAccess access);
 
 /// A file opened by `openFileWithin`.
@@ -36,10 +39,21 @@ struct LimitedFile
     std::string refusal;
 };
 
+/// Who may have written a file that `openFileWithin` opens.
+enum class Writers
+{
+    Anyone,
+    /// We or the administrator alone: a file that names a program to run must not be another user's choice.
+    OursAlone,
+};
+
 /// Opens a file that another program may have put in place, such as one read at start, for reading: through links,
 /// but only a regular file, so that a pipe, a device, a socket or a folder in its place is refused unopened and
-/// cannot hold the caller; and only one of at most `limit` bytes, as measured on the open file.
-[[nodiscard]] LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit);
+/// cannot hold the caller; and only one of at most `limit` bytes, as measured on the open file. With
+/// `Writers::OursAlone` also only one that belongs to us or to the administrator and that nobody but its owner may
+/// write.
+[[nodiscard]] LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit,
+                                         Writers writers = Writers::Anyone);
 
 /// What `readFileWithin` found.
 struct LimitedRead
@@ -52,7 +66,8 @@ struct LimitedRead
 
 /// The contents of a file that `openFileWithin` opens, read from the descriptor that was measured, and refused when it
 /// grows past `limit` while it is read.
-[[nodiscard]] LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit);
+[[nodiscard]] LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit,
+                                         Writers writers = Writers::Anyone);
 
 /// Opens a file that all may read for writing, and creates or empties it.
 [[nodiscard]] FileDescriptor createFile(boost::filesystem::path const& file);

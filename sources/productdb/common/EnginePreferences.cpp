@@ -1,6 +1,7 @@
 #include "productdb/common/EnginePreferences.h"
 
 #include "libs/qvlibs/gp/system/Registry2.h"
+#include "platform/PreferenceDomain.h"
 
 #include <mutex>
 
@@ -36,9 +37,20 @@ bool EnginePreferences::openFYRegKey(bool system) const
 {
     std::scoped_lock const lock(m_domains->mutex);
     auto& key = system ? m_domains->systemKey : m_domains->userKey;
-    if (key.valid()
-        || key.open(domainName(system ? FY_REGKEY_SYSTEM : FY_REGKEY_USER),
-                    eModeRead | (system ? eModeAllUsers : eModeUser))) {
+    if (key.valid()) {
+        return true;
+    }
+    // The domains say where the engine writes its log and its database and which proxy it names, so one that another
+    // user could have written is not read: its values count as missing.
+    auto const name = domainName(system ? FY_REGKEY_SYSTEM : FY_REGKEY_USER);
+    auto const distrust = qv::platform::PreferenceDomain(name, system ? qv::platform::PreferenceScope::AllUsers
+                                                                      : qv::platform::PreferenceScope::User)
+                              .distrust();
+    if (!distrust.empty()) {
+        log("Did not read " + name + ": " + distrust, eLogWarning);
+        return false;
+    }
+    if (key.open(name, eModeRead | (system ? eModeAllUsers : eModeUser))) {
         return true;
     }
     log(system ? "Could not open Mosswick System-Registry" : "Could not open Mosswick User-Registry", eLogWarning);

@@ -34,7 +34,8 @@ public:
     EnginePreferences();
     ~EnginePreferences() override;
 
-    /// Opens the all-users or the user domain for reading, unless it is open already.
+    /// Opens the all-users or the user domain for reading, unless it is open already. A domain whose file another user
+    /// owns or anybody but its owner may write is not opened, and the log says why.
     bool openFYRegKey(bool system) const;
 
     /// A value is missing when its domain cannot be opened, or it is absent or of another type.

@@ -196,6 +196,31 @@ TEST_F(Settings, StartWithTheDefaultsWhenTheirFileIsNoRegularFile)
     EXPECT_THAT(log.text(), testing::HasSubstr("are not read, and left unchanged: it is not a regular file"));
 }
 
+TEST_F(Settings, AreStoredPastWhatIsNoLockInTheLocksPlace)
+{
+    boost::filesystem::create_directories(domain.file().parent_path());
+    auto const lock = domain.file().string() + ".lock";
+    for (auto const& inTheWay : test::filesInTheWay()) {
+        // Qt would read a device without end, which is too much to wait for even in a process of its own.
+        if (inTheWay.kind == "link to a device") {
+            continue;
+        }
+        SCOPED_TRACE(inTheWay.kind);
+        boost::filesystem::remove_all(lock);
+        inTheWay.make(lock, platform::maximumLockFileSize);
+        auto const store = [&] {
+            LoadedConfiguration loaded;
+            loaded.configuration.setLastLoggedInUsername(QString::fromStdString(inTheWay.kind));
+        };
+        if (!test::returnsInTime(store)) {
+            ADD_FAILURE() << "The settings were not stored";
+            continue;
+        }
+        store();
+        EXPECT_EQ(domain.get<std::string>("LastLoggedInUsername"), inTheWay.kind);
+    }
+}
+
 TEST_F(Settings, AreNotTakenFromAFileThatOthersCouldHaveWritten)
 {
     constexpr uid_t anotherUser = 65534;

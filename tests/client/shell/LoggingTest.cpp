@@ -1,13 +1,18 @@
 #include "client/common/Conversions.h"
 #include "client/shell/logging/FileLogger.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 
 #include <QDebug>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
 
 namespace qv::cloud::client {
 namespace {
@@ -24,6 +29,21 @@ TEST(RotatingLogFile, KeepsTheNewestLinesInTwoFiles)
 
     EXPECT_EQ(test::readFile(root / "logs/App_2.log"), "three\nfour\n");
     EXPECT_EQ(test::readFile(root / "logs/App_1.log"), "five\n");
+}
+
+TEST(RotatingLogFile, NeitherWaitsForNorWritesIntoWhatIsNoFileInItsPlace)
+{
+    test::TemporaryRoot const root;
+    auto const file = root / "logs/App_1.log";
+    create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+
+    EXPECT_TRUE(test::returnsInTime([&] {
+        RotatingLogFile log(toQDir(root / "logs"), "App", 1024);
+        log.append("out of tune");
+        log.flush();
+    }));
+    EXPECT_EQ(boost::filesystem::status(file).type(), boost::filesystem::fifo_file);
 }
 
 TEST(FileLogger, WritesQtMessagesInThePatternWhileTheApplicationRuns)

@@ -5,6 +5,7 @@
 #include "client/shell/startup/SingleInstanceGuard.h"
 #include "platform/ShortSocketPath.h"
 #include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/qt/Events.h"
@@ -74,6 +75,27 @@ TEST(SingleInstanceGuard, TakesOverAnUnreadableLockButNotOneThatIsMerelyOld)
 
     last_write_time(lockFile, longAgo);
     EXPECT_FALSE(SingleInstanceGuard().isPrimary());
+}
+
+TEST(SingleInstanceGuard, TakesOverFromWhatIsNoLockInTheLocksPlace)
+{
+    for (auto const& inTheWay : test::filesInTheWay()) {
+        // A link to a device would be read without end, and the lock's size is checked without reading.
+        if (inTheWay.kind == "link to a device") {
+            continue;
+        }
+        SCOPED_TRACE(inTheWay.kind);
+        test::TemporaryRoot const root;
+        auto const lockFile = SystemTemporaryPath::path() / "Portavo.lock";
+        inTheWay.make(lockFile, 4096);
+        test::PipeRelease const release(lockFile);
+
+        SingleInstanceGuard const guard;
+
+        EXPECT_TRUE(guard.isPrimary());
+        EXPECT_FALSE(release.wasNeeded());
+        EXPECT_TRUE(is_regular_file(lockFile));
+    }
 }
 
 TEST(CommandLine, MapsTheSceneOnlyForARunningServer)

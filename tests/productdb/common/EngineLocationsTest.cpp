@@ -5,7 +5,12 @@
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/enginelog/EngineLog.h"
 
+#include "platform/PreferenceDomain.h"
+
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -16,6 +21,8 @@ using namespace GP::Registry2;
 using namespace testing;
 using GP::FileManager;
 using GP::FileName;
+using qv::platform::PreferenceDomain;
+using qv::platform::PreferenceScope;
 
 tKey openDomain(eMode scope)
 {
@@ -86,6 +93,29 @@ TEST_F(Locations, FollowPreferencesThatAppearLater)
 
     user.setValueString("Database", "");
     EXPECT_THAT(resolve(eFYLocationDatabase), Optional(EndsWith(":Mosswick:Products.db")));
+}
+
+TEST_F(Locations, IgnorePreferencesThatOthersCouldHaveWritten)
+{
+    constexpr uid_t anotherUser = 65534;
+    openDomain(eModeAllUsers).setValueString("InstallDir", "System:Tools");
+    auto user = openDomain(eModeUser);
+    user.setValueString("LogFile", "Disk:Logs:engine.txt");
+    user.setValueString("Database", "Disk:Data:All.db");
+    user.setValueString("ProxyHost", "proxy.attacker.example");
+    auto const file = [](PreferenceScope scope) { return PreferenceDomain("com.velmora.Mosswick", scope).file(); };
+    ASSERT_EQ(::chmod(file(PreferenceScope::User).c_str(), 0666), 0);
+    ASSERT_EQ(::chown(file(PreferenceScope::AllUsers).c_str(), anotherUser, anotherUser), 0);
+
+    qv::test::EngineLog const log;
+    auto const userDir = resolve(eFYLocationUserDir).value();
+    EXPECT_EQ(resolve(eFYLocationLogFile), userDir);
+    EXPECT_EQ(resolve(eFYLocationDatabase), userDir + "Products.db");
+    EXPECT_EQ(resolve(eFYLocationInstallDir), std::nullopt);
+    EXPECT_EQ(locations.preferences().getUserString("ProxyHost"), std::nullopt);
+    EXPECT_THAT(log.messages(),
+                Contains("WARNING: Did not read com.velmora.Mosswick: others than its owner may write to it"));
+    EXPECT_THAT(log.messages(), Contains("WARNING: Did not read com.velmora.Mosswick: it belongs to another user"));
 }
 
 TEST(EnginePreferences, StoresTheProxyAndLetsASettingReplaceTheSeed)

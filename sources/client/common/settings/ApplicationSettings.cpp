@@ -2,6 +2,7 @@
 
 #include "client/common/Conversions.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/files/Files.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -219,11 +220,17 @@ QSettings::Format propertyListFormat()
 }
 
 /// QSettings reads the file again before it writes, so under the domain's lock it drops nobody's keys.
+/// QSettings takes a QLockFile of its own beside the file while it writes.
 HeldLock lockDomainOf(QSettings const& settings)
 {
     auto lock = domainIn(settings.fileName()).lock();
     if (!lock) {
         qWarning() << "The settings in" << settings.fileName() << "are not stored: their domain cannot be locked";
+    } else {
+        auto const qtLock = settings.fileName() + QStringLiteral(".lock");
+        if (platform::removeWhatIsNoLock(toBoostFilesystemPath(qtLock))) {
+            qWarning() << "Removed" << qtLock << "in a lock's place: it is no lock that Portavo made";
+        }
     }
     return HeldLock(std::move(lock));
 }

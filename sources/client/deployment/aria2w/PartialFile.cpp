@@ -2,6 +2,7 @@
 
 #include "client/common/LoggingCategories.h"
 #include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 #include <QString>
@@ -94,8 +95,12 @@ void ControlFileBackup::refresh(std::string const& artifactPath)
     if (!liesInside(controlFile, m_folder)) {
         return;
     }
-    if (auto contents = platform::readFile(controlFile); contents && !contents->empty()) {
-        m_contents = std::move(*contents);
+    auto read = platform::readFileWithin(controlFile, maximumControlFileSize);
+    if (!read.refusal.empty()) {
+        qCWarning(lcProductDownload).noquote()
+            << "Keeping no copy of" << QString::fromStdString(controlFile) << "-" << read.refusal.c_str();
+    } else if (read.contents && !read.contents->empty()) {
+        m_contents = std::move(*read.contents);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <cstdint>
 #include <string>
 
 // An unfinished download: the artifact, and beside it the control file in which aria2c notes what has arrived. Whatever
@@ -17,8 +18,11 @@ namespace qv::aria2w {
 /// Removes both files, as far as it can, when they lie inside `folder`. Anything else is left, and logged.
 void removePartialFile(std::string const& artifactPath, boost::filesystem::path const& folder);
 
+/// Far more than aria2c notes of the largest download, whose pieces take a bit each.
+inline constexpr std::uint64_t maximumControlFileSize = 16 * 1024 * 1024;
+
 /// On a full disk aria2c replaces its control file by an empty one, at which every later run fails. This keeps the last
-/// good one of a run.
+/// good one of a run, and none that is larger than a control file can be.
 class ControlFileBackup
 {
 public:

@@ -1,13 +1,16 @@
 #include "client/shell/logging/RotatingLogFile.h"
 
+#include "client/common/Conversions.h"
+#include "platform/files/RegularFile.h"
+
 #include <utility>
 
 namespace qv::cloud::client {
 
 RotatingLogFile::RotatingLogFile(QDir const& folder, QString const& baseName, qint64 sizeLimit)
-    : m_previousPath(folder.filePath(QStringLiteral("%1_2.log").arg(baseName)))
+    : m_path(folder.filePath(QStringLiteral("%1_1.log").arg(baseName)))
+    , m_previousPath(folder.filePath(QStringLiteral("%1_2.log").arg(baseName)))
     , m_sizeLimit(sizeLimit)
-    , m_file(folder.filePath(QStringLiteral("%1_1.log").arg(baseName)))
 {
     folder.mkpath(QStringLiteral("."));
     open();
@@ -63,13 +66,20 @@ void RotatingLogFile::write(QByteArray const& line)
 
     m_file.close();
     QFile::remove(m_previousPath);
-    QFile::rename(m_file.fileName(), m_previousPath);
+    QFile::rename(m_path, m_previousPath);
     open();
 }
 
 void RotatingLogFile::open()
 {
-    m_file.open(QIODevice::Append);
+    // QFile would wait for good for the reader of a pipe in the file's place, and write into a device.
+    auto descriptor = platform::openRegularFile(toBoostFilesystemPath(m_path), platform::FileAccess::Append);
+    if (!descriptor) {
+        return;
+    }
+    if (m_file.open(descriptor.get(), QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        static_cast<void>(descriptor.release());
+    }
 }
 
 } // namespace qv::cloud::client

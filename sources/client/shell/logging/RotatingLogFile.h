@@ -29,11 +29,13 @@ private:
     void write(QByteArray const& line);
     void open();
 
+    QString const m_path;
     QString const m_previousPath;
     qint64 const m_sizeLimit;
 
     /// Taken before `m_queueMutex`, so that lines reach the file in their order.
     std::mutex m_fileMutex;
+    /// Opened from a descriptor, so it has no name of its own.
     QFile m_file;
 
     std::mutex m_queueMutex;

@@ -2,6 +2,7 @@
 
 #include "client/common/Conversions.h"
 #include "client/common/FileLocations.h"
+#include "platform/files/Files.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -14,9 +15,14 @@ namespace {
 
 constexpr int timeoutMs = 2000;
 
-QString inTemporaryFolder(char const* name)
+/// QLockFile would be held by what is no lock in its place.
+QString lockPath()
 {
-    return toQString(SystemTemporaryPath::path() / name);
+    auto const lock = SystemTemporaryPath::path() / "Portavo.lock";
+    if (platform::removeWhatIsNoLock(lock)) {
+        qWarning() << "Removed" << lock.c_str() << "in a lock's place: it is no lock that Portavo made";
+    }
+    return toQString(lock);
 }
 
 /// The arguments of a later instance once all of them have arrived. Qt's own reading of a list reserves room for as
@@ -46,7 +52,7 @@ std::optional<QStringList> readArguments(QLocalSocket& socket)
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard()
-    : m_lock(inTemporaryFolder("Portavo.lock"))
+    : m_lock(lockPath())
     , m_socketPath(SystemTemporaryPath::path() / "Portavo.socket")
 {
     // Age frees a file that names no owner, as a power cut leaves it. A living owner holds a system lock on the file

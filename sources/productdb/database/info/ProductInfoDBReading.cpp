@@ -143,7 +143,7 @@ bool ProductInfoDB::parseProductInfoFile(GP::FileName const& file)
 
     auto const read = qv::platform::readFileWithin(file.getFilesystemPath(), kMaximumProductInformationFileSize);
     if (!read.refusal.empty()) {
-        logFormatted(eLogError, "Product info file not read: {}", read.refusal);
+        logFormatted(eLogError, "Product info file {} not read: {}", file.getFilesystemPath().string(), read.refusal);
     }
     pugi::xml_document document;
     return read.contents && loadAsWritten(document, read.contents->data(), read.contents->size())

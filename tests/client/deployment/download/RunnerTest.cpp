@@ -1,11 +1,15 @@
 #include "client/deployment/aria2w/CommandLine.h"
 #include "client/deployment/aria2w/Download.h"
 #include "client/deployment/aria2w/Output.h"
+#include "client/deployment/aria2w/PartialFile.h"
 #include "platform/process/ChildProcess.h"
 #include "tests/client/deployment/Journal.h"
 #include "tests/client/deployment/download/CloudFile.h"
 #include "tests/client/deployment/download/ScriptedAria2c.h"
+#include "tests/support/Files.h"
+#include "tests/support/FilesInTheWay.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TemporaryRoot.h"
 #include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Printers.h"
 
@@ -461,6 +465,26 @@ TEST_F(ScriptedRunBesideAFile, RepairsNoControlFileOutsideTheDownloadFolder)
         EXPECT_EQ(run.get(), DownloadResult{Error{9}});
         expectOutsideUntouched();
         EXPECT_THAT(log.text(), testing::HasSubstr("outside the download folder"));
+    }
+}
+
+TEST(ControlFileBackup, KeepsNoCopyOfWhatIsNoControlFile)
+{
+    for (auto const& inTheWay : test::filesInTheWay()) {
+        SCOPED_TRACE(inTheWay.kind);
+        test::TemporaryRoot const root;
+        auto const artifact = root / "Downloads/Quillon Delay.zip";
+        auto const controlFile = artifact.string() + ".aria2";
+        boost::filesystem::create_directories(artifact.parent_path());
+        inTheWay.make(controlFile, maximumControlFileSize);
+        ControlFileBackup backup(artifact.parent_path());
+
+        backup.refresh(artifact.string());
+        boost::filesystem::remove(controlFile);
+        test::writeFile(controlFile, "");
+        backup.repair(artifact.string());
+
+        EXPECT_FALSE(boost::filesystem::exists(controlFile));
     }
 }
 

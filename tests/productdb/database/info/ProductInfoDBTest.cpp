@@ -270,7 +270,8 @@ TEST_F(ProductInfoDBTest, SaysWhyAHintFileTooLargeIsNotRead)
 
     EXPECT_FALSE(db.readProductInfo(FileName(hints), ProductInfoDB::eReadModeFull));
     EXPECT_THAT(names(), IsEmpty());
-    EXPECT_THAT(log.messages(), Contains("ERROR: Product info file not read: it is larger than 67108864 bytes"));
+    EXPECT_THAT(log.messages(),
+                Contains("ERROR: Product info file " + hints.string() + " not read: it is larger than 67108864 bytes"));
 }
 
 TEST_F(ProductInfoDBTest, UpdateModeRereadsAFileOnlyWhenItsTimeChangedHoweverLittle)
