@@ -131,13 +131,11 @@ std::nullopt_t refusedTemporaryFolder(fs::path const& folder, std::string_view r
     return std::nullopt;
 }
 
-/// The user's own folder in a shared one. Others may make names there before us, so a name that is there is used only
-/// when it is a folder of ours that nobody else may enter; the sticky bit keeps others from replacing it afterwards.
-std::optional<fs::path> privateFolderIn(fs::path const& shared)
+/// Makes `folder` private to the user where it is missing, and tells what is there; nothing, logged, when that is no
+/// folder of anyone's.
+std::optional<struct stat> makeOrExamine(fs::path const& folder)
 {
-    auto const folder = shared / (privateFolderPrefix + std::to_string(::geteuid()));
     ::mkdir(folder.c_str(), privateToUser);
-
     struct stat status = {};
     if (::lstat(folder.c_str(), &status) != 0) {
         return refusedTemporaryFolder(folder, std::strerror(errno));
@@ -145,6 +143,19 @@ std::optional<fs::path> privateFolderIn(fs::path const& shared)
     if (!S_ISDIR(status.st_mode)) {
         return refusedTemporaryFolder(folder, "it is no folder");
     }
+    return status;
+}
+
+/// The user's own folder in a shared one. Others may make names there before us, so a name that is there is used only
+/// when it is a folder of ours that nobody else may enter; the sticky bit keeps others from replacing it afterwards.
+std::optional<fs::path> privateFolderIn(fs::path const& shared)
+{
+    auto const folder = shared / (privateFolderPrefix + std::to_string(::geteuid()));
+    auto const found = makeOrExamine(folder);
+    if (!found) {
+        return std::nullopt;
+    }
+    auto const& status = *found;
     if (status.st_uid != ::geteuid()) {
         return refusedTemporaryFolder(folder, "it belongs to another user");
     }
@@ -212,15 +223,11 @@ std::optional<fs::path> temporaryFolder()
     auto const folder = systemPath("/tmp");
     boost::system::error_code ignored;
     fs::create_directories(root(), ignored);
-    ::mkdir(folder.c_str(), privateToUser);
-
-    struct stat status = {};
-    if (::lstat(folder.c_str(), &status) != 0) {
-        return refusedTemporaryFolder(folder, std::strerror(errno));
+    auto const found = makeOrExamine(folder);
+    if (!found) {
+        return std::nullopt;
     }
-    if (!S_ISDIR(status.st_mode)) {
-        return refusedTemporaryFolder(folder, "it is no folder");
-    }
+    auto const& status = *found;
     // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close: ours lies inside it.
     // The sticky bit binds everybody but the folder's owner, who could still swap our folder for another.
     if ((status.st_mode & S_ISVTX) != 0) {
