@@ -168,6 +168,18 @@ std::uint64_t sendHostileReply(int socket, HostileReply const& reply, std::uint6
         }
     }
 
+    if (reply.kind == HostileReply::Kind::EndlessHeaderLine) {
+        if (!put(statusLine(reply.status) + "X-Padding: ")) {
+            return sent;
+        }
+        std::string const value(pieceSize, 'h');
+        for (;;) {
+            if (!put(value)) {
+                return sent;
+            }
+        }
+    }
+
     std::array<char, 32> size{};
     std::snprintf(size.data(), size.size(), "%llx", static_cast<unsigned long long>(reply.chunkSize));
     if (!put(statusLine(reply.status) + "Content-Type: application/octet-stream\r\nTransfer-Encoding: chunked\r\n\r\n"

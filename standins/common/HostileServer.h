@@ -20,6 +20,8 @@ struct HostileReply
     {
         /// A status line, then header lines without end.
         EndlessHeaders,
+        /// A status line, then one header line without end.
+        EndlessHeaderLine,
         /// A chunked body whose first chunk declares `chunkSize` bytes, which then come as fast as they are taken.
         OneHugeChunk,
     };

@@ -119,11 +119,16 @@ TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
             EXPECT_LT(server.sent(), limit + FloodingServer::bytesInTransit);
         }
 
-        standins::HostileServer server{{standins::HostileReply::Kind::EndlessHeaders, 0, status}};
-        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session),
-                  failure(Exception::Type::ResponseDeserialization, headTooLargeMessage()));
-        ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
-        EXPECT_LT(server.sent(), FloodingServer::bytesInTransit);
+        // Header lines without end, or one line without end.
+        for (auto const kind :
+             {standins::HostileReply::Kind::EndlessHeaders, standins::HostileReply::Kind::EndlessHeaderLine}) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            standins::HostileServer server{{kind, 0, status}};
+            EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session),
+                      failure(Exception::Type::ResponseDeserialization, headTooLargeMessage()));
+            ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
+            EXPECT_LT(server.sent(), FloodingServer::bytesInTransit);
+        }
     }
 }
 

@@ -74,6 +74,7 @@ TEST_F(TrackingHttpClient, OneHugeChunkOrEndlessHeadersAreRefusedAtTheirLimit)
         {{Kind::OneHugeChunk, 256 * mebibyte}, tooLarge},
         {{Kind::OneHugeChunk, 2048 * mebibyte - 1}, tooLarge},
         {{Kind::EndlessHeaders}, {false, "The headers of the tracking service's reply are larger than 64 KiB"}},
+        {{Kind::EndlessHeaderLine}, {false, "The headers of the tracking service's reply are larger than 64 KiB"}},
     };
     for (auto const& [reply, outcome] : cases) {
         SCOPED_TRACE(reply.chunkSize);

@@ -399,6 +399,10 @@ Outcome::Kind kindOf(CURLcode result)
         return Outcome::Kind::Completed;
     case CURLE_OPERATION_TIMEDOUT:
         return Outcome::Kind::TimedOut;
+    case CURLE_OUT_OF_MEMORY:
+        // What the transport says of a header line longer than it holds, which it refuses before the line reaches
+        // the head's own limit.
+        return Outcome::Kind::HeadTooLarge;
     default:
         return Outcome::Kind::NetworkFailure;
     }
@@ -452,7 +456,10 @@ void Engine::run()
             if (message->msg == CURLMSG_DONE) {
                 auto* const handle = message->easy_handle;
                 auto const result = message->data.result;
-                finish(handle, kindOf(result), curl_easy_strerror(result));
+                auto const kind = kindOf(result);
+                finish(handle, kind,
+                       kind == Outcome::Kind::HeadTooLarge ? "A header line of the reply is longer than its limit"
+                                                           : curl_easy_strerror(result));
             }
         }
         auto const wait = endIdleTransfers();
