@@ -28,8 +28,9 @@ struct ClientConfiguration
     std::string notificationUrl;
     /// Sent as "User-Agent" unless empty.
     std::string userAgent;
-    /// The URI of an HTTP proxy; empty leaves the choice to the HTTP library.
+    /// The URI of an HTTP proxy; empty for none, whatever the environment names.
     std::string proxy;
+    /// How long a call may go without a byte moving either way.
     std::chrono::microseconds timeout = std::chrono::seconds{30};
     /// For the end of the program: cancels every call, also one that starts later. Unlike a call's own `cancel` it
     /// reaches a refresh of the session too, which loses the session.

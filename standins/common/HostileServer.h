@@ -43,7 +43,8 @@ std::uint64_t sendHostileReply(int socket, HostileReply const& reply, std::uint6
 /// with the hostile reply that `choose` picks for that head; when it picks none, it passes the connection on, head and
 /// all, to the HTTP server on the port `behind`, and the two talk through it from then on. So a hostile reply meets
 /// only the first request of a connection. It never sends more than `mostEverSent` of a hostile reply, so that a client
-/// which never hangs up fails its test instead of hanging it.
+/// which never hangs up fails its test instead of hanging it. It accepts on a thread of its own and serves each
+/// connection on another; `stop` and the destructor end them all.
 class HostileFront
 {
 public:

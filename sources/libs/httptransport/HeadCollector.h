@@ -8,6 +8,7 @@
 
 namespace qv::httptransport {
 
+/// A header of a request or of a reply.
 struct Header
 {
     std::string name;
@@ -27,6 +28,7 @@ struct Head
 /// Gathers the head of a reply from its lines as they arrive, under a limit on all of them together: a server that
 /// sends headers without end is stopped at the limit, never held whole. Interim replies (100 Continue and the like)
 /// are skipped; lines after the final head, the trailers of a chunked body, count towards the limit and are dropped.
+/// One for each exchange, and for one thread at a time.
 class HeadCollector
 {
 public:

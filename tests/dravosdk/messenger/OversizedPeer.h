@@ -9,7 +9,8 @@ namespace dravo::test {
 
 /// Takes one of the daemon's addresses and speaks just enough of ZeroMQ's wire protocol to pass for it. Once the client
 /// has spoken (a request, or a subscription), it sends one message of `frames` frames of `declared` bytes each, for as
-/// long as the client takes them: a reply after its delimiter, or an event after its channel.
+/// long as the client takes them: a reply after its delimiter, or an event after its channel. It answers on a thread of
+/// its own, which the destructor ends.
 class OversizedPeer
 {
 public:
