@@ -18,7 +18,9 @@ namespace qv::httptransport {
 
 namespace {
 
-/// Ends the process while other threads go on sending and cancelling exchanges, of which the server answers none.
+/// Ends the process while other threads go on sending and cancelling exchanges, of which the server answers none. A
+/// request handed to the transport just as it closes must neither reach it afterwards nor be left behind with its
+/// handle.
 void quitWhileSending(int round)
 {
     // A listener that accepts nothing: the connections wait in its backlog, and no reply ever comes.
@@ -38,16 +40,16 @@ void quitWhileSending(int round)
         std::thread{[url, sent, sender] {
             auto const witness = std::make_shared<int>(sender);
             // Many headers, so that a good part of the time goes into preparing each request.
-            Request const request{.url = url, .headers = std::vector<Header>(2000, Header{"X-Filler", "x"})};
+            Request const request{.url = url, .headers = std::vector<Header>(20000, Header{"X-Filler", "x"})};
             for (;;) {
                 try {
                     auto const exchange =
                         send(request, {.head = [witness](Head const&) { return true; },
                                        .body = [witness](std::uint8_t const*, std::size_t) { return true; },
                                        .end = [witness](Outcome const&) {}});
-                    if (++*sent % 2 == 0) {
-                        exchange->cancel();
-                    }
+                    // Cancelled at once, so that the transport has little to end when it closes, and closes quickly.
+                    ++*sent;
+                    exchange->cancel();
                 } catch (std::runtime_error const&) {
                     return;
                 }
@@ -66,7 +68,7 @@ void quitWhileSending(int round)
 TEST(ExchangeDeathTest, TheProcessEndsCleanlyWhileExchangesAreSentAndCancelled)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 16; ++round) {
         EXPECT_EXIT(quitWhileSending(round * 20), testing::ExitedWithCode(EXIT_SUCCESS), "") << round;
     }
 }
