@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -102,9 +101,20 @@ void setTrust(CURL* handle)
 
 class Transfer;
 
-/// Set once the engine has begun to close, at the process's end: from then on nothing new is sent. Trivial, so that it
-/// outlasts the engine's own destruction.
-std::atomic<bool> g_closed = false;
+/// Whether the engine has begun to close, at the process's end: from then on nothing new is sent, and nothing reaches
+/// the engine. Whoever hands the engine work holds the lock from the look at the flag until the work is handed on, so
+/// that the engine cannot close in between. Never destroyed, so that it outlasts the engine's own destruction.
+struct Closing
+{
+    std::mutex mutex;
+    bool closed = false;
+};
+
+Closing& closing()
+{
+    static auto* const state = new Closing;
+    return *state;
+}
 
 /// The one thread that runs every exchange, over one multi handle that only it touches.
 class Engine
@@ -146,7 +156,10 @@ private:
 
     ~Engine()
     {
-        g_closed = true;
+        {
+            std::scoped_lock const lock{closing().mutex};
+            closing().closed = true;
+        }
         {
             std::scoped_lock const lock{m_mutex};
             m_stopping = true;
@@ -202,7 +215,8 @@ public:
 
     void cancel() override
     {
-        if (!g_closed) {
+        std::scoped_lock const lock{closing().mutex};
+        if (!closing().closed) {
             Engine::instance().cancel(weak_from_this());
         }
     }
@@ -502,7 +516,8 @@ void Engine::finish(CURL* handle, Outcome::Kind kind, std::string message)
 
 std::shared_ptr<Exchange> send(Request request, Receiver receiver)
 {
-    if (g_closed) {
+    std::scoped_lock const lock{closing().mutex};
+    if (closing().closed) {
         throw std::runtime_error{"The transport has closed"};
     }
     auto& engine = Engine::instance();
