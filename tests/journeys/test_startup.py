@@ -73,12 +73,15 @@ class StartupJourney(Journey):
         self.assertEqual(self.app.run("preferences.downloadLocation"), f"file://{self.downloads}")
         self.assertIn("it is not a regular file", self.sandbox.application_output.read_text())
 
-    def test_start_and_end_with_a_named_pipe_for_the_product_information(self):
+    def test_replace_a_named_pipe_for_the_product_information(self):
         hints = self.sandbox.root / "Library/Application Support/Velmora/Mosswick/Portavo.xml"
         hints.parent.mkdir(parents=True, exist_ok=True)
         os.mkfifo(hints)
         self.start_signed_in()
         self.expect(lambda: "not read: it is a named pipe" in self.sandbox.application_output.read_text(), True)
+        # Replaced like a damaged file, so that the products that it describes are listed.
+        self.expect(lambda: hints.is_file() and "<ProductHints>" in hints.read_text(), True)
+        self.assertIn("without a backup: it is no plain file", self.sandbox.application_output.read_text())
 
     def test_a_second_sandbox_names_the_ports_that_the_first_holds_and_starts_nothing(self):
         # This journey's sandbox holds the daemon's ports, as one that a second scripts/run meets on the same loopback.
