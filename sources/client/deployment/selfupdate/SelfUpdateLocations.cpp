@@ -19,9 +19,9 @@ QString SelfUpdateLocations::helperToolSourcePath()
     return installPath() + "/Contents/Resources/" + updaterName;
 }
 
-QString SelfUpdateLocations::helperToolDestinationPath()
+QString SelfUpdateLocations::handOverVolumeFolder()
 {
-    return toQDir(SystemTemporaryPath::path()).absoluteFilePath(updaterName);
+    return toQString(SystemTemporaryPath::path());
 }
 
 QString SelfUpdateLocations::installPath()

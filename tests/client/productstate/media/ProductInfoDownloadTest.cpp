@@ -71,7 +71,8 @@ protected:
     bool temporaryFilesGone() const { return !exists(downloadFile) && !exists(temporary / "Portavo.xml.old"); }
 
     test::TemporaryRoot root;
-    fs::path const temporary = platform::temporaryFolder().value();
+    platform::TemporaryFolder const temporaryFolder = platform::TemporaryFolder::make().value();
+    fs::path const temporary = temporaryFolder.path();
     fs::path const downloadFile = temporary / "Portavo.xml.new";
     fs::path const systemFile = root / "Library/Application Support/Velmora/Mosswick/Portavo.xml";
     test::StrictCloud cloud;
