@@ -295,11 +295,11 @@ private:
             return fail(path, "something that is not a folder is in its place");
         }
         // Whoever made it could replace what we put in it, and so could whoever else may write in it.
-        if (there->kind == EntryKind::Folder && !platform::mayTrustEntriesOf(there->owner)) {
-            return fail(path, "it is a folder of another user: not entered");
-        }
-        if (there->kind == EntryKind::Folder && !platform::modeToFill(there->owner, there->mode)) {
-            return fail(path, "it is a folder that others may write in: not filled");
+        if (auto const trust = platform::trustOf(*there);
+            there->kind == EntryKind::Folder && !platform::mayFill(trust)) {
+            return fail(path, trust == platform::Trust::WrongOwner
+                                  ? "it is a folder of another user: not entered"
+                                  : "it is a folder that others may write in: not filled");
         }
         auto const inside = from.openBelow(name);
         if (!inside) {
@@ -325,13 +325,12 @@ private:
         return placed;
     }
 
-    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it, less the
-    /// rights of others to write in it, which are taken away first: one that keeps us out is opened up while it is
-    /// filled, and closed again however that ends.
+    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it: one of ours
+    /// that keeps us out is opened up while it is filled, and closed again however that ends.
     [[nodiscard]] bool fillFolderThatIsThere(Folder const& inside, Folder const& to, std::string const& name,
                                              fs::path const& path, Entry const& there) const
     {
-        auto const kept = platform::modeToFill(there.owner, there.mode).value_or(there.mode);
+        auto const kept = there.mode;
         auto const closed = there.owner == platform::effectiveUser() && (kept & ownerMayDoAll) != ownerMayDoAll;
         auto const whileFilled = closed ? kept | ownerMayDoAll : kept;
         auto target = to.openBelow(name);
@@ -345,12 +344,8 @@ private:
         if (auto const opened = target->entry("."); !opened || identityOf(*opened) != identityOf(there)) {
             return fail(path, "it was replaced while it was opened");
         }
-        if (whileFilled != there.mode && !target->setMode(whileFilled)) {
+        if (closed && !target->setMode(whileFilled)) {
             return fail(path, lastError());
-        }
-        if (kept != there.mode) {
-            platform::writeSystemLog(platform::LogPriority::Warning,
-                                     path.string() + " was a folder that others may write in: closed to them");
         }
         auto const placed = place(inside, *target, path);
         if (closed && !target->setMode(kept)) {

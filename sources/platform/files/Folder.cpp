@@ -182,43 +182,43 @@ fs::path pathOf(int descriptor)
     return length > 0 ? fs::path(std::string(text.data(), static_cast<std::size_t>(length))) : fs::path();
 }
 
-/// The folder, unless it belongs to anyone but us or root, or is to be filled and `modeToFill` says no: then nothing,
-/// EACCES and a line in the system log that names the path that `pathOfFolder` gives. One to be filled gets the mode
-/// that `modeToFill` asks for first.
-FileDescriptor enterable(FileDescriptor folder, Use use, std::invocable auto const& pathOfFolder)
+/// The folder, unless it belongs to another user: then nothing, EACCES and a line in the system log that names the
+/// path that `pathOfFolder` gives. Whoever passes it changes nothing of it.
+FileDescriptor enterable(FileDescriptor folder, std::invocable auto const& pathOfFolder)
 {
-    struct stat status = {};
-    if (!folder || ::fstat(folder.get(), &status) != 0) {
+    auto const trust = folder ? trustOf(folder) : std::nullopt;
+    if (!trust) {
         return {};
     }
-    auto const refuse = [&](char const* why) {
-        writeSystemLog(LogPriority::Error, fs::path(pathOfFolder()).string() + why);
+    if (*trust == Trust::WrongOwner) {
+        writeSystemLog(LogPriority::Error,
+                       fs::path(pathOfFolder()).string() + " is a folder of another user: not entered");
         errno = EACCES;
-        return FileDescriptor();
-    };
-    if (!mayTrustEntriesOf(status.st_uid)) {
-        return refuse(" is a folder of another user: not entered");
-    }
-    if (use == Use::Pass) {
-        return folder;
-    }
-    auto const mode = status.st_mode & ALLPERMS;
-    auto const toFill = modeToFill(status.st_uid, mode);
-    if (!toFill) {
-        return refuse(" is a folder that others may write in: not filled");
-    }
-    if (*toFill != mode) {
-        if (::fchmod(folder.get(), *toFill) != 0) {
-            return {};
-        }
-        writeSystemLog(LogPriority::Warning,
-                       fs::path(pathOfFolder()).string() + " was a folder that others may write in: closed to them");
+        return {};
     }
     return folder;
 }
 
-/// Creates `names` below `from`, one inside the other, and opens the last. Whoever made one of them first, it is opened
-/// without following a link, so a link in its place fails, and it is entered only as `enterable` lets us fill it.
+/// Whether we may put something in the folder, as `mayFill` says: otherwise EACCES and a line in the system log. One
+/// that others may write in is left as it is: closing it would keep whatever they put there meanwhile.
+bool fillable(FileDescriptor const& folder, std::invocable auto const& pathOfFolder)
+{
+    auto const trust = trustOf(folder);
+    if (!trust) {
+        return false;
+    }
+    if (!mayFill(*trust)) {
+        writeSystemLog(LogPriority::Error,
+                       fs::path(pathOfFolder()).string() + " is a folder that others may write in: not filled");
+        errno = EACCES;
+        return false;
+    }
+    return true;
+}
+
+/// Creates `names` below `from`, one inside the other, and opens the last, which is to be filled. Each is opened
+/// without following a link, so a link in its place fails, and entered only as `enterable` lets us. A name is made only
+/// in a folder that is `fillable`, and closed to others from the start; a folder that was there already keeps its mode.
 template <typename Names>
 FileDescriptor makeFolders(FileDescriptor const& from, Names const& names, unsigned mode)
 {
@@ -231,13 +231,20 @@ FileDescriptor makeFolders(FileDescriptor const& from, Names const& names, unsig
             errno = EINVAL;
             return {};
         }
-        if (::mkdirat(folder.get(), name.c_str(), mode) != 0 && errno != EEXIST) {
-            return {};
+        auto const pathOfNext = [&] { return pathOf(folder.get()) / name; };
+        FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
+        if (!next && errno == ENOENT) {
+            if (!fillable(folder, [&] { return pathOf(folder.get()); })) {
+                return {};
+            }
+            if (::mkdirat(folder.get(), name.c_str(), mode & ~writableByOthers) != 0 && errno != EEXIST) {
+                return {};
+            }
+            next = FileDescriptor(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
         }
-        folder = enterable(FileDescriptor(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW)), Use::Fill,
-                           [&] { return pathOf(folder.get()) / name; });
+        folder = enterable(std::move(next), pathOfNext);
     }
-    return folder;
+    return folder && fillable(folder, [&] { return pathOf(folder.get()); }) ? std::move(folder) : FileDescriptor();
 }
 
 /// Walks a path one name at a time through the folder reached so far, as the kernel would, but follows a link only
@@ -267,7 +274,7 @@ private:
         if (m_empty) {
             return failWith(ENOENT);
         }
-        auto folder = enterable(FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags), m_use,
+        auto folder = enterable(FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags),
                                 [this] { return m_walked.empty() ? fs::path(".") : m_walked; });
         while (folder && !m_pending.empty()) {
             auto name = std::move(m_pending.front());
@@ -284,6 +291,9 @@ private:
             }
             folder = std::move(next);
         }
+        if (folder && m_use == Use::Fill && !fillable(folder, [this] { return m_walked; })) {
+            return {};
+        }
         return folder;
     }
 
@@ -291,13 +301,12 @@ private:
     {
         if (name == "..") {
             m_walked = m_walked.parent_path();
-            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), m_use,
-                             [this] { return m_walked; });
+            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), [this] { return m_walked; });
         }
         FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
         if (next || (errno != ELOOP && errno != ENOTDIR)) {
             m_walked /= name;
-            return next ? enterable(std::move(next), m_use, [this] { return m_walked; }) : std::move(next);
+            return next ? enterable(std::move(next), [this] { return m_walked; }) : std::move(next);
         }
         auto const notAFolder = errno;
         FileDescriptor const link(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -305,12 +314,13 @@ private:
         if (!link || ::fstat(link.get(), &status) != 0 || !S_ISLNK(status.st_mode)) {
             return failWith(notAFolder);
         }
-        return follow(folder, link, status.st_uid, m_walked / name);
+        return follow(folder, link, ownershipOf(status), m_walked / name);
     }
 
-    FileDescriptor follow(FileDescriptor const& folder, FileDescriptor const& link, uid_t owner, fs::path const& path)
+    FileDescriptor follow(FileDescriptor const& folder, FileDescriptor const& link, Ownership const& ownership,
+                          fs::path const& path)
     {
-        if (!mayTrustEntriesOf(owner)) {
+        if (!mayFollow(ownership)) {
             writeSystemLog(LogPriority::Error, path.string() + " is a link of another user: not followed");
             return failWith(EACCES);
         }
@@ -331,7 +341,7 @@ private:
         m_fromLinks += steps.size();
         if (target.front() == '/') {
             m_walked = "/";
-            return enterable(FileDescriptor::open("/", folderFlags), m_use, [] { return fs::path("/"); });
+            return enterable(FileDescriptor::open("/", folderFlags), [] { return fs::path("/"); });
         }
         return FileDescriptor(::openat(folder.get(), ".", folderFlags));
     }
@@ -526,7 +536,8 @@ std::optional<Entry> Folder::entry(std::string const& name) const
                  .hardLinks = status.st_nlink,
                  .device = status.st_dev,
                  .inode = status.st_ino,
-                 .owner = status.st_uid};
+                 .owner = status.st_uid,
+                 .group = status.st_gid};
 }
 
 std::optional<std::vector<std::string>> Folder::names() const
@@ -613,7 +624,7 @@ bool Folder::removeTree(std::string const& name) const
     if (top->kind != EntryKind::Folder) {
         return remove(name);
     }
-    if (!mayTrustEntriesOf(top->owner)) {
+    if (trustOf(*top) == Trust::WrongOwner) {
         return keepFolderOfAnotherUser(name);
     }
 
@@ -678,7 +689,7 @@ std::optional<Folder> Folder::childToEmpty(std::string const& name) const
     }
     auto folder = child(name);
     // It was examined as ours before, so somebody has put theirs in its place since.
-    if (folder && !mayTrustEntriesOf(folder->owner())) {
+    if (folder && !isTrustedOwner(folder->owner())) {
         errno = EBUSY;
         return std::nullopt;
     }
@@ -725,7 +736,7 @@ std::optional<Folder::Left> Folder::removeAllButFolders() const
             if (!remove(name)) {
                 return std::nullopt;
             }
-        } else if (mayTrustEntriesOf(entry->owner)) {
+        } else if (trustOf(*entry) != Trust::WrongOwner) {
             left.ours.push_back(name);
         } else {
             std::ignore = keepFolderOfAnotherUser(name);
@@ -735,20 +746,23 @@ std::optional<Folder::Left> Folder::removeAllButFolders() const
     return left;
 }
 
-bool mayTrustEntriesOf(unsigned owner)
+Trust trustOf(Entry const& entry)
 {
-    return owner == 0 || owner == ::geteuid();
-}
-
-std::optional<unsigned> modeToFill(unsigned owner, unsigned mode)
-{
-    if (!mayTrustEntriesOf(owner)) {
-        return std::nullopt;
-    }
-    if ((mode & writableByOthers) == 0 || (mode & S_ISVTX) != 0) {
-        return mode;
-    }
-    return owner == ::geteuid() ? std::optional(mode & ~writableByOthers) : std::nullopt;
+    auto const type = [&]() -> unsigned {
+        switch (entry.kind) {
+        case EntryKind::File:
+            return S_IFREG;
+        case EntryKind::Folder:
+            return S_IFDIR;
+        case EntryKind::Link:
+            return S_IFLNK;
+        case EntryKind::Special:
+        case EntryKind::Missing:
+            break;
+        }
+        return 0;
+    }();
+    return trustOf(Ownership{.mode = type | entry.mode, .owner = entry.owner, .group = entry.group});
 }
 
 } // namespace qv::platform
