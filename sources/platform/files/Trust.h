@@ -38,7 +38,9 @@ enum class Trust
 {
     /// Of a trusted owner, and nobody but its owner may write to it.
     OwnerAlone,
-    /// Of a trusted owner, and besides its owner only root's group or the administrators' group may write to it.
+    /// Of a trusted owner, and besides its owner only root's group or the administrators' group may write to it: enough
+    /// for a folder to pass or fill. A file that says what we do is read only when `OwnerAlone`, as a rewrite by its
+    /// owner leaves it.
     TrustedGroup,
     /// A folder of a trusted owner that others may add names to, while its sticky bit keeps each to their own names:
     /// what we put in it stays ours, but anybody may have taken a name before we make it.
@@ -47,8 +49,9 @@ enum class Trust
     OpenToOthers,
     /// It belongs to another user.
     WrongOwner,
-    /// A link, which is never what it leads to. A walk through folders follows one only when `mayFollow` says so, and
-    /// then judges what it reaches.
+    /// A link, which is never what it leads to. Wherever a link is followed on the way to something that must be
+    /// trusted, it is followed only when `mayFollow` says so, and what it leads to is judged on its own. Where a file
+    /// is replaced by its name, a link in its place is refused whoever made it.
     Link,
 };
 
