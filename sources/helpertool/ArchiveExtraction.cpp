@@ -1,7 +1,7 @@
 #include "helpertool/ArchiveExtraction.h"
 
-#include "helpertool/PathDepth.h"
 #include "helpertool/common/CommandAssembly.h"
+#include "helpertool/common/RequestPaths.h"
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
 #include "platform/files/Folder.h"
@@ -62,6 +62,13 @@ void logLeftOut(fs::path const& entry, std::string const& reason)
 {
     platform::writeSystemLog(platform::LogPriority::Warning,
                              "Left out of the extraction: " + entry.string() + " (" + reason + ')');
+}
+
+/// The command as it is run, with the file that it reads from its standard input.
+void logCommand(std::string_view tool, std::vector<std::string> const& arguments, fs::path const& input)
+{
+    platform::writeSystemLog(platform::LogPriority::Notice, "Preferences: (" + commandLineOf(tool, arguments) + " <"
+                                                                + shellWord(input.string()) + ')');
 }
 
 bool fail(fs::path const& entry, std::string const& reason)
@@ -414,6 +421,7 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
     }
 
     std::vector<std::string> complaints;
+    logCommand(archiveTool, arguments, archive);
     auto const status = platform::runTool(archiveTool, std::move(arguments), *work, input,
                                           [&complaints](std::FILE* errors) { complaints = complaintsIn(errors); });
     if (status != 0) {
@@ -439,20 +447,19 @@ bool expandPackage(fs::path const& package, fs::path const& expansion)
     if (!input) {
         return false;
     }
-    auto normal = expansion.lexically_normal();
-    if (normal.filename_is_dot()) {
-        normal = normal.parent_path();
-    }
-    if (!normal.has_relative_path() || normal.filename_is_dot_dot()) {
+    auto const named = folderAndName(expansion.string());
+    if (!named) {
         return fail(expansion, "it names no folder to make");
     }
-    auto const parent = Folder::openToFill(normal.has_parent_path() ? normal.parent_path() : ".");
+    auto const& [folder, name] = *named;
+    auto const parent = Folder::openToFill(folder);
     if (!parent) {
         return fail(expansion, lastError());
     }
     // pkgutil reads the file that was examined from its standard input, whatever the package's path leads to by now.
-    auto const status =
-        platform::runTool(packageTool, {"--expand", "/dev/stdin", normal.filename().string()}, *parent, input);
+    std::vector<std::string> arguments{"--expand", "/dev/stdin", name};
+    logCommand(packageTool, arguments, package);
+    auto const status = platform::runTool(packageTool, std::move(arguments), *parent, input);
     return status == 0 || fail(expansion, describeFailure(status, packageTool));
 }
 

@@ -425,7 +425,10 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
         EXPECT_EQ(test::readFile(root / "called"), call + '|');
     }
     EXPECT_FALSE(exists(root / "evil"));
-    EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Preferences: (pkgutil --expand \"a "));
+    // The log names what was run, and the file that it read.
+    EXPECT_THAT(systemLog(), AllOf(HasSubstr("<Notice>: Preferences: (pkgutil --expand /dev/stdin \"a "),
+                                   HasSubstr("<Notice>: Preferences: (tar xvf - --strip-components 2 --no-same-owner "
+                                             "--no-same-permissions <\"a ")));
 
     test::installScriptedTool("/usr/sbin/pkgutil", "exit 1");
     EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{archive, "d"})), no);
