@@ -76,11 +76,11 @@ DomainFileRead readDomainFile(boost::filesystem::path const& path)
 
 /// Why a domain's file with `status` may not be trusted with settings that say where anything is sent; empty when it
 /// may. Nobody but its owner may write it, as a rewrite leaves it.
-std::string distrustOf(struct stat const& status)
+std::string distrustOfDomainFile(struct stat const& status)
 {
     auto const trust = trustOf(ownershipOf(status));
     if (trust == Trust::Link) {
-        return std::string(platform::distrustOf(trust));
+        return std::string(distrustOf(trust));
     }
     if (!S_ISREG(status.st_mode)) {
         return "it is not a regular file";
@@ -88,10 +88,7 @@ std::string distrustOf(struct stat const& status)
     if (static_cast<std::uint64_t>(status.st_size) > maximumPropertyListSize) {
         return tooLarge;
     }
-    if (trust == Trust::OwnerAlone) {
-        return {};
-    }
-    return std::string(platform::distrustOf(trust == Trust::WrongOwner ? trust : Trust::OpenToOthers));
+    return std::string(distrustAsOursAlone(trust));
 }
 
 void logUnchanged(PreferenceDomain const& domain, std::string_view reason)
@@ -219,7 +216,7 @@ std::string PreferenceDomain::distrust() const
     if (::lstat(m_file.c_str(), &status) != 0) {
         return errno == ENOENT ? std::string() : describe(errno);
     }
-    return distrustOf(status);
+    return distrustOfDomainFile(status);
 }
 
 std::string PreferenceDomain::distrust(int descriptor) const
@@ -228,13 +225,13 @@ std::string PreferenceDomain::distrust(int descriptor) const
     if (::fstat(descriptor, &status) != 0) {
         return describe(errno);
     }
-    if (auto distrust = distrustOf(status); !distrust.empty()) {
+    if (auto distrust = distrustOfDomainFile(status); !distrust.empty()) {
         return distrust;
     }
     // Opened by the name, which may have led through a link: what that leads to is not the domain's own file.
     struct stat named = {};
     if (::lstat(m_file.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
-        return std::string(platform::distrustOf(Trust::Link));
+        return std::string(distrustOf(Trust::Link));
     }
     return {};
 }

@@ -80,12 +80,7 @@ std::string_view writerRefusal(struct stat const& status, Writers writers)
     if (writers == Writers::Anyone) {
         return {};
     }
-    // Write access through a group, however trusted, is more than a file that we rewrite by its owner alone keeps.
-    auto const trust = trustOf(ownershipOf(status));
-    if (trust == Trust::OwnerAlone) {
-        return {};
-    }
-    return trust == Trust::WrongOwner ? distrustOf(trust) : distrustOf(Trust::OpenToOthers);
+    return distrustAsOursAlone(trustOf(ownershipOf(status)));
 }
 
 } // namespace

@@ -75,4 +75,8 @@ enum class Trust
 /// Empty for `OwnerAlone` and `TrustedGroup`.
 [[nodiscard]] std::string_view distrustOf(Trust trust);
 
+/// Why a file of this verdict may not be read as one that says what we do, such as where a password goes or which
+/// program runs: only `OwnerAlone` may, as a rewrite by its owner leaves it. In words for a log; empty when it may.
+[[nodiscard]] std::string_view distrustAsOursAlone(Trust trust);
+
 } // namespace qv::platform
