@@ -50,8 +50,9 @@ enum class Trust
     /// It belongs to another user.
     WrongOwner,
     /// A link, which is never what it leads to. Wherever a link is followed on the way to something that must be
-    /// trusted, it is followed only when `mayFollow` says so, and what it leads to is judged on its own. Where a file
-    /// is replaced by its name, a link in its place is refused whoever made it.
+    /// trusted, it is followed only when `mayFollow` says so, and what it leads to is judged on its own. Some files
+    /// are taken at their own name alone, through no link there whoever made it: one that is replaced by its name, and
+    /// one that the helper hands to a tool.
     Link,
 };
 
