@@ -31,9 +31,12 @@ TEST(LoopbackPeer, NamesTheUserWhoseListenerTookTheConnectionFromEitherSource)
     }
     ListenerOfAnotherUser const theirs;
     auto const ours = test::listenOnLoopback();
+    // Its connections from IPv4 are sockets of IPv6, for addresses that stand for ours.
+    auto const oursForBothFamilies = test::listenOnLoopback(test::Families::Both);
 
     for (auto const& [holder, port, owner] :
-         {Case{"theirs", theirs.port(), ListenerOfAnotherUser::user}, Case{"ours", ours.port, ::geteuid()}}) {
+         {Case{"theirs", theirs.port(), ListenerOfAnotherUser::user}, Case{"ours", ours.port, ::geteuid()},
+          Case{"ours for both families", oursForBothFamilies.port, ::geteuid()}}) {
         SCOPED_TRACE(holder);
         auto const connection = test::connectToLoopback(port);
         auto const ends = endsOf(connection.get());

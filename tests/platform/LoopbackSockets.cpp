@@ -33,15 +33,26 @@ FileDescriptor withDeadline(FileDescriptor descriptor)
 
 } // namespace
 
-Listener listenOnLoopback()
+Listener listenOnLoopback(Families families)
 {
-    FileDescriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    auto address = loopback(0);
+    auto const family = families == Families::Both ? AF_INET6 : AF_INET;
+    FileDescriptor listener(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_storage address{};
     socklen_t size = sizeof address;
+    if (family == AF_INET6) {
+        int const both = 0;
+        ::setsockopt(listener.get(), IPPROTO_IPV6, IPV6_V6ONLY, &both, sizeof both);
+        reinterpret_cast<sockaddr_in6&>(address) = {
+            .sin6_family = AF_INET6, .sin6_port = 0, .sin6_flowinfo = 0, .sin6_addr = in6addr_any, .sin6_scope_id = 0};
+    } else {
+        reinterpret_cast<sockaddr_in&>(address) = loopback(0);
+    }
     EXPECT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr const*>(&address), size), 0);
     EXPECT_EQ(::listen(listener.get(), 16), 0);
     EXPECT_EQ(::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
-    return {.listener = std::move(listener), .port = ntohs(address.sin_port)};
+    // Both kinds of address keep the port in the same place.
+    auto const port = ntohs(reinterpret_cast<sockaddr_in const&>(address).sin_port);
+    return {.listener = std::move(listener), .port = port};
 }
 
 FileDescriptor connectToLoopback(std::uint16_t port)

@@ -14,8 +14,15 @@ struct Listener
     std::uint16_t port = 0;
 };
 
+enum class Families
+{
+    IPv4,
+    /// An IPv6 socket on every address, which IPv4 reaches too.
+    Both,
+};
+
 /// A TCP listener of ours on a free port of the loopback interface.
-[[nodiscard]] Listener listenOnLoopback();
+[[nodiscard]] Listener listenOnLoopback(Families families = Families::IPv4);
 
 [[nodiscard]] platform::FileDescriptor connectToLoopback(std::uint16_t port);
 

@@ -10,10 +10,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -21,6 +23,7 @@ namespace qv::platform {
 namespace {
 
 constexpr auto connectionTable = "/proc/net/tcp";
+constexpr auto connectionTableOfIPv6 = "/proc/net/tcp6";
 
 /// A reply to a question about one socket is one message of a few hundred bytes.
 constexpr std::size_t diagnosticsReplySize = 8192;
@@ -56,16 +59,30 @@ DiagnosticsRequest requestForPeerOf(ConnectionEnds const& ends)
     return request;
 }
 
+/// The four words of an IPv6 address that stands for an IPv4 one, as a listener for both families sees its peers.
+std::array<std::uint32_t, 4> mapped(std::uint32_t address)
+{
+    constexpr std::uint32_t mappedMark = 0xffff;
+    return {0, 0, htonl(mappedMark), address};
+}
+
+bool sameAddress(std::uint8_t family, std::uint32_t const (&described)[4], std::uint32_t address)
+{
+    return family == AF_INET ? described[0] == address : std::ranges::equal(described, mapped(address));
+}
+
 /// Whether the kernel described the very socket that was asked for. Where that one has gone, the lookup may fall back
 /// to the listener on its port, which need not be the program that took our connection.
 bool describesPeerOf(inet_diag_msg const& message, ConnectionEnds const& ends)
 {
     auto const& id = message.id;
-    return message.idiag_family == AF_INET && id.idiag_sport == ends.remotePort && id.idiag_dport == ends.localPort
-           && id.idiag_src[0] == ends.remoteAddress && id.idiag_dst[0] == ends.localAddress;
+    auto const family = message.idiag_family;
+    return (family == AF_INET || family == AF_INET6) && id.idiag_sport == ends.remotePort
+           && id.idiag_dport == ends.localPort && sameAddress(family, id.idiag_src, ends.remoteAddress)
+           && sameAddress(family, id.idiag_dst, ends.localAddress);
 }
 
-std::optional<unsigned> ownerIn(char const* reply, std::size_t size, ConnectionEnds const& ends)
+std::optional<unsigned> ownerInReply(char const* reply, std::size_t size, ConnectionEnds const& ends)
 {
     auto remaining = static_cast<int>(size);
     for (auto const* message = reinterpret_cast<nlmsghdr const*>(reply); NLMSG_OK(message, remaining);
@@ -81,12 +98,18 @@ std::optional<unsigned> ownerIn(char const* reply, std::size_t size, ConnectionE
     return std::nullopt;
 }
 
-std::string tableEnd(std::uint32_t address, std::uint16_t port)
+/// One end as the table writes it: each word of the address as the number that its bytes make on this machine, and the
+/// port as a number. A socket that listens for both families is in the table of IPv6, with our address mapped.
+std::string tableEnd(std::span<std::uint32_t const> address, std::uint16_t port)
 {
-    // The table writes the address as the number that its bytes make on this machine, and the port as a number.
-    std::array<char, sizeof "01234567:0123"> text{};
-    std::snprintf(text.data(), text.size(), "%08X:%04X", address, static_cast<unsigned>(ntohs(port)));
-    return text.data();
+    std::string text;
+    std::array<char, sizeof "01234567"> word{};
+    for (auto const part : address) {
+        std::snprintf(word.data(), word.size(), "%08X", part);
+        text += word.data();
+    }
+    std::snprintf(word.data(), word.size(), ":%04X", static_cast<unsigned>(ntohs(port)));
+    return text + word.data();
 }
 
 std::optional<unsigned> ownerOnLine(std::string const& line, std::string const& local, std::string const& remote)
@@ -107,6 +130,17 @@ std::optional<unsigned> ownerOnLine(std::string const& line, std::string const& 
         }
     }
     return owner;
+}
+
+std::optional<unsigned> ownerInTable(char const* table, std::string const& local, std::string const& remote)
+{
+    std::ifstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        if (auto const owner = ownerOnLine(line, local, remote)) {
+            return owner;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -162,20 +196,19 @@ std::optional<unsigned> peerOwnerFromSocketDiagnostics(ConnectionEnds const& end
     if (received <= 0) {
         return std::nullopt;
     }
-    return ownerIn(reply.data(), static_cast<std::size_t>(received), ends);
+    return ownerInReply(reply.data(), static_cast<std::size_t>(received), ends);
 }
 
 std::optional<unsigned> peerOwnerFromConnectionTable(ConnectionEnds const& ends)
 {
-    std::ifstream table(connectionTable);
-    auto const local = tableEnd(ends.remoteAddress, ends.remotePort);
-    auto const remote = tableEnd(ends.localAddress, ends.localPort);
-    for (std::string line; std::getline(table, line);) {
-        if (auto const owner = ownerOnLine(line, local, remote)) {
-            return owner;
-        }
+    std::array const remoteAddress{ends.remoteAddress};
+    std::array const localAddress{ends.localAddress};
+    if (auto const owner = ownerInTable(connectionTable, tableEnd(remoteAddress, ends.remotePort),
+                                        tableEnd(localAddress, ends.localPort))) {
+        return owner;
     }
-    return std::nullopt;
+    return ownerInTable(connectionTableOfIPv6, tableEnd(mapped(ends.remoteAddress), ends.remotePort),
+                        tableEnd(mapped(ends.localAddress), ends.localPort));
 }
 
 } // namespace qv::platform
