@@ -67,7 +67,7 @@ void reportRefusal(qv::platform::LoopbackGate::Refusal const& refusal)
                                       : std::string("a program whose user the system does not name");
     qv::platform::writeSystemLog(qv::platform::LogPriority::Warning,
                                  "Not talking to the daemon on port " + std::to_string(refusal.port)
-                                     + ": it is held by " + holder + ", neither ours nor the administrator");
+                                     + ": it is held by " + holder + ", neither ours nor the administrator's");
 }
 
 void expectSuccess(DravoMessage const& reply)

@@ -17,13 +17,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <list>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace qv::platform {
 namespace {
@@ -36,15 +39,13 @@ constexpr std::size_t flowCapacity = 64 * 1024;
 
 constexpr short hangUp = POLLHUP | POLLERR | POLLNVAL;
 
-/// The last that became of the connections to one port, so that a holder is reported once and not at every try.
 struct Passed
 {
-    bool operator==(Passed const&) const = default;
 };
 struct Absent
 {
-    bool operator==(Absent const&) const = default;
 };
+/// What became of the last connection to a port, so that a holder is reported once and not at every try.
 using Outcome = std::variant<std::monostate, Passed, Absent, LoopbackGate::Refusal>;
 
 bool sameOutcome(Outcome const& last, Outcome const& next)
