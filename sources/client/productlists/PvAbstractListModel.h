@@ -4,8 +4,7 @@
 #include <QVector>
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace qv::cloud::client {
@@ -19,24 +18,38 @@ public:
 
 protected:
     /// Makes `rows` show `records`, matching the two by their field `upid`, and reports each removal, then each change,
-    /// then each insertion. `change(record, row)` brings a kept row up to date and says whether it had to. New rows are
-    /// placed by their field `name`; kept ones never move.
-    template <typename Record, typename Change>
-    void set(QVector<Record>& rows, QVector<Record> records, Change change)
+    /// then each insertion. `change(record, row)` brings a kept row up to date and says whether it had to, and
+    /// `complete(record)` finishes a new row before it is shown. New rows are placed by their field `name`; kept ones
+    /// never move.
+    ///
+    /// A producer sends the whole list again for every change of a single row, so its cost lies in what stays: each
+    /// kept row is looked up once by hash, and only what differs is reported.
+    template <typename Record, typename Change, typename Complete>
+    void set(QVector<Record>& rows, QVector<Record> records, Change change, Complete complete)
     {
         RecordsByUpid<Record> wanted;
+        wanted.reserve(static_cast<std::size_t>(records.size()));
         for (auto const& record : std::as_const(records)) {
-            wanted[record.upid] = &record;
+            wanted[record.upid].record = &record;
         }
 
         removeUnwanted(rows, wanted);
         updateKept(rows, wanted, change);
-        insertNew(rows, records);
+        insertNew(rows, records, wanted, complete);
     }
 
 private:
     template <typename Record>
-    using RecordsByUpid = std::map<decltype(Record::upid), Record const*>;
+    struct Wanted
+    {
+        /// The last of the records with this UPID.
+        Record const* record = nullptr;
+        /// A row has it already, so no record with this UPID is inserted.
+        bool kept = false;
+    };
+
+    template <typename Record>
+    using RecordsByUpid = std::unordered_map<decltype(Record::upid), Wanted<Record>>;
 
     template <typename Record>
     void removeUnwanted(QVector<Record>& rows, RecordsByUpid<Record> const& wanted)
@@ -53,30 +66,31 @@ private:
     }
 
     template <typename Record, typename Change>
-    void updateKept(QVector<Record>& rows, RecordsByUpid<Record> const& wanted, Change change)
+    void updateKept(QVector<Record>& rows, RecordsByUpid<Record>& wanted, Change& change)
     {
         for (int row = 0; row < rows.size(); ++row) {
-            if (change(*wanted.at(rows.at(row).upid), rows[row])) {
+            auto& match = wanted.at(rows.at(row).upid);
+            match.kept = true;
+            if (change(*match.record, rows[row])) {
                 Q_EMIT dataChanged(index(row), index(row));
             }
         }
     }
 
-    template <typename Record>
-    void insertNew(QVector<Record>& rows, QVector<Record> const& records)
+    template <typename Record, typename Complete>
+    void insertNew(QVector<Record>& rows, QVector<Record> const& records, RecordsByUpid<Record> const& wanted,
+                   Complete& complete)
     {
-        std::set<decltype(Record::upid)> kept;
-        for (auto const& row : std::as_const(rows)) {
-            kept.insert(row.upid);
-        }
-
+        // Read only: the records may share their storage with the sender's copy, and a write would copy them all.
         for (auto const& record : records) {
-            if (kept.contains(record.upid)) {
+            if (wanted.at(record.upid).kept) {
                 continue;
             }
-            auto const row = positionByName(rows, record.name);
+            auto added = record;
+            complete(added);
+            auto const row = positionByName(rows, added.name);
             beginInsertRows({}, row, row);
-            rows.insert(row, record);
+            rows.insert(row, std::move(added));
             endInsertRows();
         }
     }

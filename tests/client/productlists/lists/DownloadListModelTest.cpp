@@ -225,6 +225,29 @@ TEST_F(DownloadList, JoinsProductsThatComeBeforeOrAfterTheirRows)
     EXPECT_EQ(value(0, "productIsImportable"), true);
 }
 
+// The producer sends every row again at each progress report of a download, so the one row that moved is all that a
+// view may be asked to read again.
+TEST_F(DownloadList, ReportsOnlyTheRowThatChangedWhenEveryRowIsSentAgain)
+{
+    auto sampler = card("Sampler");
+    sampler.productIsImportable = true;
+    auto const synth = card("Synth");
+    list.updateResources({product(sampler.upid, "Tessaro"), product(synth.upid, "Lumbra")});
+    list.set({sampler, synth});
+    takeReports();
+
+    list.set({synth, sampler});
+    EXPECT_THAT(takeReports(), IsEmpty());
+
+    sampler.progress = 0.5F;
+    sampler.vendor = "Not the product's";
+    list.set({synth, sampler});
+    EXPECT_THAT(takeReports(), ElementsAre("changed 0"));
+    EXPECT_EQ(value(0, "progress"), 0.5F);
+    EXPECT_EQ(value(0, "vendor"), "Vendor");
+    EXPECT_EQ(value(1, "cardIcon"), "card");
+}
+
 TEST_F(DownloadList, RefreshesTheProgressOfOneRow)
 {
     auto const b = card("B");
