@@ -170,7 +170,7 @@ void DownloadListModel::set(QVector<Download> downloads)
         return true;
     };
     auto const complete = [this](Download& row) { joinProduct(row); };
-    PvAbstractListModel::set(m_rows, std::move(downloads), change, complete);
+    PvAbstractListModel::set(m_rows, std::move(downloads), m_matching, change, complete);
     if (m_rows.size() != countBefore) {
         Q_EMIT countChanged(m_rows.size());
     }

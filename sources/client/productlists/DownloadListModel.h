@@ -194,6 +194,7 @@ private:
     void joinProduct(Download& row) const;
 
     QVector<Download> m_rows;
+    Matching<commons::UPID> m_matching;
     ProductsList m_products;
     /// The position in `m_products` of the product that a row with this UPID is joined with.
     std::unordered_map<commons::UPID, int> m_productByUpid;

@@ -108,6 +108,23 @@ TEST_F(DownloadList, TakesTheLaterOfTwoRecordsForAKeptRowButInsertsBothOfANewOne
     EXPECT_THAT(names(list), ElementsAre("Later", "New", "New"));
 }
 
+// A list sent again in the same order is matched by position, which must not outlive a clear nor miss a duplicate.
+TEST_F(DownloadList, TakesARepeatedSetAsAFreshOneWouldAfterAClearAndWithDuplicates)
+{
+    auto const kept = card("Kept");
+    auto const added = card("New");
+    QVector<Download> const records{kept, added, {.upid = kept.upid, .name = "Later"}, added};
+    list.set(records);
+    EXPECT_THAT(names(list), ElementsAre("Kept", "Later", "New", "New"));
+
+    list.set(records);
+    EXPECT_THAT(names(list), ElementsAre("Later", "Later", "New", "New"));
+
+    list.clear();
+    list.set(records);
+    EXPECT_THAT(names(list), ElementsAre("Kept", "Later", "New", "New"));
+}
+
 TEST_F(DownloadList, ShowsEachFieldUnderItsRoleAndUpdatesAllButTheProductsDescription)
 {
     auto const upid = commons::randomUPID();
