@@ -25,7 +25,6 @@ namespace {
 namespace fs = boost::filesystem;
 
 constexpr char openTool[] = "/usr/bin/open";
-constexpr char updaterName[] = "Portavo Updater.app";
 
 /// The installer as it lies in the download folder, open, when nobody but us and root can have changed it.
 platform::FileDescriptor openCheckedInstaller(fs::path const& installer)
@@ -123,7 +122,7 @@ void RealSelfUpdateInstallation::copyHelperTool(HandOver& handOver) const
     if (!folder) {
         throw std::runtime_error("There is no private folder for the self-update helper tool");
     }
-    auto const destination = *folder / updaterName;
+    auto const destination = *folder / toBoostFilesystemPath(SelfUpdateLocations::updaterName());
     handOver.updater = toQString(destination);
 
     qCDebug(lcSelfUpdate) << "Self update: copying SUHT" << m_helperToolSourcePath << handOver.updater;

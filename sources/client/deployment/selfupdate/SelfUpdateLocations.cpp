@@ -10,13 +10,18 @@
 namespace qv::cloud::client {
 namespace {
 
-constexpr char updaterName[] = "Portavo Updater.app";
+constexpr char bundleName[] = "Portavo Updater.app";
 
 } // namespace
 
 QString SelfUpdateLocations::helperToolSourcePath()
 {
-    return installPath() + "/Contents/Resources/" + updaterName;
+    return installPath() + "/Contents/Resources/" + updaterName();
+}
+
+QString SelfUpdateLocations::updaterName()
+{
+    return QString::fromLatin1(bundleName);
 }
 
 QString SelfUpdateLocations::handOverVolumeFolder()
