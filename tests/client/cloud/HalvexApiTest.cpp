@@ -93,6 +93,20 @@ TEST_F(CloudCalls, OnlyASuccessfulLogInOrALogOutReplacesTheSession)
     EXPECT_EQ(cloud.accounts().ownerOfAccessToken(api->getSession().accessToken()), demoEmail);
 }
 
+TEST_F(CloudCalls, ASignOutIsAnnouncedWhileTheAccountsWorkCanStillEndWell)
+{
+    signIn();
+    MetalinkResult lastMetalink;
+    QObject::connect(&*api, &HalvexApi::userLoggedOut,
+                     [&] { lastMetalink = calls().getMetalink(playerMetalinkPath()); });
+
+    calls().logOut();
+
+    EXPECT_NE(lastMetalink.content, "");
+    EXPECT_THAT(log.take(), ElementsAre("userLoggedOut"));
+    EXPECT_EQ(api->getSession().accessToken(), "");
+}
+
 TEST_F(CloudCalls, ANewAccountIsSignedInAndARefusedOneNamesItsFields)
 {
     api->startAccountCreation({"no address", "short", "Ada", "Öberg"});

@@ -166,8 +166,10 @@ void HalvexApiDefaultImplementation::startAutoLogIn(QString const& refreshToken)
 
 void HalvexApiDefaultImplementation::logOut()
 {
-    adopt(sdk::Session{});
+    // First, so that the receivers stop the account's work while its session holds: a download that began after the
+    // session had gone would ask for its metalink without a token, and take the refusal for an expired session.
     Q_EMIT m_api->userLoggedOut();
+    adopt(sdk::Session{});
 }
 
 void HalvexApiDefaultImplementation::startProductInfoDownload(QString const& targetPath, QString const& eTag)
