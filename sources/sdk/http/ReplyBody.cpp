@@ -56,9 +56,7 @@ std::string tooLargeMessage(std::uint64_t limit)
 
 std::string headTooLargeMessage()
 {
-    constexpr std::size_t kibibyte = 1024;
-    return fmt::format("The headers of the cloud's reply are larger than {} KiB, more than a reply may hold",
-                       httptransport::HeadCollector::limit / kibibyte);
+    return httptransport::headTooLargeText("the cloud's reply") + ", more than a reply may hold";
 }
 
 pplx::task<void> receiveBody(web::http::http_response const& response, SharedReplySink const& sink)

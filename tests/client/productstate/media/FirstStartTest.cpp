@@ -74,7 +74,10 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    HalvexAPIConfiguration apiConfiguration() const { return {cloud.appToken(), apiClientConfig(configuration)}; }
+    HalvexAPIConfiguration apiConfiguration() const
+    {
+        return {cloud.appToken(), apiClientConfig(configuration, cloud.transport())};
+    }
 
     test::TemporaryRoot root;
     test::BlessedHelper helper;
@@ -85,7 +88,7 @@ protected:
 
     Configuration configuration;
     ApplicationSettings settings;
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     LogInModel logIn;
     LogModel log;
     FakeSelfUpdateCheck selfUpdate;
