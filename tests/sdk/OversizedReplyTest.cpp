@@ -236,8 +236,9 @@ std::uint64_t peakResidentBytes()
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
-/// 1 GiB of zeros, gzipped into a single chunk: the HTTP layer holds the chunk, and would unpack it whole.
-void downloadABombInOneChunkAndExit()
+/// 1 GiB of zeros, gzipped into a single chunk: the HTTP layer holds the chunk, and would unpack it whole. Whether
+/// the download failed as it should, and its peak stayed far below. What it made is gone when it returns.
+bool downloadABombInOneChunk()
 {
     constexpr auto unpacked = FloodingServer::mostEverSent;
     auto const bomb = gzippedZeros(unpacked);
@@ -269,19 +270,19 @@ void downloadABombInOneChunkAndExit()
     auto const oldCopyKept = test::readFile(target) == "the old copy";
     // Far below what unpacking the chunk whole would take, and above the limit and what the process holds anyway.
     auto const bounded = peak < unpacked / 2;
-    std::_Exit(failed && oldCopyKept && bounded ? EXIT_SUCCESS : EXIT_FAILURE);
+    return failed && oldCopyKept && bounded;
 }
 
 TEST(CompressedReplyDeathTest, OfTheProductHintsFailsAtItsLimitHoweverMuchOneChunkUnpacksTo)
 {
     // A process of its own, so that its peak is its own.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(downloadABombInOneChunkAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_EXIT(std::_Exit(downloadABombInOneChunk() ? EXIT_SUCCESS : EXIT_FAILURE),
+                testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 /// Ten metalinks at once, the way sign-in starts its calls, each from a server that declares one chunk of 2 GiB - 1,
-/// and then ten whose heads never end.
-void receiveTenHostileRepliesAtOnceAndExit()
+/// and then ten whose heads never end. Whether all failed, and the peak stayed below one chunk.
+bool receiveTenHostileRepliesAtOnce()
 {
     httptransport::Transport transport;
     std::uint64_t held = 0;
@@ -304,13 +305,13 @@ void receiveTenHostileRepliesAtOnceAndExit()
     // Ten bodies at their limit, and what the process and the memory checker hold besides (about 190 MiB in all, and
     // 550 MiB under the address sanitizer's quarantine), below even one of the chunks held once.
     auto const bounded = held < chunkSizes[1];
-    std::_Exit(allFailed && bounded ? EXIT_SUCCESS : EXIT_FAILURE);
+    return allFailed && bounded;
 }
 
 TEST(HostileReplyDeathTest, TenAtOnceHoldNoMoreThanTheirLimits)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(receiveTenHostileRepliesAtOnceAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_EXIT(std::_Exit(receiveTenHostileRepliesAtOnce() ? EXIT_SUCCESS : EXIT_FAILURE),
+                testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 } // namespace
