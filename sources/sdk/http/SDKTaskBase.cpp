@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -89,14 +88,18 @@ web::http::http_response responseOf(httptransport::Head head)
 }
 
 /// One exchange, seen as the HTTP library's reply: it yields the reply once its head is there, while the body goes on
-/// arriving in `sink`, and the reply's `content_ready` completes when the body has ended.
+/// arriving in the sink, and the body's end completes once the body has all arrived, or fails as the exchange did.
 class Exchange
 {
 public:
-    [[nodiscard]] static pplx::task<web::http::http_response> start(httptransport::Transport& transport,
-                                                                    httptransport::Request request,
-                                                                    std::shared_ptr<ReplySink> const& sink,
-                                                                    pplx::cancellation_token const& token)
+    struct Started
+    {
+        pplx::task<web::http::http_response> head;
+        pplx::task<void> bodyEnded;
+    };
+
+    [[nodiscard]] static Started start(httptransport::Transport& transport, httptransport::Request request,
+                                       std::shared_ptr<ReplySink> const& sink, pplx::cancellation_token const& token)
     {
         auto const exchange = std::make_shared<Exchange>();
         httptasks::sendAsTask(
@@ -106,40 +109,38 @@ public:
                 .body = [sink](std::uint8_t const* bytes, std::size_t count) { return sink->write(bytes, count); },
             },
             token)
-            .then(
-                [exchange, sink](httptransport::Outcome const& outcome) { exchange->end(outcome, sink->received()); });
-        return pplx::create_task(exchange->m_head);
+            .then([exchange](httptransport::Outcome const& outcome) { exchange->end(outcome); });
+        Started started{pplx::create_task(exchange->m_head), pplx::create_task(exchange->m_bodyEnded)};
+        observe(started.bodyEnded);
+        return started;
     }
 
 private:
     bool receiveHead(httptransport::Head head)
     {
-        auto response = responseOf(std::move(head));
-        observe(response.content_ready());
-        m_response = response;
-        m_head.set(response);
+        m_headArrived = true;
+        m_head.set(responseOf(std::move(head)));
         return true;
     }
 
-    void end(httptransport::Outcome const& outcome, std::uint64_t received)
+    void end(httptransport::Outcome const& outcome)
     {
-        auto const failure = failureOf(outcome);
-        if (!m_response) {
-            m_head.set_exception(failure ? failure
-                                         : std::make_exception_ptr(web::http::http_exception{outcome.message}));
-            return;
+        auto failure = failureOf(outcome);
+        if (!m_headArrived) {
+            failure = failure ? failure : std::make_exception_ptr(web::http::http_exception{outcome.message});
+            m_head.set_exception(failure);
         }
-        auto const& arrival = m_response->_get_impl()->_get_data_available();
         if (failure) {
-            arrival.set_exception(failure);
+            m_bodyEnded.set_exception(failure);
         } else {
-            arrival.set(received);
+            m_bodyEnded.set();
         }
     }
 
     pplx::task_completion_event<web::http::http_response> m_head;
+    pplx::task_completion_event<void> m_bodyEnded;
     // Written on the transport's thread, before the end.
-    std::optional<web::http::http_response> m_response;
+    bool m_headArrived = false;
 };
 
 /// Returns the new access token. A failure, be it only the network's, leaves the session without tokens: that is how
@@ -243,9 +244,10 @@ pplx::task<web::http::http_response> SDKTaskBase::send(Bytes body) const
 
     // The body goes to the sink a piece at a time as it arrives, and the sink holds no more of it than its limit.
     auto sink = ReplySink::create(m_replyLimit);
-    m_replySink = sink;
-    return Exchange::start(*m_configuration.transport, std::move(outgoing), sink, cancellationToken())
-        .then([sink](web::http::http_response const& response) { return throwOnServerFailure(response, *sink); });
+    auto started = Exchange::start(*m_configuration.transport, std::move(outgoing), sink, cancellationToken());
+    m_reply = {.sink = sink, .ended = started.bodyEnded};
+    return started.head.then(
+        [sink](web::http::http_response const& response) { return throwOnServerFailure(response, *sink); });
 }
 
 web::uri SDKTaskBase::url() const

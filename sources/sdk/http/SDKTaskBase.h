@@ -60,7 +60,7 @@ protected:
     [[nodiscard]] pplx::task<web::http::http_response> send(Bytes body) const;
 
     /// Where the body of the latest reply arrives, under the reply limit.
-    [[nodiscard]] std::shared_ptr<ReplySink> replySink() const { return m_replySink; }
+    [[nodiscard]] IncomingBody replySink() const { return m_reply; }
 
     /// Throws `failure` as one of the client's exceptions, unless it is the expiry of the call's session. In that case
     /// it yields the access token to send the request again with, or fails if the session cannot be renewed.
@@ -85,7 +85,7 @@ private:
     std::string const m_path;
     std::uint64_t const m_replyLimit;
     // One for each send; the steps of a call run one after another.
-    mutable std::shared_ptr<ReplySink> m_replySink;
+    mutable IncomingBody m_reply;
     Session* m_session = nullptr;
 
     mutable std::mutex m_mutex;
