@@ -224,7 +224,7 @@ struct Case
     std::function<void(std::unique_ptr<Transport>& transport, Exchange& exchange)> meddle = {};
 };
 
-TEST(Transport, EndsEachExchangeWithAnOutcomeOfItsOwn)
+TEST(HttpTransport, EndsEachExchangeWithAnOutcomeOfItsOwn)
 {
     auto const endlessHeaders = drip("HTTP/1.1 200 OK\r\n", std::string(1000, 'x') + ": y\r\n", 0ms);
     std::vector<Case> const cases{
@@ -260,7 +260,7 @@ TEST(Transport, EndsEachExchangeWithAnOutcomeOfItsOwn)
     }
 }
 
-TEST(Transport, HandsOnTheReplyAsItCame)
+TEST(HttpTransport, HandsOnTheReplyAsItCame)
 {
     ScriptedServer server{answer("HTTP/1.1 201 Made\r\nETag: \"a\"\r\nContent-Length: 5\r\n\r\nhello")};
     Transport transport;
@@ -278,7 +278,7 @@ TEST(Transport, HandsOnTheReplyAsItCame)
     EXPECT_EQ(received->body, "hello");
 }
 
-TEST(Transport, EndsAReplyThatDripsJustInsideTheIdleTimeOutButCompletesOneThatIsSlowAndSteady)
+TEST(HttpTransport, EndsAReplyThatDripsJustInsideTheIdleTimeOutButCompletesOneThatIsSlowAndSteady)
 {
     // A short header line, or a byte of the body, each a little within the idle time-out.
     auto const interval = 300ms;
@@ -314,7 +314,7 @@ TEST(Transport, EndsAReplyThatDripsJustInsideTheIdleTimeOutButCompletesOneThatIs
     }
 }
 
-TEST(Transport, EndsCleanlyWhileOtherThreadsCancelTheExchangesItRuns)
+TEST(HttpTransport, EndsCleanlyWhileOtherThreadsCancelTheExchangesItRuns)
 {
     ScriptedServer server{hold};
     std::vector<std::shared_ptr<Received>> receipts;
@@ -352,7 +352,7 @@ TEST(Transport, EndsCleanlyWhileOtherThreadsCancelTheExchangesItRuns)
     }
 }
 
-TEST(Transport, ReadsOnlyAPlainDecimalContentLength)
+TEST(HttpTransport, ReadsOnlyAPlainDecimalContentLength)
 {
     for (auto const& [value, expected] : {
              std::pair<std::string, std::optional<std::uint64_t>>{"0", 0},
