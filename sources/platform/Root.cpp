@@ -3,6 +3,7 @@
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/Trust.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -231,7 +232,7 @@ std::optional<fs::path> temporaryFolder()
     // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close: ours lies inside it.
     // The sticky bit binds everybody but the folder's owner, who could still swap our folder for another.
     if ((status.st_mode & S_ISVTX) != 0) {
-        return status.st_uid == 0 || status.st_uid == ::geteuid()
+        return isTrustedOwner(status.st_uid)
                    ? privateFolderIn(folder)
                    : refusedTemporaryFolder(folder, "it is shared, and belongs to another user");
     }
