@@ -31,7 +31,7 @@ BoundedReply::BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* pa
     , m_reply(reply)
     , m_limit(limit)
 {
-    reply->setParent(this);
+    reply->setParent(nullptr);
     reply->setReadBufferSize(networkBuffer);
     setOperation(reply->operation());
     setRequest(reply->request());
@@ -57,12 +57,18 @@ BoundedReply::BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* pa
     connect(this, &QNetworkReply::redirectAllowed, reply, &QNetworkReply::redirectAllowed);
 }
 
+BoundedReply::~BoundedReply()
+{
+    // Qt's reply is deleted once this object's own part has ended, and must not call into it meanwhile.
+    disconnect(m_reply.get(), nullptr, this, nullptr);
+}
+
 void BoundedReply::abort()
 {
     if (isFinished()) {
         return;
     }
-    disconnect(m_reply, nullptr, this, nullptr);
+    disconnect(m_reply.get(), nullptr, this, nullptr);
     m_reply->abort();
     m_body.clear();
     m_read = 0;
@@ -72,9 +78,7 @@ void BoundedReply::abort()
 
 void BoundedReply::close()
 {
-    if (m_reply) {
-        m_reply->close();
-    }
+    m_reply->close();
     QNetworkReply::close();
 }
 

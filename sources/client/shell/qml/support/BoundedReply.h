@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 #include <QNetworkReply>
-#include <QPointer>
 
 #include <cstdint>
+#include <memory>
 
 namespace qv::cloud::client {
 
@@ -22,8 +22,10 @@ public:
     /// at most twice this, besides what the kernel's socket buffers hold.
     static constexpr qint64 networkBuffer = 1024 * 1024;
 
-    /// Takes `reply` over.
+    /// Takes `reply` over as its only owner. `reply` must not stay a Qt child of `parent` or below it: a manager
+    /// deletes every reply among its descendants as it ends, and would delete that one a second time.
     BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* parent);
+    ~BoundedReply() override;
 
     void abort() override;
     void close() override;
@@ -43,7 +45,7 @@ private:
     void finish();
     void endAsTooLarge();
 
-    QPointer<QNetworkReply> const m_reply;
+    std::unique_ptr<QNetworkReply> const m_reply;
     std::int64_t const m_limit;
     QByteArray m_body;
     /// How far the reader has read into `m_body`.
