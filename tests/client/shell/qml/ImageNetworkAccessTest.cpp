@@ -1,26 +1,33 @@
 #include "client/shell/qml/support/ImageNetworkAccess.h"
 #include "client/shell/qml/support/BoundedReply.h"
+#include "client/shell/qml/support/PictureSize.h"
 #include "standins/common/LoopbackServer.h"
 #include "tests/support/Wait.h"
 #include "tests/support/flood/FloodingServer.h"
+#include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Events.h"
+#include "tests/support/qt/Printers.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <httplib.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -107,6 +114,31 @@ TEST(ImageNetworkAccess, LoadsARealPicture)
     }
 }
 
+/// Serves each picture under its name.
+class PictureServer
+{
+public:
+    explicit PictureServer(std::map<std::string, QByteArray> pictures)
+        : m_pictures(std::move(pictures))
+    {
+        m_server.routes().Get("/(.+)", [this](httplib::Request const& request, httplib::Response& response) {
+            auto const& picture = m_pictures.at(request.matches[1]);
+            response.set_content(picture.constData(), picture.size(), "application/octet-stream");
+        });
+        m_server.start();
+    }
+
+    [[nodiscard]] std::string url(std::string const& name) const
+    {
+        return "http://" + std::string{standins::LoopbackServer::host} + ":" + std::to_string(m_server.port()) + "/"
+               + name;
+    }
+
+private:
+    std::map<std::string, QByteArray> const m_pictures;
+    standins::LoopbackServer m_server;
+};
+
 /// Answers every request with the first bytes of a picture and holds the rest back until it ends.
 class WithholdingServer
 {
@@ -185,6 +217,130 @@ TEST(ImageNetworkAccess, EndsWithPicturesStillLoading)
         ASSERT_TRUE(test::processEventsUntil([&] { return server.requests() == 3; }));
 
         view.reset();
+    }
+}
+
+QImage grey(QSize size)
+{
+    QImage image{size, QImage::Format_Grayscale8};
+    image.fill(0);
+    return image;
+}
+
+QByteArray encoded(QImage const& image, QByteArray const& format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer{&buffer, format};
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+/// A PNG whose header declares `declared`, over the pixels of a 1 × 1 one.
+QByteArray pngDeclaring(QSize declared)
+{
+    // After the signature comes the header chunk: its length, its type, its data, which opens with width and
+    // height, and the CRC of type and data.
+    constexpr int typeOffset = 12;
+    constexpr int dataOffset = 16;
+    constexpr int dataSize = 13;
+    constexpr int typeSize = 4;
+    auto png = encoded(grey({1, 1}), "PNG");
+    qToBigEndian<quint32>(declared.width(), png.data() + dataOffset);
+    qToBigEndian<quint32>(declared.height(), png.data() + dataOffset + sizeof(quint32));
+    auto const crc = ::crc32(0, reinterpret_cast<Bytef const*>(png.constData() + typeOffset), typeSize + dataSize);
+    qToBigEndian<quint32>(crc, png.data() + dataOffset + dataSize);
+    return png;
+}
+
+/// A progressive JPEG whose frame declares `declared`, over the pixels of an 8 × 8 one.
+QByteArray jpegDeclaring(QSize declared)
+{
+    // The progressive frame's header: its marker, its length, the precision of its samples, its height and width.
+    constexpr int heightOffset = 5;
+    constexpr int widthOffset = 7;
+    auto jpeg = encoded(grey({8, 8}), "JPEG", true);
+    auto const frame = jpeg.indexOf("\xff\xc2");
+    EXPECT_GE(frame, 0);
+    qToBigEndian<quint16>(declared.height(), jpeg.data() + frame + heightOffset);
+    qToBigEndian<quint16>(declared.width(), jpeg.data() + frame + widthOffset);
+    return jpeg;
+}
+
+/// A GIF of one black pixel in the corner of a logical screen of `screen`.
+QByteArray gifOnScreen(QSize screen)
+{
+    QByteArray gif{"GIF89a"};
+    gif.resize(gif.size() + 2 * sizeof(quint16));
+    qToLittleEndian<quint16>(screen.width(), gif.data() + 6);
+    qToLittleEndian<quint16>(screen.height(), gif.data() + 8);
+    // A colour table of two, black and white, the first as background; then one 1 × 1 image at the corner, coded
+    // with the smallest code size, and the end.
+    gif.append(QByteArray::fromHex("800000"
+                                   "000000ffffff"
+                                   "2c0000000001000100"
+                                   "00"
+                                   "02024401"
+                                   "00"
+                                   "3b"));
+    return gif;
+}
+
+struct Picture
+{
+    std::string name;
+    QByteArray bytes;
+    QSize declared;
+};
+
+TEST(ImageNetworkAccess, RefusesAPictureThatDeclaresMoreThanItMayHave)
+{
+    std::array const pictures{
+        Picture{"small.png", pngDeclaring({30000, 30000}), {30000, 30000}},
+        Picture{"wide.png", encoded(grey({4097, 1}), "PNG"), {4097, 1}},
+        Picture{"tall.png", encoded(grey({1, 4097}), "PNG"), {1, 4097}},
+        Picture{"small.jpg", jpegDeclaring({30000, 30000}), {30000, 30000}},
+        Picture{"wide.jpg", encoded(grey({4097, 8}), "JPEG", true), {4097, 8}},
+        Picture{"small.gif", gifOnScreen({16000, 16000}), {16000, 16000}},
+        Picture{"wide.gif", gifOnScreen({4097, 1}), {4097, 1}},
+    };
+    std::map<std::string, QByteArray> served;
+    for (auto const& picture : pictures) {
+        served.emplace(picture.name, picture.bytes);
+    }
+    PictureServer const server{served};
+
+    for (auto const& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        EXPECT_EQ(declaredPictureSize(picture.bytes), picture.declared);
+        test::CapturedLog const log;
+        EXPECT_EQ(loadImage(server.url(picture.name)), ImageStatus::Error);
+        EXPECT_THAT(log.text(), testing::HasSubstr('"' + server.url(picture.name) + "\" declares "
+                                                   + std::to_string(picture.declared.width()) + " × "
+                                                   + std::to_string(picture.declared.height()) + " pixels"));
+    }
+}
+
+TEST(ImageNetworkAccess, ShowsAPictureUpToTheLimit)
+{
+    std::array const pictures{
+        Picture{"card.png", encoded(grey({4096, 2}), "PNG"), {4096, 2}},
+        Picture{"card.jpg", encoded(grey({8, 4096}), "JPEG", true), {8, 4096}},
+        Picture{"dot.gif", gifOnScreen({1, 1}), {1, 1}},
+        Picture{"wide.gif", gifOnScreen({4096, 1}), {4096, 1}},
+    };
+    std::map<std::string, QByteArray> served;
+    for (auto const& picture : pictures) {
+        served.emplace(picture.name, picture.bytes);
+    }
+    PictureServer const server{served};
+
+    for (auto const& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        EXPECT_EQ(declaredPictureSize(picture.bytes), picture.declared);
+        EXPECT_EQ(loadImage(server.url(picture.name)), ImageStatus::Ready);
     }
 }
 

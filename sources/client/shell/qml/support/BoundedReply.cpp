@@ -1,5 +1,7 @@
 #include "client/shell/qml/support/BoundedReply.h"
 
+#include "client/shell/qml/support/PictureSize.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSslConfiguration>
@@ -26,10 +28,10 @@ constexpr std::array replyAttributes{
 
 } // namespace
 
-BoundedReply::BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* parent)
+BoundedReply::BoundedReply(QNetworkReply* reply, ReplyLimits limits, QObject* parent)
     : QNetworkReply(parent)
     , m_reply(reply)
-    , m_limit(limit)
+    , m_limits(limits)
 {
     reply->setParent(nullptr);
     reply->setReadBufferSize(networkBuffer);
@@ -40,7 +42,8 @@ BoundedReply::BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* pa
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
     connect(reply, &QNetworkReply::metaDataChanged, this, &BoundedReply::takeMetaData);
-    // Every arrival is taken at once: Qt reads on only when its reply has been read.
+    // Every arrival is taken at once, though handed over only when whole: Qt reads on only when its reply has been
+    // read.
     connect(reply, &QNetworkReply::readyRead, this, &BoundedReply::takeBody);
     connect(reply, &QNetworkReply::errorOccurred, this, &BoundedReply::takeError);
     connect(reply, &QNetworkReply::finished, this, &BoundedReply::finish);
@@ -84,7 +87,7 @@ void BoundedReply::close()
 
 qint64 BoundedReply::bytesAvailable() const
 {
-    return QNetworkReply::bytesAvailable() + m_body.size() - m_read;
+    return isFinished() ? QNetworkReply::bytesAvailable() + m_body.size() - m_read : 0;
 }
 
 void BoundedReply::ignoreSslErrors()
@@ -94,6 +97,9 @@ void BoundedReply::ignoreSslErrors()
 
 qint64 BoundedReply::readData(char* data, qint64 maxSize)
 {
+    if (!isFinished()) {
+        return 0;
+    }
     auto const count = std::min(maxSize, m_body.size() - m_read);
     if (count == 0) {
         return isFinished() ? -1 : 0;
@@ -133,7 +139,7 @@ void BoundedReply::takeMetaData()
     }
     bool known = false;
     auto const declared = header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && declared >= m_limit) {
+    if (known && declared >= m_limits.bytes) {
         endAsTooLarge();
         return;
     }
@@ -146,13 +152,12 @@ void BoundedReply::takeBody()
     if (isFinished() || waiting <= 0) {
         return;
     }
-    if (m_received + waiting >= m_limit) {
+    if (m_received + waiting >= m_limits.bytes) {
         endAsTooLarge();
         return;
     }
     m_body.append(m_reply->readAll());
     m_received += waiting;
-    Q_EMIT readyRead();
 }
 
 void BoundedReply::takeError(NetworkError code)
@@ -173,18 +178,39 @@ void BoundedReply::finish()
         return;
     }
     takeBody();
-    if (isFinished()) {
+    if (isFinished() || (error() == NoError && !holdsAPictureToShow())) {
         return;
     }
     setFinished(true);
+    if (!m_body.isEmpty()) {
+        Q_EMIT readyRead();
+    }
     Q_EMIT readChannelFinished();
     Q_EMIT finished();
+}
+
+bool BoundedReply::holdsAPictureToShow()
+{
+    auto const declared = declaredPictureSize(m_body);
+    if (!declared.isValid()) {
+        qCWarning(lcSceneImages).nospace()
+            << "The image at " << url().toDisplayString() << " tells not what size it is; it is not shown";
+    } else if (declared.width() > m_limits.pictureSize.width() || declared.height() > m_limits.pictureSize.height()) {
+        qCWarning(lcSceneImages).nospace()
+            << "The image at " << url().toDisplayString() << " declares " << declared.width() << " × "
+            << declared.height() << " pixels, more than the " << m_limits.pictureSize.width() << " × "
+            << m_limits.pictureSize.height() << " that an image may have; it is not shown";
+    } else {
+        return true;
+    }
+    abort();
+    return false;
 }
 
 void BoundedReply::endAsTooLarge()
 {
     qCWarning(lcSceneImages).nospace() << "The image at " << url().toDisplayString() << " reaches "
-                                       << m_limit / (1024 * 1024)
+                                       << m_limits.bytes / (1024 * 1024)
                                        << " MiB, more than an image may hold; it is not shown";
     abort();
 }
