@@ -193,8 +193,8 @@ bool BoundedReply::holdsAPictureToShow()
 {
     auto const declared = declaredPictureSize(m_body);
     if (!declared.isValid()) {
-        qCWarning(lcSceneImages).nospace()
-            << "The image at " << url().toDisplayString() << " tells not what size it is; it is not shown";
+        qCWarning(lcSceneImages).nospace() << "The image at " << url().toDisplayString()
+                                           << " has a size that its header does not tell; it is not shown";
     } else if (declared.width() > m_limits.pictureSize.width() || declared.height() > m_limits.pictureSize.height()) {
         qCWarning(lcSceneImages).nospace()
             << "The image at " << url().toDisplayString() << " declares " << declared.width() << " × "
