@@ -305,6 +305,9 @@ TEST(ImageNetworkAccess, RefusesAPictureThatDeclaresMoreThanItMayHave)
         Picture{"wide.jpg", encoded(grey({4097, 8}), "JPEG", true), {4097, 8}},
         Picture{"small.gif", gifOnScreen({16000, 16000}), {16000, 16000}},
         Picture{"wide.gif", gifOnScreen({4097, 1}), {4097, 1}},
+        Picture{"huge.svg",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)",
+                {100000, 100000}},
     };
     std::map<std::string, QByteArray> served;
     for (auto const& picture : pictures) {
@@ -321,6 +324,23 @@ TEST(ImageNetworkAccess, RefusesAPictureThatDeclaresMoreThanItMayHave)
                                                    + std::to_string(picture.declared.width()) + " × "
                                                    + std::to_string(picture.declared.height()) + " pixels"));
     }
+}
+
+TEST(ImageNetworkAccess, RefusesAVectorPictureWhoseEntitiesExpand)
+{
+    // Each entity holds ten of the one before: the last would be 10^8 characters long.
+    QByteArray svg{R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY e0 "laughter">)"};
+    constexpr int levels = 8;
+    for (int level = 1; level <= levels; ++level) {
+        svg += QStringLiteral("<!ENTITY e%1 \"%2\">")
+                   .arg(level)
+                   .arg(QStringLiteral("&e%1;").arg(level - 1).repeated(10))
+                   .toUtf8();
+    }
+    svg += R"(]><svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><text>&e8;</text></svg>)";
+    PictureServer const server{{{"laughs.svg", svg}}};
+
+    EXPECT_EQ(loadImage(server.url("laughs.svg")), ImageStatus::Error);
 }
 
 TEST(ImageNetworkAccess, ShowsAPictureUpToTheLimit)
