@@ -10,6 +10,7 @@
 #include "tests/support/Wait.h"
 #include "tests/support/client/CloudConfiguration.h"
 #include "tests/support/cloud/StrictCloud.h"
+#include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/SignalLog.h"
 
 #include <QDebug>
@@ -105,15 +106,17 @@ TEST(FileLogger, WritesAServersErrorAsOneEscapedLine)
                                               + toString(commons::s_alwaysOwnedPlayerUpid) + R"(\x1b[2K\x1b[32m\r")")));
 }
 
-TEST(FileLogger, CanBeSwitchedOff)
+TEST(FileLogger, CanBeSwitchedOffThoughItsEscapingCannot)
 {
     test::TemporaryRoot const root;
     test::ScopedEnvironment const disabled("QV_CLIENT_DISABLE_FILE_LOGGING", "");
+    test::CapturedLog const terminal;
     {
         FileLogger const logger;
-        qWarning("out of tune");
+        qWarning("out of\ntune");
     }
     EXPECT_TRUE(is_empty(root.path()));
+    EXPECT_EQ(terminal.text(), "out of\\ntune\n");
 }
 
 } // namespace

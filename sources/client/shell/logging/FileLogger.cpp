@@ -60,18 +60,15 @@ void setLogMessagePattern()
 
 FileLogger::FileLogger()
 {
-    if (qEnvironmentVariableIsSet("QV_CLIENT_DISABLE_FILE_LOGGING")) {
-        return;
+    if (!qEnvironmentVariableIsSet("QV_CLIENT_DISABLE_FILE_LOGGING")) {
+        directMessagesTo(&m_file.emplace(logFolder(), QStringLiteral("Portavo"), fileSizeLimit));
     }
-    directMessagesTo(&m_file.emplace(logFolder(), QStringLiteral("Portavo"), fileSizeLimit));
+    // Without a file, the terminal still gets its lines escaped.
     g_previousHandler = qInstallMessageHandler(handleMessage);
 }
 
 FileLogger::~FileLogger()
 {
-    if (!m_file) {
-        return;
-    }
     qInstallMessageHandler(g_previousHandler);
     directMessagesTo(nullptr);
 }
