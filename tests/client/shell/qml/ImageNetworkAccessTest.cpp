@@ -27,10 +27,12 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace qv::cloud::client {
 
@@ -114,13 +116,23 @@ TEST(ImageNetworkAccess, LoadsARealPicture)
     }
 }
 
+/// A picture to serve, and the size that its header declares.
+struct Picture
+{
+    std::string name;
+    QByteArray bytes;
+    QSize declared{};
+};
+
 /// Serves each picture under its name.
 class PictureServer
 {
 public:
-    explicit PictureServer(std::map<std::string, QByteArray> pictures)
-        : m_pictures(std::move(pictures))
+    explicit PictureServer(std::vector<Picture> const& pictures)
     {
+        for (auto const& picture : pictures) {
+            m_pictures.emplace(picture.name, picture.bytes);
+        }
         m_server.routes().Get("/(.+)", [this](httplib::Request const& request, httplib::Response& response) {
             auto const& picture = m_pictures.at(request.matches[1]);
             response.set_content(picture.constData(), picture.size(), "application/octet-stream");
@@ -135,7 +147,7 @@ public:
     }
 
 private:
-    std::map<std::string, QByteArray> const m_pictures;
+    std::map<std::string, QByteArray> m_pictures;
     standins::LoopbackServer m_server;
 };
 
@@ -288,41 +300,43 @@ QByteArray gifOnScreen(QSize screen)
     return gif;
 }
 
-struct Picture
+TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
 {
-    std::string name;
-    QByteArray bytes;
-    QSize declared;
-};
-
-TEST(ImageNetworkAccess, RefusesAPictureThatDeclaresMoreThanItMayHave)
-{
-    std::array const pictures{
-        Picture{"small.png", pngDeclaring({30000, 30000}), {30000, 30000}},
-        Picture{"wide.png", encoded(grey({4097, 1}), "PNG"), {4097, 1}},
-        Picture{"tall.png", encoded(grey({1, 4097}), "PNG"), {1, 4097}},
-        Picture{"small.jpg", jpegDeclaring({30000, 30000}), {30000, 30000}},
-        Picture{"wide.jpg", encoded(grey({4097, 8}), "JPEG", true), {4097, 8}},
-        Picture{"small.gif", gifOnScreen({16000, 16000}), {16000, 16000}},
-        Picture{"wide.gif", gifOnScreen({4097, 1}), {4097, 1}},
-        Picture{"huge.svg",
-                R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)",
-                {100000, 100000}},
+    struct Case
+    {
+        Picture picture;
+        bool shown;
     };
-    std::map<std::string, QByteArray> served;
-    for (auto const& picture : pictures) {
-        served.emplace(picture.name, picture.bytes);
-    }
-    PictureServer const server{served};
+    std::vector<Case> const cases{
+        // Of a few hundred bytes, and far more than they carry, each.
+        {{"small.png", pngDeclaring({30000, 30000}), {30000, 30000}}, false},
+        {{"small.jpg", jpegDeclaring({30000, 30000}), {30000, 30000}}, false},
+        {{"small.gif", gifOnScreen({16000, 16000}), {16000, 16000}}, false},
+        {{"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)", {100000, 100000}},
+         false},
+        // Whole pictures on either side of the limit.
+        {{"wide.png", encoded(grey({4097, 1}), "PNG"), {4097, 1}}, false},
+        {{"tall.png", encoded(grey({1, 4097}), "PNG"), {1, 4097}}, false},
+        {{"wide.jpg", encoded(grey({4097, 8}), "JPEG", true), {4097, 8}}, false},
+        {{"wide.gif", gifOnScreen({4097, 1}), {4097, 1}}, false},
+        {{"card.png", encoded(grey({4096, 2}), "PNG"), {4096, 2}}, true},
+        {{"card.jpg", encoded(grey({8, 4096}), "JPEG", true), {8, 4096}}, true},
+        {{"dot.gif", gifOnScreen({1, 1}), {1, 1}}, true},
+        {{"card.gif", gifOnScreen({4096, 1}), {4096, 1}}, true},
+    };
+    std::vector<Picture> pictures;
+    std::transform(cases.begin(), cases.end(), std::back_inserter(pictures),
+                   [](Case const& each) { return each.picture; });
+    PictureServer const server{pictures};
 
-    for (auto const& picture : pictures) {
+    for (auto const& [picture, shown] : cases) {
         SCOPED_TRACE(picture.name);
         EXPECT_EQ(declaredPictureSize(picture.bytes), picture.declared);
         test::CapturedLog const log;
-        EXPECT_EQ(loadImage(server.url(picture.name)), ImageStatus::Error);
-        EXPECT_THAT(log.text(), testing::HasSubstr('"' + server.url(picture.name) + "\" declares "
-                                                   + std::to_string(picture.declared.width()) + " × "
-                                                   + std::to_string(picture.declared.height()) + " pixels"));
+        EXPECT_EQ(loadImage(server.url(picture.name)), shown ? ImageStatus::Ready : ImageStatus::Error);
+        auto const refusal = '"' + server.url(picture.name) + "\" declares " + std::to_string(picture.declared.width())
+                             + " × " + std::to_string(picture.declared.height()) + " pixels";
+        EXPECT_EQ(log.text().find(refusal) != std::string::npos, !shown) << log.text();
     }
 }
 
@@ -338,30 +352,9 @@ TEST(ImageNetworkAccess, RefusesAVectorPictureWhoseEntitiesExpand)
                    .toUtf8();
     }
     svg += R"(]><svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><text>&e8;</text></svg>)";
-    PictureServer const server{{{"laughs.svg", svg}}};
+    PictureServer const server{{Picture{"laughs.svg", svg}}};
 
     EXPECT_EQ(loadImage(server.url("laughs.svg")), ImageStatus::Error);
-}
-
-TEST(ImageNetworkAccess, ShowsAPictureUpToTheLimit)
-{
-    std::array const pictures{
-        Picture{"card.png", encoded(grey({4096, 2}), "PNG"), {4096, 2}},
-        Picture{"card.jpg", encoded(grey({8, 4096}), "JPEG", true), {8, 4096}},
-        Picture{"dot.gif", gifOnScreen({1, 1}), {1, 1}},
-        Picture{"wide.gif", gifOnScreen({4096, 1}), {4096, 1}},
-    };
-    std::map<std::string, QByteArray> served;
-    for (auto const& picture : pictures) {
-        served.emplace(picture.name, picture.bytes);
-    }
-    PictureServer const server{served};
-
-    for (auto const& picture : pictures) {
-        SCOPED_TRACE(picture.name);
-        EXPECT_EQ(declaredPictureSize(picture.bytes), picture.declared);
-        EXPECT_EQ(loadImage(server.url(picture.name)), ImageStatus::Ready);
-    }
 }
 
 } // namespace
