@@ -300,6 +300,24 @@ QByteArray gifOnScreen(QSize screen)
     return gif;
 }
 
+/// An icon file whose directory names one 16 × 16 picture, and which carries `picture` in its place.
+QByteArray iconCarrying(QByteArray const& picture)
+{
+    // Its header says it is an icon file of one entry; the entry gives width, height, colours, a reserved byte,
+    // planes and bits per pixel, then where the picture lies.
+    constexpr int sizeOffset = 14;
+    constexpr int placeOffset = 18;
+    constexpr int headerSize = 22;
+    auto icon = QByteArray::fromHex("000001000100"
+                                    "10100000"
+                                    "0100"
+                                    "2000");
+    icon.resize(headerSize);
+    qToLittleEndian<quint32>(picture.size(), icon.data() + sizeOffset);
+    qToLittleEndian<quint32>(headerSize, icon.data() + placeOffset);
+    return icon + picture;
+}
+
 TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
 {
     struct Case
@@ -312,6 +330,7 @@ TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
         {{"small.png", pngDeclaring({30000, 30000}), {30000, 30000}}, false},
         {{"small.jpg", jpegDeclaring({30000, 30000}), {30000, 30000}}, false},
         {{"small.gif", gifOnScreen({16000, 16000}), {16000, 16000}}, false},
+        {{"icon.ico", iconCarrying(pngDeclaring({30000, 30000}))}, false},
         {{"huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)", {100000, 100000}},
          false},
         // Whole pictures on either side of the limit.
@@ -334,8 +353,11 @@ TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
         EXPECT_EQ(declaredPictureSize(picture.bytes), picture.declared);
         test::CapturedLog const log;
         EXPECT_EQ(loadImage(server.url(picture.name)), shown ? ImageStatus::Ready : ImageStatus::Error);
-        auto const refusal = '"' + server.url(picture.name) + "\" declares " + std::to_string(picture.declared.width())
-                             + " × " + std::to_string(picture.declared.height()) + " pixels";
+        auto const refusal =
+            '"' + server.url(picture.name) + "\" "
+            + (picture.declared.isValid() ? "declares " + std::to_string(picture.declared.width()) + " × "
+                                                + std::to_string(picture.declared.height()) + " pixels"
+                                          : std::string{"has a size that its header does not tell"});
         EXPECT_EQ(log.text().find(refusal) != std::string::npos, !shown) << log.text();
     }
 }

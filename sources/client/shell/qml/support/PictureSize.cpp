@@ -36,6 +36,15 @@ QSize gifLogicalScreen(QByteArray const& picture)
             qFromLittleEndian<quint16>(bytes + GifHeader::heightOffset)};
 }
 
+/// The kinds of picture whose header tells the size that their decoder allocates. An icon file, for one, is not: its
+/// directory may name 16 × 16 for a picture inside that declares a size of its own.
+constexpr std::array<char const*, 5> sizedFormats{"png", "jpeg", "gif", "bmp", "svg"};
+
+bool tellsItsSize(QByteArray const& format)
+{
+    return std::any_of(sizedFormats.begin(), sizedFormats.end(), [&](char const* sized) { return format == sized; });
+}
+
 } // namespace
 
 QSize declaredPictureSize(QByteArray const& picture)
@@ -44,6 +53,9 @@ QSize declaredPictureSize(QByteArray const& picture)
     buffer.setData(picture);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader{&buffer};
+    if (!tellsItsSize(reader.format())) {
+        return {};
+    }
     auto const declared = reader.size();
     auto const canvas = gifLogicalScreen(picture);
     if (!canvas.isValid()) {
