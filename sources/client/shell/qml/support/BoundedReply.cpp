@@ -102,7 +102,7 @@ qint64 BoundedReply::readData(char* data, qint64 maxSize)
     }
     auto const count = std::min(maxSize, m_body.size() - m_read);
     if (count == 0) {
-        return isFinished() ? -1 : 0;
+        return -1;
     }
     std::copy_n(m_body.constData() + m_read, count, data);
     m_read += count;
