@@ -24,6 +24,7 @@ find_package(ZLIB REQUIRED) # ZLIB::ZLIB
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(archive REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(brotlidec REQUIRED IMPORTED_TARGET libbrotlidec)
+pkg_check_modules(brotlienc REQUIRED IMPORTED_TARGET libbrotlienc)
 pkg_check_modules(cpuid REQUIRED IMPORTED_TARGET libcpuid)
 pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(minizip REQUIRED IMPORTED_TARGET minizip)

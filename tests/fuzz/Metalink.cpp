@@ -1,5 +1,5 @@
-// The metalink that the cloud sends for a download, which aria2c follows. One that is let through names no file that
-// aria2c could not verify: each has a hash, or else comes only from servers that prove who they are.
+// The metalink that the cloud sends for a download, which aria2c follows. One that is let through names exactly one
+// file, and one that aria2c can verify: it has a hash, or else comes only from servers that prove who they are.
 
 #include "client/deployment/download/MetalinkCheck.h"
 #include "tests/fuzz/Harness.h"
@@ -59,10 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     pugi::xml_document xml;
     FUZZ_CHECK(xml.load_buffer(document.data(), document.size()));
+    int files = 0;
     for (auto const& found : xml.select_nodes("//*")) {
         if (localName(found.node()) == "file") {
             FUZZ_CHECK(isVerifiable(found.node()));
+            ++files;
         }
     }
+    FUZZ_CHECK(files == 1);
     return 0;
 }

@@ -16,10 +16,20 @@ namespace {
 
 using Piece = std::array<std::uint8_t, Inflater::pieceSize>;
 
+/// zlib's inflate, for one stream, or for gzip's members one after another.
 class ZlibInflater final : public Inflater
 {
 public:
-    explicit ZlibInflater(int windowBits)
+    enum class Members
+    {
+        /// Bytes after the end of the stream are damage.
+        One,
+        /// A gzip file may hold several members in a row, and is all of them.
+        Several,
+    };
+
+    ZlibInflater(int windowBits, Members members)
+        : m_members(members)
     {
         if (inflateInit2(&m_stream, windowBits) != Z_OK) {
             throw std::bad_alloc{};
@@ -30,15 +40,19 @@ public:
 
     Outcome feed(std::uint8_t const* bytes, std::size_t count, Output const& output) override
     {
-        while (count > 0 && !m_finished) {
+        while (count > 0) {
+            if (m_finished && !beginNextMember()) {
+                return Outcome::Corrupt;
+            }
             // zlib counts its input in an unsigned int.
-            auto const part = std::min<std::size_t>(count, std::numeric_limits<uInt>::max());
-            auto const outcome = feedPart(bytes, static_cast<uInt>(part), output);
+            auto const part = static_cast<uInt>(std::min<std::size_t>(count, std::numeric_limits<uInt>::max()));
+            auto const outcome = feedPart(bytes, part, output);
             if (outcome != Outcome::Taken) {
                 return outcome;
             }
-            bytes += part;
-            count -= part;
+            auto const consumed = part - m_stream.avail_in;
+            bytes += consumed;
+            count -= consumed;
         }
         return Outcome::Taken;
     }
@@ -46,6 +60,16 @@ public:
     bool finished() const override { return m_finished; }
 
 private:
+    [[nodiscard]] bool beginNextMember()
+    {
+        if (m_members != Members::Several || inflateReset(&m_stream) != Z_OK) {
+            return false;
+        }
+        m_finished = false;
+        return true;
+    }
+
+    /// Stops at the end of the stream, with what follows it left in `avail_in`.
     Outcome feedPart(std::uint8_t const* bytes, uInt count, Output const& output)
     {
         m_stream.next_in = const_cast<Bytef*>(bytes);
@@ -69,6 +93,7 @@ private:
         return Outcome::Taken;
     }
 
+    Members const m_members;
     z_stream m_stream{};
     bool m_finished = false;
     Piece m_piece{};
@@ -102,10 +127,11 @@ public:
                 return Outcome::Stopped;
             }
             if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT) {
-                break;
+                return Outcome::Taken;
             }
         }
-        return Outcome::Taken;
+        // Brotli has no members: what follows the end is not part of the body.
+        return count == 0 ? Outcome::Taken : Outcome::Corrupt;
     }
 
     bool finished() const override { return m_finished; }
@@ -133,10 +159,10 @@ std::unique_ptr<Inflater> Inflater::forCoding(std::string_view coding)
 {
     auto const name = lowered(coding);
     if (name == "gzip" || name == "x-gzip") {
-        return std::make_unique<ZlibInflater>(gzipWrapper);
+        return std::make_unique<ZlibInflater>(gzipWrapper, ZlibInflater::Members::Several);
     }
     if (name == "deflate") {
-        return std::make_unique<ZlibInflater>(zlibWrapper);
+        return std::make_unique<ZlibInflater>(zlibWrapper, ZlibInflater::Members::One);
     }
     if (name == "br") {
         return std::make_unique<BrotliInflater>();

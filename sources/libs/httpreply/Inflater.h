@@ -42,10 +42,11 @@ public:
     Inflater& operator=(Inflater const&) = delete;
     virtual ~Inflater() = default;
 
-    /// Unpacks `count` bytes of the coded body. Bytes after the end of the coded stream are ignored.
+    /// Unpacks `count` bytes of the coded body. After the end of a gzip member another may begin, as in a gzip file;
+    /// any other bytes after the end of the coded stream are damage.
     [[nodiscard]] virtual Outcome feed(std::uint8_t const* bytes, std::size_t count, Output const& output) = 0;
 
-    /// Whether the coded stream has ended: a body that ends before it is cut short.
+    /// Whether the coded stream has ended, its last gzip member included: a body that ends before it is cut short.
     [[nodiscard]] virtual bool finished() const = 0;
 };
 

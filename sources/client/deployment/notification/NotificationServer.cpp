@@ -5,6 +5,7 @@
 #include <zmq.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
 namespace qv::cloud::client {
@@ -15,6 +16,13 @@ constexpr std::string_view productInstallationDoneTopic = "productInstallationDo
 
 /// How long a subscriber that has stopped reading can delay the application's end.
 constexpr std::chrono::milliseconds linger{200};
+
+/// The largest frame that a subscriber may send; a larger one drops its connection before it is read. A subscription
+/// is a topic behind a command byte, or behind the command's name from peers of newer versions, and none longer than
+/// ours can match anything that we publish. The same bound holds the subscriber's greeting, which names its socket
+/// type and may carry properties of its own, so it leaves room for those. Without it the publisher would keep any
+/// topic that it is sent, at many times its size.
+constexpr std::int64_t largestSubscriberFrame = 256;
 
 } // namespace
 
@@ -28,6 +36,8 @@ NotificationServer::NotificationServer()
     : m_publisher(std::make_unique<Publisher>())
 {
     m_publisher->socket.set(zmq::sockopt::linger, static_cast<int>(linger.count()));
+    // Before the bind, since each connection takes its bounds from the socket as it is accepted.
+    m_publisher->socket.set(zmq::sockopt::maxmsgsize, largestSubscriberFrame);
     try {
         m_publisher->socket.bind(endpoint);
     } catch (zmq::error_t const& error) {

@@ -6,8 +6,9 @@
 
 namespace qv::cloud::client {
 
-/// Publishes news for other applications on this machine, over ZeroMQ on 127.0.0.1:7865. When that port is taken,
-/// nobody hears them. Use it from one thread at a time.
+/// Publishes news for other applications on this machine, over ZeroMQ on 127.0.0.1:7865. Any local user may
+/// subscribe, so a subscriber that sends more than a subscription needs is dropped. When that port is taken, nobody
+/// hears the news. Use it from one thread at a time.
 class NotificationServer
 {
 public:

@@ -23,6 +23,18 @@ std::string metalinkOf(std::string const& files)
     return R"(<?xml version="1.0"?><metalink xmlns="urn:ietf:params:xml:ns:metalink">)" + files + "</metalink>";
 }
 
+/// A metalink that names `count` files, each with a hash.
+std::string metalinkNaming(int count)
+{
+    std::string files;
+    for (int file = 0; file < count; ++file) {
+        auto const name = std::to_string(file);
+        files += "<file name='" + name + "'><hash type='sha-256'>" + std::string(64, 'a')
+                 + "</hash><url>http://velmora.example/" + name + "</url></file>";
+    }
+    return metalinkOf(files);
+}
+
 MetalinkResult const goodMetalink{metalinkOf("<file name='a'><url>https://velmora.example/a</url></file>"), {}};
 MetalinkResult const offline{{}, "no route", true};
 
@@ -140,6 +152,8 @@ TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadR
 
     metalink = {metalinkOf("<file name='a'><url>http://velmora.example/a</url></file>"), {}};
     expectRefusal("checksum validation failed|checksum validation failed|");
+    metalink = {metalinkNaming(1000), {}};
+    expectRefusal("could not parse Metalink document|could not parse Metalink document|");
     metalink = goodMetalink;
 
     EXPECT_CALL(calls, getMetalink).WillOnce(Throw(std::runtime_error("no host"))).RetiresOnSaturation();
@@ -283,7 +297,6 @@ TEST(MetalinkCheck, RefusesAFileThatNeitherHashNorCertificateVouchesFor)
     for (auto const* files : {
              "<file><url>https://a/</url><url>ftp://b/</url></file>",
              "<file><hash> </hash><url>http://a/</url></file>",
-             "<file><hash>ab</hash><url>http://a/</url></file><file><url>http://b/</url></file>",
              "<file><metaurl>http://a/b.torrent</metaurl></file>",
              "<files><file><resources><url>http://a/</url></resources></file></files>",
              "<m:file xmlns:m='urn:ietf:params:xml:ns:metalink'><m:url>http://a/</m:url></m:file>",
@@ -292,6 +305,18 @@ TEST(MetalinkCheck, RefusesAFileThatNeitherHashNorCertificateVouchesFor)
     }
 
     EXPECT_EQ(reasonToRefuseMetalink(metalinkOf("<file>")), aria2w::Error::InvalidMetalink);
+}
+
+TEST(MetalinkCheck, RefusesAMetalinkThatDoesNotNameExactlyOneFile)
+{
+    for (int const count : {0, 2, 1000}) {
+        EXPECT_EQ(reasonToRefuseMetalink(metalinkNaming(count)), aria2w::Error::InvalidMetalink) << count;
+    }
+    EXPECT_EQ(reasonToRefuseMetalink(metalinkNaming(1)), std::nullopt);
+    // The older version of the format lists its files in an element of their own.
+    EXPECT_EQ(
+        reasonToRefuseMetalink(metalinkOf("<files><file><hash>ab</hash></file><file><hash>cd</hash></file></files>")),
+        aria2w::Error::InvalidMetalink);
 }
 
 } // namespace

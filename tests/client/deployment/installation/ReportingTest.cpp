@@ -9,13 +9,24 @@
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/qt/Printers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zmq_addon.hpp>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
 
 namespace qv::cloud::client {
 namespace {
 
 using namespace testing;
 using namespace tracking::installation;
+
+constexpr std::uint16_t notificationPort = 7865;
 
 /// Another application that listens for installations.
 class Subscriber
@@ -27,7 +38,7 @@ public:
     explicit Subscriber(PortavoRpcNotificationServer& server)
     {
         m_socket.set(zmq::sockopt::subscribe, "productInstallationDone");
-        m_socket.connect("tcp://127.0.0.1:7865");
+        m_socket.connect("tcp://127.0.0.1:" + std::to_string(notificationPort));
         EXPECT_TRUE(test::waitUntil([&] {
             server.productInstallationDone(probe);
             return !poll().empty();
@@ -81,6 +92,92 @@ TEST(Notification, AnnouncesEachSuccessOfBothSourcesAndNoFailure)
 
     EXPECT_THAT(subscriber.next(), ElementsAre("productInstallationDone", toString(tool.upid)));
     EXPECT_THAT(subscriber.next(), ElementsAre("productInstallationDone", toString(library.upid)));
+}
+
+/// A local user who subscribes with one frame far larger than any subscription. It speaks ZeroMQ's wire protocol
+/// (version 3.0, without security) itself, so that nothing on this side of the connection holds the frame.
+class OversizedSubscriber
+{
+public:
+    static constexpr std::uint64_t frameSize = 4 * 1024 * 1024;
+
+    OversizedSubscriber()
+        : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in const address{
+            .sin_family = AF_INET, .sin_port = htons(notificationPort), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(::connect(m_socket, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
+        timeval const patience{.tv_sec = test::deadline.count(), .tv_usec = 0};
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    }
+
+    ~OversizedSubscriber() { ::close(m_socket); }
+
+    OversizedSubscriber(OversizedSubscriber const&) = delete;
+    OversizedSubscriber& operator=(OversizedSubscriber const&) = delete;
+
+    /// Greets the server as a subscriber, sends the frame a piece at a time for as long as the server takes it, and
+    /// says whether the server then hung up rather than wait for more.
+    bool isDroppedAfterSubscribing()
+    {
+        using namespace std::string_literals;
+        std::string greeting(64, '\0');
+        greeting.replace(0, 16, "\xff\0\0\0\0\0\0\0\0\x7f\x03\0NULL"s);
+        auto const ready = "\x05READY\x0bSocket-Type\0\0\0\x03SUB"s;
+        auto head = greeting + command + static_cast<char>(ready.size()) + ready + longFrame;
+        for (int shift = 56; shift >= 0; shift -= 8) {
+            head += static_cast<char>((frameSize >> shift) & 0xff);
+        }
+        send(head + subscribe);
+
+        std::string const piece(64 * 1024, 'x');
+        for (std::uint64_t left = frameSize - 1; left > 0 && send(piece.substr(0, left));) {
+            left -= std::min<std::uint64_t>(left, piece.size());
+        }
+
+        // The server's own greeting comes first, and after it nothing but the end of the connection.
+        char byte = 0;
+        ssize_t received = 0;
+        while ((received = ::recv(m_socket, &byte, 1, 0)) > 0) {
+        }
+        return received == 0 || errno == ECONNRESET;
+    }
+
+private:
+    static constexpr char longFrame = 0x02;
+    static constexpr char command = 0x04;
+    static constexpr char subscribe = 0x01;
+
+    bool send(std::string const& bytes) const
+    {
+        return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+    int const m_socket;
+};
+
+/// The most that this process has held at once.
+std::uint64_t peakResidentBytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(Notification, DropsASubscriberThatSendsMoreThanASubscriptionAndServesTheOthers)
+{
+    RealPortavoRpcNotificationServer server;
+    Subscriber subscriber(server);
+    auto const tool = test::job("Tool");
+    auto const peakBefore = peakResidentBytes();
+
+    OversizedSubscriber oversized;
+    EXPECT_TRUE(oversized.isDroppedAfterSubscribing());
+    // The publisher takes in what its subscribers sent only as it publishes.
+    server.productInstallationDone(tool.upid);
+
+    EXPECT_THAT(subscriber.next(), ElementsAre("productInstallationDone", toString(tool.upid)));
+    EXPECT_LT(peakResidentBytes() - peakBefore, OversizedSubscriber::frameSize);
 }
 
 TEST(InstallerTelemetry, DescribesTheJobBeforeEachStep)

@@ -11,6 +11,7 @@
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/client/CloudConfiguration.h"
 #include "tests/support/cloud/StrictCloud.h"
+#include "tests/support/compression/Compression.h"
 #include "tests/support/helper/BlessedHelper.h"
 #include "tests/support/qt/Events.h"
 #include "tests/support/qt/Printers.h"
@@ -169,6 +170,35 @@ TEST_F(ProductInfoDownloadTest, KeepsTheInstalledFileWhenTheNewOneIsDamaged)
         EXPECT_EQ(storedETag(), "old tag");
         EXPECT_TRUE(temporaryFilesGone());
     }
+}
+
+TEST_F(ProductInfoDownloadTest, InstallsAReplyOfSeveralGzipMembersAndKeepsTheLastGoodFileWhenOneIsCut)
+{
+    test::BlessedHelper const helper;
+    build();
+    auto const document = cloud.catalogue().productInformationXml();
+    // The members meet inside the document, which is damaged where the first one ends.
+    auto const middle = document.size() / 2;
+    auto const first = test::gzipMember(std::string_view{document}.substr(0, middle));
+    auto const second = test::gzipMember(std::string_view{document}.substr(middle));
+    auto const reply = [](std::string body, std::string const& eTag) {
+        return standins::cloud::Fault{.path = hintsPath,
+                                      .times = 1,
+                                      .body = std::move(body),
+                                      .contentType = "application/xml",
+                                      .headers = {{"Content-Encoding", "gzip"}, {"ETag", eTag}}};
+    };
+
+    cloud.faults().add(reply(first + second, "\"members\""));
+    EXPECT_EQ(check(), Updated);
+    EXPECT_EQ(test::readFile(systemFile), document);
+    EXPECT_EQ(storedETag(), "\"members\"");
+
+    cloud.faults().add(reply(first + second.substr(0, second.size() / 2), "\"cut\""));
+    EXPECT_EQ(check(), Failed);
+    EXPECT_EQ(test::readFile(systemFile), document);
+    EXPECT_EQ(storedETag(), "\"members\"");
+    EXPECT_TRUE(temporaryFilesGone());
 }
 
 TEST_F(ProductInfoDownloadTest, ReplacesNothingWithoutABackup)
