@@ -54,6 +54,12 @@ private:
     /// Runs `call` on the pool, with a client that is made from the settings as they are then.
     void enqueue(std::function<void(sdk::Client const&)> call);
 
+    using AccountCall = std::function<void(sdk::Client const&, sdk::Session& session)>;
+    /// Runs `call` like `enqueue`, with the session of whoever is signed in now. If that user has signed out, or
+    /// another has signed in, before the call runs, `drop` runs instead: the request would be made for somebody who
+    /// has gone, after a sign-out without any token, and the cloud's refusal would read as an expired session.
+    void enqueueForAccount(AccountCall call, std::function<void()> drop);
+
     /// Returns the task, which `cancelAll` now reaches.
     template <typename Task>
     Task cancellable(Task task);

@@ -77,6 +77,7 @@ protected:
     HalvexAPIConfiguration apiConfiguration() const { return {cloud.appToken(), apiClientConfig(configuration)}; }
 
     test::TemporaryRoot root;
+    platform::TemporaryFolder const temporaryFolder = platform::TemporaryFolder::make().value();
     test::BlessedHelper helper;
     test::StrictCloud cloud;
     test::ProductLibrary library;
@@ -95,7 +96,7 @@ protected:
     PALInstalledProductsScan scan{pal, scans};
     RealProductInfoDownload productInfo{api,
                                         settings,
-                                        toQString(platform::temporaryFolder().value()),
+                                        toQString(temporaryFolder.path()),
                                         RealProductInfoDownload::defaultUpdateInterval,
                                         RealProductInfoDownload::defaultRetryInterval,
                                         defaultSharedProductInfoDirectory(),
