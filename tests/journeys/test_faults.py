@@ -284,7 +284,7 @@ class FaultDrill(Journey):
         self.quit()
 
         for path in ("/v1/download/updates/", "/static/phints", "/v1/auth/refresh_token", "/v1/users/me/products",
-                     "/v1/download/me/", "/v1/resources/"):
+                     "/v1/download/me/", "/v1/resources/", "/artwork/"):
             self.forget_requests()
             self.fault(path, hold=True)
             self.launch()
