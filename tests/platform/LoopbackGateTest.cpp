@@ -91,6 +91,27 @@ TEST(LoopbackGate, ClosesUnreadEachConnectionToAPortThatAnotherUserHoldsAndRepor
     EXPECT_EQ(refusals.front().owner, ListenerOfAnotherUser::user);
 }
 
+TEST(LoopbackGate, RefusesAPortOfAnotherUserThatTakesConnectionsOnlyOnceBytesCome)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    // Until the first bytes come, the kernel keeps the far end half made, and names no user for it but the listener's.
+    ListenerOfAnotherUser const theirs(0, "their greeting", ListenerOfAnotherUser::Taking::OnceBytesCome);
+    Reports reports;
+    LoopbackGate const gate({theirs.port()}, reports.report());
+
+    auto const library = test::connectToAbstract(gate.entrance(theirs.port()));
+    static_cast<void>(send(library, "user name and password"));
+    EXPECT_EQ(test::readUntilClosed(library), "");
+
+    // The listener may take the connection once the gate's hang-up comes, but nothing else ever does.
+    EXPECT_EQ(theirs.bytesReceived(), 0);
+    auto const refusals = reports.refusals();
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals.front().owner, ListenerOfAnotherUser::user);
+}
+
 TEST(LoopbackGate, TurnsAwayConnectionsFromOtherProcessesBeforeReachingThePort)
 {
     auto const ours = test::listenOnLoopback();

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <grp.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -71,7 +72,8 @@ void serve(ListenerOfAnotherUser::Tally& tally, int listener, std::string const&
 }
 
 /// The listener proper, in the child: nothing but system calls, since the parent may have had other threads.
-int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::string const& greeting)
+int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::string const& greeting,
+             ListenerOfAnotherUser::Taking taking)
 {
     auto const user = ListenerOfAnotherUser::user;
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -81,6 +83,10 @@ int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::strin
     auto const listener = ::socket(AF_INET, SOCK_STREAM, 0);
     int const reuse = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    if (taking == ListenerOfAnotherUser::Taking::OnceBytesCome) {
+        int const seconds = 60;
+        ::setsockopt(listener, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+    }
     sockaddr_in address{
         .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
     socklen_t size = sizeof address;
@@ -96,7 +102,7 @@ int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::strin
 
 } // namespace
 
-ListenerOfAnotherUser::ListenerOfAnotherUser(std::uint16_t port, std::string greeting)
+ListenerOfAnotherUser::ListenerOfAnotherUser(std::uint16_t port, std::string greeting, Taking taking)
 {
     auto* const memory = ::mmap(nullptr, sizeof(Tally), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
@@ -105,7 +111,7 @@ ListenerOfAnotherUser::ListenerOfAnotherUser(std::uint16_t port, std::string gre
     m_tally = new (memory) Tally;
     m_process = ::fork();
     if (m_process == 0) {
-        auto const failed = listenAs(*m_tally, port, greeting);
+        auto const failed = listenAs(*m_tally, port, greeting, taking);
         m_tally->state = Tally::Failed;
         ::_exit(failed);
     }

@@ -16,8 +16,16 @@ public:
     /// Nobody's user, which owns nothing of ours.
     static constexpr unsigned user = 65534;
 
+    /// When the listener takes a connection: at once, or only once the first bytes have come, which leaves the kernel
+    /// holding the connection half made until then, with no user of its own.
+    enum class Taking
+    {
+        AtOnce,
+        OnceBytesCome,
+    };
+
     /// Port 0 takes a free one. Throws `std::runtime_error` when the port cannot be had.
-    explicit ListenerOfAnotherUser(std::uint16_t port = 0, std::string greeting = {});
+    explicit ListenerOfAnotherUser(std::uint16_t port = 0, std::string greeting = {}, Taking taking = Taking::AtOnce);
     ~ListenerOfAnotherUser();
 
     ListenerOfAnotherUser(ListenerOfAnotherUser const&) = delete;
