@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -144,6 +147,61 @@ TEST(LoopbackGate, ClosesTheConnectionToAPortWhereNobodyListens)
     auto const library = test::connectToAbstract(gate.entrance(free));
     EXPECT_EQ(test::readUntilClosed(library), "");
     EXPECT_THROW(static_cast<void>(gate.entrance(free + 1)), std::out_of_range);
+}
+
+/// Lowers this process's limit on descriptors to those it has open, for as long as it lives.
+class NoMoreDescriptors
+{
+public:
+    NoMoreDescriptors()
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &m_limit), 0);
+        auto lowered = m_limit;
+        lowered.rlim_cur = static_cast<rlim_t>(highestOpen() + 1);
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        for (int spare = 0; (spare = ::dup(0)) >= 0;) {
+            m_filled.emplace_back(spare);
+        }
+    }
+
+    ~NoMoreDescriptors()
+    {
+        m_filled.clear();
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+
+    NoMoreDescriptors(NoMoreDescriptors const&) = delete;
+    NoMoreDescriptors& operator=(NoMoreDescriptors const&) = delete;
+
+private:
+    static int highestOpen()
+    {
+        int highest = 0;
+        for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            highest = std::max(highest, std::stoi(entry.path().filename().string()));
+        }
+        return highest;
+    }
+
+    rlimit m_limit{};
+    std::vector<FileDescriptor> m_filled;
+};
+
+TEST(LoopbackGate, HangsUpOnTheLibraryWhenNoDescriptorIsLeftAndPassesAgainOnceThereAre)
+{
+    auto const ours = test::listenOnLoopback();
+    LoopbackGate const gate({ours.port}, {});
+    auto const library = test::unconnectedUnixSocket();
+    {
+        NoMoreDescriptors const exhausted;
+        test::connectToAbstract(library, gate.entrance(ours.port));
+        // Until the gate takes the connection it stays waiting and wakes the gate's thread again at once, for good.
+        EXPECT_EQ(test::readUntilClosed(library), "");
+    }
+
+    auto const again = test::connectToAbstract(gate.entrance(ours.port));
+    ASSERT_TRUE(send(again, "request"));
+    EXPECT_EQ(test::readExactly(test::acceptWithin(ours.listener), 7), "request");
 }
 
 } // namespace
