@@ -10,6 +10,7 @@
 #include "platform/network/LoopbackPeer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -38,6 +39,9 @@ constexpr int entranceBacklog = 16;
 constexpr std::size_t flowCapacity = 64 * 1024;
 
 constexpr short hangUp = POLLHUP | POLLERR | POLLNVAL;
+
+/// What the gate gives up to make room for one connection when the process has no descriptor left.
+constexpr auto reserveFile = "/dev/null";
 
 struct Passed
 {
@@ -256,16 +260,33 @@ private:
     void admitAll(Entrance& entrance)
     {
         while (auto inner = acceptConnection(entrance.listener.get())) {
-            if (!isOurOwnProcess(inner.get())) {
-                continue;
-            }
-            auto outer = connectToPort(entrance.port);
-            if (!outer) {
-                conclude(entrance, Absent{});
-                continue;
-            }
-            m_passages.push_back({.entrance = entrance, .inner = std::move(inner), .outer = std::move(outer)});
+            admit(entrance, std::move(inner));
         }
+        if (errno == EMFILE || errno == ENFILE) {
+            turnAwayOne(entrance);
+        }
+    }
+
+    void admit(Entrance& entrance, FileDescriptor inner)
+    {
+        if (!isOurOwnProcess(inner.get())) {
+            return;
+        }
+        auto outer = connectToPort(entrance.port);
+        if (!outer) {
+            conclude(entrance, Absent{});
+            return;
+        }
+        m_passages.push_back({.entrance = entrance, .inner = std::move(inner), .outer = std::move(outer)});
+    }
+
+    /// A connection left waiting keeps its entrance readable, and would wake this thread again at once, for good. The
+    /// reserve makes room to take it and hang up; the library, which sees it break, tries again a while later.
+    void turnAwayOne(Entrance& entrance)
+    {
+        m_reserve = FileDescriptor();
+        static_cast<void>(acceptConnection(entrance.listener.get()));
+        m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
     }
 
     /// Opens the passage once its connection to the port is made and the peer of that very connection is trusted.
@@ -320,6 +341,7 @@ private:
     }
 
     RefusalReport m_report;
+    FileDescriptor m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
     std::vector<Entrance> m_entrances;
     std::list<Passage> m_passages;
     detail::WakeEvent m_wake;
