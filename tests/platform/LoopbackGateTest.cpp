@@ -100,7 +100,7 @@ TEST(LoopbackGate, RefusesAPortOfAnotherUserThatTakesConnectionsOnlyOnceBytesCom
         GTEST_SKIP() << "only root can listen as another user";
     }
     // Until the first bytes come, the kernel keeps the far end half made, and names no user for it but the listener's.
-    ListenerOfAnotherUser const theirs(0, "their greeting", ListenerOfAnotherUser::Taking::OnceBytesCome);
+    ListenerOfAnotherUser const theirs(0, "their greeting", ListenerOfAnotherUser::Manner::TakesOnceBytesCome);
     Reports reports;
     LoopbackGate const gate({theirs.port()}, reports.report());
 
@@ -113,6 +113,30 @@ TEST(LoopbackGate, RefusesAPortOfAnotherUserThatTakesConnectionsOnlyOnceBytesCom
     auto const refusals = reports.refusals();
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_EQ(refusals.front().owner, ListenerOfAnotherUser::user);
+}
+
+TEST(LoopbackGate, ReportsAHolderOnceThoughItHangsUpOnEveryConnection)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    // Some of its connections are gone before the kernel is asked about them, and then it names nobody for them; on a
+    // busy machine all of them may be, and then nothing is reported, as for a port where nobody listens.
+    ListenerOfAnotherUser const theirs(0, "their greeting", ListenerOfAnotherUser::Manner::HangsUpAtOnce);
+    Reports reports;
+    LoopbackGate const gate({theirs.port()}, reports.report());
+
+    constexpr int tries = 20;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        auto const library = test::connectToAbstract(gate.entrance(theirs.port()));
+        EXPECT_EQ(test::readUntilClosed(library), "");
+    }
+
+    auto const refusals = reports.refusals();
+    EXPECT_LE(refusals.size(), 1);
+    for (auto const& refusal : refusals) {
+        EXPECT_EQ(refusal.owner, ListenerOfAnotherUser::user);
+    }
 }
 
 TEST(LoopbackGate, TurnsAwayConnectionsFromOtherProcessesBeforeReachingThePort)
