@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -46,19 +47,17 @@ constexpr auto reserveFile = "/dev/null";
 struct Passed
 {
 };
-struct Absent
-{
-};
-/// What became of the last connection to a port, so that a holder is reported once and not at every try.
-using Outcome = std::variant<std::monostate, Passed, Absent, LoopbackGate::Refusal>;
+/// What the gate last told of a port, so that a holder is reported once and not at every try. A port found free says
+/// nothing of who held it, and leaves this as it was.
+using Outcome = std::variant<std::monostate, Passed, LoopbackGate::Refusal>;
 
-bool sameOutcome(Outcome const& last, Outcome const& next)
+/// Whether a refusal says what was not reported since the port was last passed: a holder other than the one reported,
+/// or, with none reported, one that the kernel does not name. A holder that hangs up at once is sometimes gone before
+/// the kernel is asked, and is named by nobody then, yet is still the one that was reported.
+bool isNews(Outcome const& last, LoopbackGate::Refusal const& next)
 {
-    if (auto const* refused = std::get_if<LoopbackGate::Refusal>(&last)) {
-        auto const* again = std::get_if<LoopbackGate::Refusal>(&next);
-        return again && again->owner == refused->owner;
-    }
-    return last.index() == next.index();
+    auto const* reported = std::get_if<LoopbackGate::Refusal>(&last);
+    return !reported || (next.owner && next.owner != reported->owner);
 }
 
 struct Entrance
@@ -152,6 +151,14 @@ bool isOurOwnProcess(int connection)
 {
     auto const credentials = detail::socketOption<ucred>(connection, SO_PEERCRED);
     return credentials && credentials->pid == ::getpid();
+}
+
+/// Whether the far end has not hung up yet. One that has is named by nobody, and tells nothing of who holds the port.
+bool isStillMade(int connection)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    return ::getsockopt(connection, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_ESTABLISHED;
 }
 
 /// Starts a connection to the port. Invalid when the port refused it at once, as it does with nobody listening.
@@ -274,7 +281,6 @@ private:
         }
         auto outer = connectToPort(entrance.port);
         if (!outer) {
-            conclude(entrance, Absent{});
             return;
         }
         m_passages.push_back({.entrance = entrance, .inner = std::move(inner), .outer = std::move(outer)});
@@ -300,25 +306,29 @@ private:
         }
         auto const error = detail::socketOption<int>(passage.outer.get(), SO_ERROR);
         if (!error || *error != 0) {
-            conclude(passage.entrance, Absent{});
             return false;
         }
         auto const owner = loopbackPeerOwner(passage.outer.get());
+        if (!owner && !isStillMade(passage.outer.get())) {
+            return false; // As a daemon that quits just then may do.
+        }
         if (!owner || !isTrustedOwner(*owner)) {
-            conclude(passage.entrance, Refusal{.port = passage.entrance.port, .owner = owner});
+            refuse(passage.entrance, Refusal{.port = passage.entrance.port, .owner = owner});
             return false;
         }
-        conclude(passage.entrance, Passed{});
+        passage.entrance.last = Passed{};
         passage.open = true;
         return true;
     }
 
-    void conclude(Entrance& entrance, Outcome const& outcome)
+    void refuse(Entrance& entrance, Refusal const& refusal)
     {
-        auto const changed = !sameOutcome(entrance.last, outcome);
-        entrance.last = outcome;
-        if (auto const* refusal = std::get_if<Refusal>(&outcome); refusal && changed && m_report) {
-            m_report(*refusal);
+        if (!isNews(entrance.last, refusal)) {
+            return;
+        }
+        entrance.last = refusal;
+        if (m_report) {
+            m_report(refusal);
         }
     }
 
