@@ -64,7 +64,7 @@ protected:
     test::StrictCloud cloud;
     Configuration configuration;
     std::stop_source shutdown;
-    std::optional<HalvexApi> api{std::in_place, configuration, shutdown.get_token()};
+    std::optional<HalvexApi> api{std::in_place, configuration, cloud.transport(), shutdown.get_token()};
     test::SignalLog log{*api};
 };
 

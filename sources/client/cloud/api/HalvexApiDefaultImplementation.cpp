@@ -79,9 +79,11 @@ Result explain(sdk::Exception const& failure)
 } // namespace
 
 HalvexApiDefaultImplementation::HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration,
+                                                               httptransport::Transport& transport,
                                                                std::stop_token shutdown)
     : m_api(api)
     , m_configuration(configuration)
+    , m_transport(transport)
     , m_shutdown(std::move(shutdown))
 {
 }
@@ -99,8 +101,8 @@ void HalvexApiDefaultImplementation::enqueue(std::function<void(sdk::Client cons
     // An exception that left the pool's thread would end the process.
     m_pool.start([this, call = std::move(call)] {
         try {
-            call(
-                sdk::Client{m_configuration.apiAppToken().toStdString(), apiClientConfig(m_configuration, m_shutdown)});
+            call(sdk::Client{m_configuration.apiAppToken().toStdString(),
+                             apiClientConfig(m_configuration, m_transport, m_shutdown)});
         } catch (std::exception const& failure) {
             qWarning() << "A cloud call ended without an answer:" << failure.what();
         } catch (...) {
@@ -340,7 +342,7 @@ void HalvexApiDefaultImplementation::setInterface(HalvexApi* /*api*/) {}
 
 MetalinkResult HalvexApiDefaultImplementation::getMetalink(std::string const& path, std::stop_token stop)
 {
-    auto configuration = apiClientConfig(m_configuration, m_shutdown);
+    auto configuration = apiClientConfig(m_configuration, m_transport, m_shutdown);
     configuration.timeout = metalinkTimeout;
     sdk::Client const client{m_configuration.apiAppToken().toStdString(), configuration};
 

@@ -10,6 +10,10 @@
 #include <mutex>
 #include <stop_token>
 
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::cloud::sdk {
 class Client;
 }
@@ -23,7 +27,8 @@ class Configuration;
 class HalvexApiDefaultImplementation final : public HalvexApiImpl
 {
 public:
-    HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration, std::stop_token shutdown);
+    HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration,
+                                   httptransport::Transport& transport, std::stop_token shutdown);
     ~HalvexApiDefaultImplementation() override;
 
     void startAccountCreation(AccountCreationData const& data) override;
@@ -72,6 +77,7 @@ private:
 
     HalvexApi* const m_api;
     Configuration const& m_configuration;
+    httptransport::Transport& m_transport;
     std::stop_token const m_shutdown;
     sdk::Session m_session;
     std::mutex m_sessionMutex;

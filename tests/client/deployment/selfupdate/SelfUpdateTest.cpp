@@ -9,6 +9,7 @@
 #include "client/deployment/selfupdate/SelfUpdateDownload.h"
 #include "client/deployment/selfupdate/SelfUpdateLocations.h"
 #include "libs/commons/CatalogueConstants.h"
+#include "libs/httptransport/Transport.h"
 #include "platform/Bundle.h"
 #include "platform/files/Files.h"
 #include "tests/support/Files.h"
@@ -275,7 +276,7 @@ protected:
     test::StrictCloud cloud;
     standins::catalogue::Artifact published = cloud.catalogue().publish(commons::s_clientUpid, {.version = {1, 14, 0}});
     Configuration configuration;
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     StrictMock<MockEasyPAL> pal;
     Aria2DownloadHandleFactory factory;
     SelfUpdateDownload download{api, pal, SystemTemporaryPath::path(), logger, factory};
@@ -375,7 +376,8 @@ class SelfUpdateDownloadReports : public Test
 {
 protected:
     Configuration configuration;
-    HalvexApi api{configuration};
+    httptransport::Transport transport;
+    HalvexApi api{configuration, transport};
     StrictMock<MockEasyPAL> pal;
     RecordingLogger logger;
     OddReportsFactory factory;

@@ -74,7 +74,10 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    HalvexAPIConfiguration apiConfiguration() const { return {cloud.appToken(), apiClientConfig(configuration)}; }
+    HalvexAPIConfiguration apiConfiguration() const
+    {
+        return {cloud.appToken(), apiClientConfig(configuration, cloud.transport())};
+    }
 
     test::TemporaryRoot root;
     platform::TemporaryFolder const temporaryFolder = platform::TemporaryFolder::make().value();
@@ -86,7 +89,7 @@ protected:
 
     Configuration configuration;
     ApplicationSettings settings;
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     LogInModel logIn;
     LogModel log;
     FakeSelfUpdateCheck selfUpdate;

@@ -78,7 +78,7 @@ protected:
     fs::path const systemFile = root / "Library/Application Support/Velmora/Mosswick/Portavo.xml";
     test::StrictCloud cloud;
     Configuration configuration;
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     ApplicationSettings settings;
     FileSystemFunctions fileSystem = realFileSystemFunctions();
     std::vector<ProductInfoDownload::DownloadStatus> outcomes;
