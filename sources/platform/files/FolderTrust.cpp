@@ -17,9 +17,9 @@ bool isSameFolder(FileDescriptor const& one, FileDescriptor const& other)
            && first.st_ino == second.st_ino;
 }
 
-/// The first folder above `folder` that others may put something else in, up to the root of the file system, where
-/// ".." is the folder itself.
-std::optional<std::optional<FolderTrust>> distrustAbove(FileDescriptor folder)
+/// The verdict on `folder`, whose own is `own`, once the folders above it are judged too: the first of them that others
+/// may put something else in, up to the root of the file system, where ".." is the folder itself.
+std::optional<FolderTrust> judgedWithWhatHoldsIt(FileDescriptor folder, Trust own)
 {
     for (;;) {
         FileDescriptor above(::openat(folder.get(), "..", detail::folderFlags | O_NOFOLLOW));
@@ -28,10 +28,10 @@ std::optional<std::optional<FolderTrust>> distrustAbove(FileDescriptor folder)
             return std::nullopt;
         }
         if (isSameFolder(above, folder)) {
-            return std::optional<FolderTrust>();
+            return FolderTrust{own, std::nullopt};
         }
         if (!mayFill(*trust)) {
-            return std::optional(FolderTrust{*trust, detail::pathOf(above.get())});
+            return FolderTrust{*trust, detail::pathOf(above.get())};
         }
         folder = std::move(above);
     }
@@ -49,11 +49,7 @@ std::optional<FolderTrust> trustOfFolder(boost::filesystem::path const& path)
     if (!onlyTrustedMayWrite(*trust)) {
         return FolderTrust{*trust, std::nullopt};
     }
-    auto const above = distrustAbove(std::move(folder));
-    if (!above) {
-        return std::nullopt;
-    }
-    return above->value_or(FolderTrust{*trust, std::nullopt});
+    return judgedWithWhatHoldsIt(std::move(folder), *trust);
 }
 
 } // namespace qv::platform
