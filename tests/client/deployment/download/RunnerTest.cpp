@@ -244,7 +244,8 @@ TEST_F(ScriptedRun, PassesItsOptionsAndTheProxyBeforeTheUri)
 {
     ScriptedAria2c const aria2c(root.path(), R"(printf '%s\n' "$@" > arguments)");
     auto const options = "--auto-save-interval=5\n--no-conf=true\n--enable-color=false\n--human-readable=false\n"
-                         "--summary-interval=1\n--connect-timeout=10\n--timeout=10\n--max-tries=1\n--retry-wait=0\n"
+                         "--summary-interval=1\n--connect-timeout=10\n--timeout=10\n--follow-metalink=false\n"
+                         "--follow-torrent=false\n--max-tries=1\n--retry-wait=0\n"
                          "--stop-with-process="
                          + std::to_string(::getpid()) + "\n--file-allocation=none\n--dir=";
 
