@@ -1,7 +1,7 @@
 #include "helpertool/ArchiveExtraction.h"
 
-#include "helpertool/PathDepth.h"
 #include "helpertool/common/CommandAssembly.h"
+#include "helpertool/common/RequestPaths.h"
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
 #include "platform/files/Folder.h"
@@ -62,6 +62,13 @@ void logLeftOut(fs::path const& entry, std::string const& reason)
 {
     platform::writeSystemLog(platform::LogPriority::Warning,
                              "Left out of the extraction: " + entry.string() + " (" + reason + ')');
+}
+
+/// The command as it is run, with the file that it reads from its standard input.
+void logCommand(std::string_view tool, std::vector<std::string> const& arguments, fs::path const& input)
+{
+    platform::writeSystemLog(platform::LogPriority::Notice, "Preferences: (" + commandLineOf(tool, arguments) + " <"
+                                                                + shellWord(input.string()) + ')');
 }
 
 bool fail(fs::path const& entry, std::string const& reason)
@@ -295,11 +302,11 @@ private:
             return fail(path, "something that is not a folder is in its place");
         }
         // Whoever made it could replace what we put in it, and so could whoever else may write in it.
-        if (there->kind == EntryKind::Folder && !platform::mayTrustEntriesOf(there->owner)) {
-            return fail(path, "it is a folder of another user: not entered");
-        }
-        if (there->kind == EntryKind::Folder && !platform::modeToFill(there->owner, there->mode)) {
-            return fail(path, "it is a folder that others may write in: not filled");
+        if (auto const trust = platform::trustOf(*there);
+            there->kind == EntryKind::Folder && !platform::mayFill(trust)) {
+            return fail(path, trust == platform::Trust::WrongOwner
+                                  ? "it is a folder of another user: not entered"
+                                  : "it is a folder that others may write in: not filled");
         }
         auto const inside = from.openBelow(name);
         if (!inside) {
@@ -325,13 +332,12 @@ private:
         return placed;
     }
 
-    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it, less the
-    /// rights of others to write in it, which are taken away first: one that keeps us out is opened up while it is
-    /// filled, and closed again however that ends.
+    /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it: one of ours
+    /// that keeps us out is opened up while it is filled, and closed again however that ends.
     [[nodiscard]] bool fillFolderThatIsThere(Folder const& inside, Folder const& to, std::string const& name,
                                              fs::path const& path, Entry const& there) const
     {
-        auto const kept = platform::modeToFill(there.owner, there.mode).value_or(there.mode);
+        auto const kept = there.mode;
         auto const closed = there.owner == platform::effectiveUser() && (kept & ownerMayDoAll) != ownerMayDoAll;
         auto const whileFilled = closed ? kept | ownerMayDoAll : kept;
         auto target = to.openBelow(name);
@@ -345,12 +351,8 @@ private:
         if (auto const opened = target->entry("."); !opened || identityOf(*opened) != identityOf(there)) {
             return fail(path, "it was replaced while it was opened");
         }
-        if (whileFilled != there.mode && !target->setMode(whileFilled)) {
+        if (closed && !target->setMode(whileFilled)) {
             return fail(path, lastError());
-        }
-        if (kept != there.mode) {
-            platform::writeSystemLog(platform::LogPriority::Warning,
-                                     path.string() + " was a folder that others may write in: closed to them");
         }
         auto const placed = place(inside, *target, path);
         if (closed && !target->setMode(kept)) {
@@ -419,6 +421,7 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
     }
 
     std::vector<std::string> complaints;
+    logCommand(archiveTool, arguments, archive);
     auto const status = platform::runTool(archiveTool, std::move(arguments), *work, input,
                                           [&complaints](std::FILE* errors) { complaints = complaintsIn(errors); });
     if (status != 0) {
@@ -444,20 +447,19 @@ bool expandPackage(fs::path const& package, fs::path const& expansion)
     if (!input) {
         return false;
     }
-    auto normal = expansion.lexically_normal();
-    if (normal.filename_is_dot()) {
-        normal = normal.parent_path();
-    }
-    if (!normal.has_relative_path() || normal.filename_is_dot_dot()) {
+    auto const named = folderAndName(expansion.string());
+    if (!named) {
         return fail(expansion, "it names no folder to make");
     }
-    auto const parent = Folder::openToFill(normal.has_parent_path() ? normal.parent_path() : ".");
+    auto const& [folder, name] = *named;
+    auto const parent = Folder::openToFill(folder);
     if (!parent) {
         return fail(expansion, lastError());
     }
     // pkgutil reads the file that was examined from its standard input, whatever the package's path leads to by now.
-    auto const status =
-        platform::runTool(packageTool, {"--expand", "/dev/stdin", normal.filename().string()}, *parent, input);
+    std::vector<std::string> arguments{"--expand", "/dev/stdin", name};
+    logCommand(packageTool, arguments, package);
+    auto const status = platform::runTool(packageTool, std::move(arguments), *parent, input);
     return status == 0 || fail(expansion, describeFailure(status, packageTool));
 }
 

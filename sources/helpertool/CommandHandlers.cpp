@@ -59,7 +59,6 @@ SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
                                      + ", which is not one that the installer sends");
         return {false};
     }
-    logCommand(commandLineOf(archiveTool, extractArchiveArguments(request)));
     // Without a destination tar would extract into whatever folder we happen to be in.
     if (request.source.empty() || request.destination.empty()) {
         return {false};
@@ -72,10 +71,9 @@ SimpleResponse extractArchiveHandler(ExtractArchiveRequest const& request)
 
 SimpleResponse expandPackageHandler(ExpandPackageRequest const& request)
 {
-    auto const commandLine = assembleExpandPackageCommand(request);
-    logCommand(commandLine);
     // pkgutil reads the package that was examined, and makes the expansion in the folder that was examined.
-    return {!commandLine.empty() && expandPackage(request.source, request.destination)};
+    return {!request.source.empty() && !request.destination.empty()
+            && expandPackage(request.source, request.destination)};
 }
 
 } // namespace qv::cloud::helper

@@ -3,7 +3,7 @@
 #include "helpertool/CommandHandlers.h"
 #include "helpertool/FileHandlers.h"
 #include "helpertool/InstallHandler.h"
-#include "helpertool/PathDepth.h"
+#include "helpertool/common/RequestPaths.h"
 #include "platform/SystemLog.h"
 
 #include <algorithm>
@@ -21,56 +21,13 @@ Response const failureResponse{};
 template <>
 RunInstallerResponse const failureResponse<RunInstallerResponse>{InstallCode::UnexpectedFailure};
 
-/// The paths that a request names, which the helper walks one name at a time.
-template <typename Request>
-std::vector<std::string_view> pathsOf(Request const&)
-{
-    return {};
-}
-
-std::vector<std::string_view> pathsOf(RunInstallerRequest const& request)
-{
-    std::vector<std::string_view> paths{request.fifoOutName, request.fileErrName, request.pkg};
-    for (auto const* path : {&request.choiceChangesXML, &request.target}) {
-        if (*path) {
-            paths.emplace_back(**path);
-        }
-    }
-    return paths;
-}
-
-std::vector<std::string_view> pathsOf(CreateDirRequest const& request)
-{
-    return {request.path};
-}
-
-std::vector<std::string_view> pathsOf(RemoveRequest const& request)
-{
-    return {request.path};
-}
-
-std::vector<std::string_view> pathsOf(CopyFileRequest const& request)
-{
-    return {request.source, request.destination};
-}
-
-std::vector<std::string_view> pathsOf(ExtractArchiveRequest const& request)
-{
-    return {request.source, request.destination};
-}
-
-std::vector<std::string_view> pathsOf(ExpandPackageRequest const& request)
-{
-    return {request.source, request.destination};
-}
-
 template <typename Response, typename Request>
 Response invoke(Response (*handler)(Request const&), XPCObject const& request)
 {
     try {
         auto const typed = fromXPCObject<Request>(request);
         // Refused before anything is done, however long: no folder lies that deep.
-        if (std::ranges::any_of(pathsOf(typed), liesTooDeep)) {
+        if (namesAPathTooDeep(typed)) {
             return failureResponse<Response>;
         }
         return handler(typed);

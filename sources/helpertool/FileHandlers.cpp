@@ -1,5 +1,6 @@
 #include "helpertool/FileHandlers.h"
 
+#include "helpertool/common/RequestPaths.h"
 #include "platform/Bundle.h"
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
@@ -40,28 +41,6 @@ SimpleResponse outcome(std::string const& path, std::error_code const& error, bo
     return {success};
 }
 
-/// A path as the folder that holds its last name, and that name. "a/b/" names "b" in "a". No name for "/" or "..".
-std::pair<boost::filesystem::path, std::string> split(std::string const& text)
-{
-    auto path = boost::filesystem::path(text).lexically_normal();
-    if (path.filename_is_dot()) {
-        path = path.parent_path();
-    }
-    auto const name = path.has_relative_path() && !path.filename_is_dot_dot() ? path.filename().string() : "";
-    auto const parent = path.parent_path();
-    return {parent.empty() ? "." : parent, name};
-}
-
-/// Whether the last name of the path, as written, is "." or "..": removed as `split` reads it, that would be the folder
-/// that holds the named one, or the folder above that, which nobody asked for.
-bool endsInDots(std::string const& text)
-{
-    auto const trimmed = std::string_view(text).substr(0, text.find_last_not_of('/') + 1);
-    // After the last separator, or from the start when there is none.
-    auto const last = trimmed.substr(trimmed.rfind('/') + 1);
-    return last == "." || last == "..";
-}
-
 bool removeEntry(Folder const& folder, std::string const& name, bool recursive)
 {
     auto const entry = folder.entry(name);
@@ -88,10 +67,11 @@ SimpleResponse mkdirHandler(CreateDirRequest const& request)
 
 SimpleResponse removeHandler(RemoveRequest const& request)
 {
-    auto const [parent, name] = split(request.path);
-    if (name.empty() || endsInDots(request.path)) {
+    auto const named = folderAndName(request.path);
+    if (!named) {
         return outcome(request.path, std::make_error_code(std::errc::invalid_argument));
     }
+    auto const& [parent, name] = *named;
     auto const folder = Folder::open(parent);
     // Without the folder, the name cannot be there either.
     if (!folder) {
@@ -105,10 +85,11 @@ SimpleResponse removeHandler(RemoveRequest const& request)
 
 SimpleResponse copyFileHandler(CopyFileRequest const& request)
 {
-    auto const [parent, name] = split(request.destination);
-    if (name.empty()) {
+    auto const named = folderAndName(request.destination);
+    if (!named) {
         return outcome(request.destination, std::make_error_code(std::errc::invalid_argument));
     }
+    auto const& [parent, name] = *named;
     auto const source = Folder::openFileAt(request.source);
     if (!source) {
         return outcome(request.source, lastError());

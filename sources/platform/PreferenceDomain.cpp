@@ -4,6 +4,8 @@
 #include "platform/SystemLog.h"
 #include "platform/detail/PropertyDocument.h"
 #include "platform/files/Files.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/Trust.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,8 +24,6 @@ namespace {
 using detail::PropertyDocument;
 
 constexpr auto tooLarge = "it is larger than a preference file may be";
-
-constexpr uid_t administrator = 0;
 
 bool namesDomain(std::string_view name)
 {
@@ -61,59 +61,34 @@ struct DomainFileRead
     std::string refusal;
 };
 
-/// At most `limit` bytes, and more when the file holds more: it may grow after it was measured.
-std::optional<std::string> readAtMost(FileDescriptor const& file, std::size_t limit, std::size_t expected)
-{
-    std::string contents;
-    contents.reserve(expected);
-    std::array<char, 16 * 1024> buffer;
-    while (contents.size() <= limit) {
-        auto const count = ::read(file.get(), buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return std::nullopt;
-        }
-        if (count == 0) {
-            break;
-        }
-        contents.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    return contents;
-}
-
 /// Reads a domain's file only as a regular file of its own, never through a link, and never past the size that a
 /// reader takes, which is measured before a byte is read.
 DomainFileRead readDomainFile(boost::filesystem::path const& path)
 {
-    auto const file = FileDescriptor::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (!file) {
-        if (errno == ENOENT) {
-            return {};
-        }
-        return {.refusal = errno == ELOOP ? "it is a link" : describe(errno)};
-    }
-    struct stat status = {};
-    if (::fstat(file.get(), &status) != 0) {
-        return {.refusal = describe(errno)};
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return {.refusal = "it is not a regular file"};
-    }
-    if (static_cast<std::uint64_t>(status.st_size) > maximumPropertyListSize) {
-        return {.refusal = tooLarge};
-    }
-    auto text = readAtMost(file, maximumPropertyListSize, static_cast<std::size_t>(status.st_size));
-    if (!text) {
-        return {.refusal = describe(errno)};
-    }
-    if (text->size() > maximumPropertyListSize) {
-        return {.refusal = tooLarge};
+    auto read = readFileWithin(path, maximumPropertyListSize, Writers::Anyone, Links::Refused);
+    if (!read.contents) {
+        return {.refusal = read.tooLarge ? std::string(tooLarge) : std::move(read.refusal)};
     }
     // Whoever else could write the file could have chosen what it says, and could go on doing so after a rewrite.
     constexpr auto notKept = static_cast<unsigned>(S_ISUID | S_ISGID | S_IWGRP | S_IWOTH);
-    return {.file = DomainFile{std::move(*text), status.st_mode & ALLPERMS & ~notKept}};
+    return {.file = DomainFile{std::move(*read.contents), read.mode & ~notKept}};
+}
+
+/// Why a domain's file with `status` may not be trusted with settings that say where anything is sent; empty when it
+/// may. Nobody but its owner may write it, as a rewrite leaves it.
+std::string distrustOfDomainFile(struct stat const& status)
+{
+    auto const trust = trustOf(ownershipOf(status));
+    if (trust == Trust::Link) {
+        return std::string(distrustOf(trust));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "it is not a regular file";
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > maximumPropertyListSize) {
+        return tooLarge;
+    }
+    return std::string(distrustAsOursAlone(trust));
 }
 
 void logUnchanged(PreferenceDomain const& domain, std::string_view reason)
@@ -241,20 +216,22 @@ std::string PreferenceDomain::distrust() const
     if (::lstat(m_file.c_str(), &status) != 0) {
         return errno == ENOENT ? std::string() : describe(errno);
     }
-    if (S_ISLNK(status.st_mode)) {
-        return "it is a link";
+    return distrustOfDomainFile(status);
+}
+
+std::string PreferenceDomain::distrust(int descriptor) const
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0) {
+        return describe(errno);
     }
-    if (!S_ISREG(status.st_mode)) {
-        return "it is not a regular file";
+    if (auto distrust = distrustOfDomainFile(status); !distrust.empty()) {
+        return distrust;
     }
-    if (static_cast<std::uint64_t>(status.st_size) > maximumPropertyListSize) {
-        return tooLarge;
-    }
-    if (status.st_uid != ::geteuid() && status.st_uid != administrator) {
-        return "it belongs to another user";
-    }
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        return "others than its owner may write to it";
+    // Opened by the name, which may have led through a link: what that leads to is not the domain's own file.
+    struct stat named = {};
+    if (::lstat(m_file.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+        return std::string(distrustOf(Trust::Link));
     }
     return {};
 }

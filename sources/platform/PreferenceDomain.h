@@ -44,10 +44,14 @@ public:
     [[nodiscard]] bool isWritable() const;
 
     /// Why the file may not be trusted with settings that say where anything is sent, in words for a log: it is a link
-    /// or no regular file, larger than a reader takes, owned by another user than us and the administrator, or open
-    /// to writes by anybody but its owner, any of whom could have chosen what it says. Empty when it may be trusted,
-    /// and when it is missing. Opens nothing, so a pipe in its place cannot hold the caller.
+    /// or no regular file, larger than a reader takes, owned by another user than `platform::isTrustedOwner` trusts, or
+    /// open to writes by anybody but its owner, any of whom could have chosen what it says. Empty when it may be
+    /// trusted, and when it is missing. Opens nothing, so a pipe in its place cannot hold the caller.
     [[nodiscard]] std::string distrust() const;
+
+    /// The same of the file open at `descriptor`, which was opened by `file()`, as `platform::trustOf` judges it on the
+    /// descriptor itself: what is read from there is what was judged. Also refused when the name is a link.
+    [[nodiscard]] std::string distrust(int descriptor) const;
 
     /// Creates an empty domain unless it exists.
     [[nodiscard]] bool create() const;

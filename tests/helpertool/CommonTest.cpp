@@ -1,6 +1,7 @@
 #include "helpertool/common/Common.h"
 
 #include "helpertool/common/CommandAssembly.h"
+#include "helpertool/common/RequestPaths.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -97,6 +98,31 @@ TEST(HelperProtocol, HandsEachOptionWordToTarAsOneArgument)
     }
     EXPECT_EQ(commandLineOf("tar", {"xvf", "a $s", "--strip-components", "2", ""}),
               R"(tar xvf "a \$s" --strip-components 2 "")");
+}
+
+template <typename Request>
+constexpr bool pathsAreKnown = requires(Request const& request)
+{
+    pathsOf(request);
+};
+
+TEST(HelperProtocol, KnowsThePathsOfEveryRequestAndRefusesARequestWhosePathsItDoesNotKnow)
+{
+    struct UnknownRequest
+    {
+        std::string path;
+    };
+    EXPECT_FALSE(pathsAreKnown<UnknownRequest>) << "a request whose paths go unchecked does not build";
+    EXPECT_TRUE(pathsAreKnown<DefaultsWriteRequest<std::int32_t>>);
+    EXPECT_EQ(pathsOf(CopyFileRequest{"s", "d", true}), (std::vector<std::string_view>{"s", "d"}));
+    EXPECT_EQ(pathsOf(DefaultsDeleteRequest{"a/b"}), std::vector<std::string_view>{});
+
+    std::string deep;
+    for (std::size_t level = 0; level <= deepestFolder; ++level) {
+        deep += "/d";
+    }
+    EXPECT_TRUE(namesAPathTooDeep(ExtractArchiveRequest{"a", deep, {}}));
+    EXPECT_FALSE(namesAPathTooDeep(ExtractArchiveRequest{"a", deep.substr(2), {}}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/detail/MessageChannel.h"
 #include "platform/detail/ProcessDescriptor.h"
 #include "platform/detail/SocketOption.h"
+#include "platform/files/Trust.h"
 #include "platform/service/CodeSignature.h"
 #include "platform/service/Launcher.h"
 #include "platform/service/ServiceConnection.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -423,7 +425,10 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
         EXPECT_EQ(test::readFile(root / "called"), call + '|');
     }
     EXPECT_FALSE(exists(root / "evil"));
-    EXPECT_THAT(systemLog(), HasSubstr("<Notice>: Preferences: (pkgutil --expand \"a "));
+    // The log names what was run, and the file that it read.
+    EXPECT_THAT(systemLog(), AllOf(HasSubstr("<Notice>: Preferences: (pkgutil --expand /dev/stdin \"a "),
+                                   HasSubstr("<Notice>: Preferences: (tar xvf - --strip-components 2 --no-same-owner "
+                                             "--no-same-permissions <\"a ")));
 
     test::installScriptedTool("/usr/sbin/pkgutil", "exit 1");
     EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{archive, "d"})), no);
@@ -650,7 +655,7 @@ struct HelperToolBoundary : HelperTool
         return said == "renamed";
     }
 
-    void expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+    void expectFoldersOpenToOthersRefusedAndLeftAsTheyAre();
 
     static constexpr unsigned neighbour = 65534;
 
@@ -1366,66 +1371,138 @@ TEST_F(HelperToolBoundary, WritesTheInstallersOutputThroughNoLinkOfAnotherUser)
     expectOutsideUnchanged();
 }
 
-/// A folder of ours that others may write in, at the destination, on the way there and below it, and the shared
-/// folder above them, whose sticky bit keeps each user to their own names.
-void HelperToolBoundary::expectFoldersOpenToOthersClosedBeforeTheyAreFilled()
+/// Folders of ours that others may write in, as the destination, as the folder that a new one is made in, and on the
+/// way to a closed one, below the shared folder, whose sticky bit keeps each user to their own names.
+void HelperToolBoundary::expectFoldersOpenToOthersRefusedAndLeftAsTheyAre()
 {
     useRealTar();
     auto const shared = root / "Users/Shared";
     auto const library = shared / "Open Library";
-    fs::create_directories(library / "Samples");
     auto const onTheWay = shared / "Open Way";
+    auto const ofAnotherGroup = shared / "Group Library";
+    fs::create_directories(library);
     fs::create_directories(onTheWay / "Velmora");
-    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
+    fs::create_directories(onTheWay / "Closed");
+    fs::create_directories(ofAnotherGroup);
+    for (auto const& folder : {library, onTheWay, onTheWay / "Velmora"}) {
         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     }
+    ASSERT_EQ(::chown(ofAnotherGroup.c_str(), ::geteuid(), neighbour), 0);
+    ASSERT_EQ(::chmod(ofAnotherGroup.c_str(), 0775), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     test::writeFile(root / "tree/Library/readme.txt", "genuine");
-    test::writeFile(root / "tree/Library/Samples/file", "genuine");
     auto const payload = payloadOf(root / "tree");
     test::writeFile(root / "new", "genuine");
-
-    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{payload.string(), library.string(), {"--strip-components 2"}})),
-              yes);
-    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("new"), (onTheWay / "Velmora/Lumbra/readme.txt").string()})), yes);
-    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{(onTheWay / "Velmora/Other").string()})), yes);
-
-    if (::geteuid() == 0) {
-        // The neighbour makes a file of theirs in the shared folder, and puts it in place of what the helper placed.
-        auto const theirs = test::writeFile(shared / "theirs", "theirs");
-        giveToTheNeighbour(theirs);
-        for (auto const& placed : {library / "readme.txt", library / "Samples/file",
-                                   onTheWay / "Velmora/Lumbra/readme.txt", onTheWay / "Velmora/Other/new"}) {
-            EXPECT_FALSE(neighbourRenames(theirs, placed)) << placed;
-            if (!exists(theirs)) {
-                fs::rename(placed, theirs);
-            }
+    auto const modes = [&] {
+        std::vector<unsigned> modes;
+        for (auto const& folder :
+             {shared, library, onTheWay, onTheWay / "Velmora", onTheWay / "Closed", ofAnotherGroup}) {
+            modes.push_back(modeOf(folder));
         }
-        for (auto const& placed :
-             {library / "readme.txt", library / "Samples/file", onTheWay / "Velmora/Lumbra/readme.txt"}) {
-            EXPECT_EQ(test::readFile(placed), "genuine") << placed;
-        }
+        return modes;
+    };
+    auto const before = modes();
+
+    for (auto const& into : {library, ofAnotherGroup}) {
+        SCOPED_TRACE(into.string());
+        EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{payload.string(), into.string(), {"--strip-components 2"}})),
+                  no);
+        EXPECT_EQ(namesIn(into), std::set<std::string>{});
     }
-    for (auto const& folder : {library, library / "Samples", onTheWay, onTheWay / "Velmora"}) {
-        EXPECT_EQ(modeOf(folder), 0755U) << folder;
-    }
-    EXPECT_EQ(modeOf(shared), 01777U);
-    EXPECT_THAT(systemLog(),
-                AllOf(HasSubstr("<Warning>: " + library.string() + " was a folder that others may write in: closed"),
-                      HasSubstr("<Warning>: Samples was a folder that others may write in: closed"),
-                      HasSubstr("<Warning>: " + onTheWay.string() + " was a folder that others may write in: closed")));
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("new"), (onTheWay / "Velmora/Lumbra/readme.txt").string()})), no);
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{(onTheWay / "Velmora/Other").string()})), no);
+    EXPECT_EQ(namesIn(onTheWay / "Velmora"), std::set<std::string>{});
+
+    // Passed on the way, it may be written in by others, and stays so.
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{path("new"), (onTheWay / "Closed/readme.txt").string()})), yes);
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{(shared / "Made").string()})), yes);
+    EXPECT_EQ(test::readFile(onTheWay / "Closed/readme.txt"), "genuine");
+
+    EXPECT_EQ(modes(), before) << "every folder keeps its mode";
+    EXPECT_EQ(fs::status(ofAnotherGroup).permissions(), fs::perms(0775));
+    EXPECT_EQ(modeOf(shared / "Made"), 0755U);
+    EXPECT_THAT(
+        systemLog(),
+        AllOf(HasSubstr("<Error>: " + library.string() + " is a folder that others may write in: not filled"),
+              HasSubstr("<Error>: " + ofAnotherGroup.string() + " is a folder that others may write in"),
+              HasSubstr("<Error>: " + (onTheWay / "Velmora").string() + " is a folder that others may write in"),
+              Not(HasSubstr("closed to them"))));
 }
 
-TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingIt)
+TEST_F(HelperToolBoundary, RefusesToFillAFolderThatOthersMayWriteInAndLeavesItAsItIs)
 {
-    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+    expectFoldersOpenToOthersRefusedAndLeftAsTheyAre();
 }
 
-TEST_F(HelperToolBoundary, ClosesAFolderOfOursThatOthersMayWriteInBeforeFillingItForAUserWhoIsNotRoot)
+TEST_F(HelperToolBoundary, RefusesToFillAFolderThatOthersMayWriteInAndLeavesItAsItIsForAUserWhoIsNotRoot)
 {
     auto const process = startForAUserWhoIsNotRoot();
-    expectFoldersOpenToOthersClosedBeforeTheyAreFilled();
+    expectFoldersOpenToOthersRefusedAndLeftAsTheyAre();
     EXPECT_EQ(platform::serviceProcess(helper.service()), process) << "the same helper served it all";
+}
+
+TEST_F(HelperToolBoundary, FillsBelowRootsFoldersThatItsGroupMayWriteInAndChangesNoneOfThem)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to root and its groups";
+    }
+    useRealTar();
+    auto const* administrators = ::getgrnam(std::string(platform::administratorsGroup).c_str());
+    auto const applications = root / "Applications";
+    auto const library = root / "Library";
+    auto const support = library / "Application Support";
+    struct Folder
+    {
+        fs::path path;
+        unsigned mode;
+        gid_t group;
+    };
+    std::array const folders{
+        Folder{applications, 0775, administrators ? administrators->gr_gid : 0},
+        Folder{library, 02775, 0},
+        Folder{support, 0775, 0},
+    };
+    for (auto const& [folder, mode, group] : folders) {
+        fs::create_directories(folder);
+        ASSERT_EQ(::chown(folder.c_str(), 0, group), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    }
+    auto const expectUnchanged = [&] {
+        for (auto const& [folder, mode, group] : folders) {
+            struct stat status = {};
+            ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & ALLPERMS, mode) << folder;
+            EXPECT_EQ(status.st_uid, 0U) << folder;
+            EXPECT_EQ(status.st_gid, group) << folder;
+        }
+    };
+    test::writeFile(root / "tree/Library/Samples/file", "genuine");
+    auto const good = payloadOf(root / "tree");
+    auto const content = support / "Velmora/Lumbra";
+    auto const damaged = test::writeFile(root / "Damaged", test::readFile(good).substr(0, 20));
+
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{content.string()})), yes);
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{good.string(), content.string(), {"--strip-components 2"}})), yes);
+    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{good.string(), (applications / "Lumbra.app/Payload").string()})), yes);
+    expectUnchanged();
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{damaged.string(), applications.string(), {}})), no);
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{damaged.string(), support.string(), {}})), no);
+    expectUnchanged();
+
+    EXPECT_EQ(test::readFile(content / "Samples/file"), "genuine");
+    EXPECT_EQ(namesIn(applications), std::set<std::string>{"Lumbra.app"});
+    for (auto const& made : {support / "Velmora", content, content / "Samples", applications / "Lumbra.app"}) {
+        EXPECT_EQ(modeOf(made), 0755U) << made;
+    }
+
+    // Once another group may write in it, it is only passed.
+    ASSERT_EQ(::chown(support.c_str(), 0, neighbour), 0);
+    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{(support / "Tessaro").string()})), no);
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{good.string(), content.string(), {"--strip-components 2"}})), yes);
+    EXPECT_FALSE(exists(support / "Tessaro"));
+    EXPECT_EQ(modeOf(support), 0775U);
+    EXPECT_EQ(fs::status(support).permissions(), fs::perms(0775));
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + support.string() + " is a folder that others may write in"));
 }
 
 TEST_F(HelperToolBoundary, RefusesAtOnceEveryRequestWhosePathLiesDeeperThanAnyFolder)

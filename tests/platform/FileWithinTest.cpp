@@ -4,7 +4,10 @@
 #include "tests/support/FilesInTheWay.h"
 #include "tests/support/TemporaryRoot.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 namespace qv::platform {
 namespace {
@@ -48,6 +51,26 @@ TEST(FileWithin, ReadsARegularFileUpToTheLimitAndCallsAMissingOneNoRefusal)
     auto const missing = readFileWithin(root / "missing", limit);
     EXPECT_FALSE(missing.contents);
     EXPECT_EQ(missing.refusal, "");
+}
+
+TEST(FileWithin, ReachesAFileThatMustBeOursAloneThroughNoLinkButOneOfAnOwnerThatWeTrust)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    constexpr uid_t anotherUser = 65534;
+    test::TemporaryRoot root;
+    auto const ours = test::writeFile(root / "ours", "ours");
+    boost::filesystem::create_symlink(ours, root / "our link");
+    boost::filesystem::create_symlink(ours, root / "their link");
+    ASSERT_EQ(::lchown((root / "their link").c_str(), anotherUser, anotherUser), 0);
+
+    EXPECT_EQ(readFileWithin(root / "our link", limit, Writers::OursAlone).contents, "ours");
+    EXPECT_EQ(readFileWithin(root / "their link", limit, Writers::OursAlone).refusal, "it is a link of another user");
+    EXPECT_EQ(readFileWithin(root / "their link", limit).contents, "ours") << "anyone's file, reached as it may be";
+    for (auto const* name : {"our link", "their link"}) {
+        EXPECT_EQ(readFileWithin(root / name, limit, Writers::Anyone, Links::Refused).refusal, "it is a link") << name;
+    }
 }
 
 } // namespace

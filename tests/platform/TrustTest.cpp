@@ -87,6 +87,8 @@ TEST(Trust, FollowsAndFillsOnlyWhatNobodyElseCouldHaveTurned)
     EXPECT_FALSE(mayFill(Trust::OpenToOthers));
     EXPECT_EQ(distrustOf(Trust::WrongOwner), "it belongs to another user");
     EXPECT_EQ(distrustOf(Trust::TrustedGroup), "");
+    EXPECT_EQ(distrustAsOursAlone(Trust::OwnerAlone), "");
+    EXPECT_EQ(distrustAsOursAlone(Trust::TrustedGroup), "others than its owner may write to it");
 }
 
 } // namespace

@@ -164,15 +164,20 @@ std::vector<std::string> extractArchiveArguments(ExtractArchiveRequest const& re
     return arguments;
 }
 
+std::string shellWord(std::string const& word)
+{
+    auto const plain = !word.empty() && std::ranges::all_of(word, [](char character) {
+        return std::isalnum(character, std::locale::classic())
+               || plainPunctuation.find(character) != std::string_view::npos;
+    });
+    return plain ? word : quote(word);
+}
+
 std::string commandLineOf(std::string_view program, std::vector<std::string> const& arguments)
 {
     std::string line(program);
     for (auto const& word : arguments) {
-        auto const plain = !word.empty() && std::ranges::all_of(word, [](char character) {
-            return std::isalnum(character, std::locale::classic())
-                   || plainPunctuation.find(character) != std::string_view::npos;
-        });
-        line += ' ' + (plain ? word : quote(word));
+        line += ' ' + shellWord(word);
     }
     return line;
 }

@@ -39,8 +39,11 @@ inline constexpr char packageTool[] = "pkgutil";
 /// works in the current folder. Empty without a source, or with an option word that `refusedArchiveOption` refuses.
 [[nodiscard]] std::vector<std::string> extractArchiveArguments(ExtractArchiveRequest const& request);
 
-/// The words as a shell would need them, for the log: those that hold anything but letters, digits and "-_./=,:+"
-/// are quoted.
+/// The word as a shell would need it, for the log: one that holds anything but letters, digits and "-_./=,:+" is
+/// quoted.
+[[nodiscard]] std::string shellWord(std::string const& word);
+
+/// The program and its words as a shell would need them, for the log.
 [[nodiscard]] std::string commandLineOf(std::string_view program, std::vector<std::string> const& arguments);
 [[nodiscard]] std::string assembleExpandPackageCommand(ExpandPackageRequest const& request);
 

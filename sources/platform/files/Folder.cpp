@@ -1,7 +1,8 @@
 #include "platform/files/Folder.h"
 
 #include "platform/SystemLog.h"
-#include "platform/detail/SystemCall.h"
+#include "platform/detail/FolderWalk.h"
+#include "platform/detail/SparseCopy.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,13 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
-#include <concepts>
-#include <cstdio>
-#include <deque>
-#include <limits>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -27,21 +23,11 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+using detail::folderFlags;
 constexpr unsigned privateToUs = 0700;
 constexpr int attemptsAtAFreshName = 100;
 constexpr std::size_t randomNameDigits = 12;
-/// As many links as the kernel passes through on one path before it takes them for a loop.
-constexpr int linksOnOnePath = 40;
-constexpr unsigned writableByOthers = S_IWGRP | S_IWOTH;
 constexpr int fileFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
-
-/// Whether a walk only passes through its folders, or goes on to put something in the one that it reaches.
-enum class Use
-{
-    Pass,
-    Fill,
-};
 
 EntryKind kindOf(mode_t mode)
 {
@@ -57,20 +43,10 @@ EntryKind kindOf(mode_t mode)
 /// The names of a relative path, one folder each. ".." would lead out of the folder below which they lie.
 std::optional<std::vector<std::string>> namesOf(fs::path const& relative)
 {
-    if (relative.has_root_path()) {
+    auto names = detail::stepsOf(relative.native());
+    if (relative.has_root_path() || std::ranges::find(names, "..") != names.end()) {
         errno = EINVAL;
         return std::nullopt;
-    }
-    std::vector<std::string> names;
-    for (auto const& part : relative) {
-        auto const name = part.string();
-        if (name == "..") {
-            errno = EINVAL;
-            return std::nullopt;
-        }
-        if (!name.empty() && name != ".") {
-            names.push_back(name);
-        }
     }
     return names;
 }
@@ -85,61 +61,6 @@ std::string freshName(std::string const& prefix)
         name += digits[pick(generator)];
     }
     return name;
-}
-
-/// Up to `length` bytes from where each descriptor stands. True also when the source ends sooner.
-bool copyRange(int from, int to, off_t length)
-{
-    std::array<char, 1 << 16> buffer{};
-    while (length > 0) {
-        auto const wanted = static_cast<std::size_t>(std::min<off_t>(length, buffer.size()));
-        auto const count = detail::uninterrupted([&] { return ::read(from, buffer.data(), wanted); });
-        if (count <= 0) {
-            return count == 0;
-        }
-        for (ssize_t written = 0; written < count;) {
-            auto const step = detail::uninterrupted(
-                [&] { return ::write(to, buffer.data() + written, static_cast<std::size_t>(count - written)); });
-            if (step < 0) {
-                return false;
-            }
-            written += step;
-        }
-        length -= count;
-    }
-    return true;
-}
-
-/// Copies `from`, from where it stands to its end, into the empty file `to`, and leaves a hole wherever the source has
-/// one: a sparse file, which may claim far more than it holds, takes no more of the disk in its copy than it does.
-bool copyBytes(int from, int to)
-{
-    struct stat status = {};
-    auto const start = ::lseek(from, 0, SEEK_CUR);
-    if (start < 0 || ::fstat(from, &status) != 0) {
-        return false;
-    }
-    // Files that the kernel makes up as they are read, such as those in /proc, claim no size and have no holes.
-    if (status.st_size == 0) {
-        return copyRange(from, to, std::numeric_limits<off_t>::max());
-    }
-    auto const end = std::max(start, status.st_size);
-    for (auto offset = start; offset < end;) {
-        auto data = ::lseek(from, offset, SEEK_DATA);
-        if (data < 0 && errno == ENXIO) {
-            break;
-        }
-        // A file system that cannot tell its holes holds none that we could keep.
-        auto const hole = data < 0 ? end : ::lseek(from, data, SEEK_HOLE);
-        data = data < 0 ? offset : data;
-        if (hole < 0 || ::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data - start, SEEK_SET) < 0
-            || !copyRange(from, to, hole - data)) {
-            return false;
-        }
-        offset = hole > data ? hole : end;
-    }
-    // The copy ends where the source does, even in a hole.
-    return ::ftruncate(to, end - start) == 0;
 }
 
 /// Keeps the first error of a sequence of steps in `errno`, whatever the later clean-up steps do to it.
@@ -159,199 +80,6 @@ private:
     int m_error;
 };
 
-/// The names of a path as the kernel takes them: empty ones and "." dropped, ".." kept.
-std::vector<std::string> stepsOf(std::string_view text)
-{
-    std::vector<std::string> steps;
-    while (!text.empty()) {
-        auto const end = std::min(text.find('/'), text.size());
-        if (auto const step = text.substr(0, end); !step.empty() && step != ".") {
-            steps.emplace_back(step);
-        }
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    return steps;
-}
-
-/// Where a descriptor leads, for the log alone.
-fs::path pathOf(int descriptor)
-{
-    std::array<char, PATH_MAX> text{};
-    auto const length =
-        ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), text.data(), text.size() - 1);
-    return length > 0 ? fs::path(std::string(text.data(), static_cast<std::size_t>(length))) : fs::path();
-}
-
-/// The folder, unless it belongs to anyone but us or root, or is to be filled and `modeToFill` says no: then nothing,
-/// EACCES and a line in the system log that names the path that `pathOfFolder` gives. One to be filled gets the mode
-/// that `modeToFill` asks for first.
-FileDescriptor enterable(FileDescriptor folder, Use use, std::invocable auto const& pathOfFolder)
-{
-    struct stat status = {};
-    if (!folder || ::fstat(folder.get(), &status) != 0) {
-        return {};
-    }
-    auto const refuse = [&](char const* why) {
-        writeSystemLog(LogPriority::Error, fs::path(pathOfFolder()).string() + why);
-        errno = EACCES;
-        return FileDescriptor();
-    };
-    if (!mayTrustEntriesOf(status.st_uid)) {
-        return refuse(" is a folder of another user: not entered");
-    }
-    if (use == Use::Pass) {
-        return folder;
-    }
-    auto const mode = status.st_mode & ALLPERMS;
-    auto const toFill = modeToFill(status.st_uid, mode);
-    if (!toFill) {
-        return refuse(" is a folder that others may write in: not filled");
-    }
-    if (*toFill != mode) {
-        if (::fchmod(folder.get(), *toFill) != 0) {
-            return {};
-        }
-        writeSystemLog(LogPriority::Warning,
-                       fs::path(pathOfFolder()).string() + " was a folder that others may write in: closed to them");
-    }
-    return folder;
-}
-
-/// Creates `names` below `from`, one inside the other, and opens the last. Whoever made one of them first, it is opened
-/// without following a link, so a link in its place fails, and it is entered only as `enterable` lets us fill it.
-template <typename Names>
-FileDescriptor makeFolders(FileDescriptor const& from, Names const& names, unsigned mode)
-{
-    FileDescriptor folder(::openat(from.get(), ".", folderFlags));
-    for (auto const& name : names) {
-        if (!folder) {
-            break;
-        }
-        if (name == "..") {
-            errno = EINVAL;
-            return {};
-        }
-        if (::mkdirat(folder.get(), name.c_str(), mode) != 0 && errno != EEXIST) {
-            return {};
-        }
-        folder = enterable(FileDescriptor(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW)), Use::Fill,
-                           [&] { return pathOf(folder.get()) / name; });
-    }
-    return folder;
-}
-
-/// Walks a path one name at a time through the folder reached so far, as the kernel would, but follows a link only
-/// when it belongs to us or to root. Each link is examined and read through a descriptor of the link itself, so the
-/// link that is followed is the one whose owner was checked, even when it is swapped meanwhile. Each name is taken
-/// once, so the walk is as long as the path and the links that it follows.
-class Walk
-{
-public:
-    Walk(fs::path const& path, Use use)
-        : m_walked(path.has_root_directory() ? "/" : "")
-        , m_empty(path.empty())
-        , m_use(use)
-    {
-        auto const steps = stepsOf(path.native());
-        m_pending.assign(steps.begin(), steps.end());
-    }
-
-    FileDescriptor toFolder() { return walk(std::nullopt); }
-
-    /// Creates the names of the path itself from the first one that is missing on, with `mode`.
-    FileDescriptor toFolderMaking(unsigned mode) { return walk(mode); }
-
-private:
-    FileDescriptor walk(std::optional<unsigned> making)
-    {
-        if (m_empty) {
-            return failWith(ENOENT);
-        }
-        auto folder = enterable(FileDescriptor::open(m_walked.empty() ? "." : "/", folderFlags), m_use,
-                                [this] { return m_walked.empty() ? fs::path(".") : m_walked; });
-        while (folder && !m_pending.empty()) {
-            auto name = std::move(m_pending.front());
-            m_pending.pop_front();
-            auto const ofThePath = m_fromLinks == 0;
-            if (!ofThePath) {
-                --m_fromLinks;
-            }
-            auto next = step(folder, name);
-            // What a link leads to is its maker's to provide: only the path that was asked for is ours to create.
-            if (!next && errno == ENOENT && making && ofThePath) {
-                m_pending.push_front(std::move(name));
-                return makeFolders(folder, m_pending, *making);
-            }
-            folder = std::move(next);
-        }
-        return folder;
-    }
-
-    FileDescriptor step(FileDescriptor const& folder, std::string const& name)
-    {
-        if (name == "..") {
-            m_walked = m_walked.parent_path();
-            return enterable(FileDescriptor(::openat(folder.get(), "..", folderFlags)), m_use,
-                             [this] { return m_walked; });
-        }
-        FileDescriptor next(::openat(folder.get(), name.c_str(), folderFlags | O_NOFOLLOW));
-        if (next || (errno != ELOOP && errno != ENOTDIR)) {
-            m_walked /= name;
-            return next ? enterable(std::move(next), m_use, [this] { return m_walked; }) : std::move(next);
-        }
-        auto const notAFolder = errno;
-        FileDescriptor const link(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat status = {};
-        if (!link || ::fstat(link.get(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return failWith(notAFolder);
-        }
-        return follow(folder, link, status.st_uid, m_walked / name);
-    }
-
-    FileDescriptor follow(FileDescriptor const& folder, FileDescriptor const& link, uid_t owner, fs::path const& path)
-    {
-        if (!mayTrustEntriesOf(owner)) {
-            writeSystemLog(LogPriority::Error, path.string() + " is a link of another user: not followed");
-            return failWith(EACCES);
-        }
-        if (++m_links > linksOnOnePath) {
-            return failWith(ELOOP);
-        }
-        std::array<char, PATH_MAX> text{};
-        auto const length = ::readlinkat(link.get(), "", text.data(), text.size());
-        if (length < 0) {
-            return {};
-        }
-        if (length == 0 || static_cast<std::size_t>(length) == text.size()) {
-            return failWith(length == 0 ? ENOENT : ENAMETOOLONG);
-        }
-        std::string_view const target(text.data(), static_cast<std::size_t>(length));
-        auto const steps = stepsOf(target);
-        m_pending.insert(m_pending.begin(), steps.begin(), steps.end());
-        m_fromLinks += steps.size();
-        if (target.front() == '/') {
-            m_walked = "/";
-            return enterable(FileDescriptor::open("/", folderFlags), m_use, [] { return fs::path("/"); });
-        }
-        return FileDescriptor(::openat(folder.get(), ".", folderFlags));
-    }
-
-    static FileDescriptor failWith(int error)
-    {
-        errno = error;
-        return {};
-    }
-
-    std::deque<std::string> m_pending;
-    /// How many of the pending names, at the front, come from the links followed.
-    std::size_t m_fromLinks = 0;
-    /// Where the walk is, for the log alone.
-    fs::path m_walked;
-    bool m_empty;
-    Use m_use;
-    int m_links = 0;
-};
-
 } // namespace
 
 Folder::Folder(FileDescriptor descriptor)
@@ -361,20 +89,20 @@ Folder::Folder(FileDescriptor descriptor)
 
 std::optional<Folder> Folder::open(fs::path const& path)
 {
-    auto descriptor = Walk(path, Use::Pass).toFolder();
+    auto descriptor = detail::walkToFolder(path, detail::Use::Pass);
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
 std::optional<Folder> Folder::openToFill(fs::path const& path)
 {
-    auto descriptor = Walk(path, Use::Fill).toFolder();
+    auto descriptor = detail::walkToFolder(path, detail::Use::Fill);
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
 std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
 {
     // "a/new/../b" is "a/b", whatever "a" leads to, rather than a new folder beside "b".
-    auto descriptor = Walk(path.lexically_normal(), Use::Fill).toFolderMaking(mode);
+    auto descriptor = detail::walkToFolderMaking(path.lexically_normal(), mode);
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
@@ -430,7 +158,8 @@ FileDescriptor Folder::openFile(std::string const& name, int flags) const
 {
     FileDescriptor file(::openat(m_descriptor.get(), name.c_str(), flags | fileFlags));
     if (!file && errno == ELOOP) {
-        writeSystemLog(LogPriority::Error, (pathOf(m_descriptor.get()) / name).string() + " is a link: not followed");
+        writeSystemLog(LogPriority::Error,
+                       (detail::pathOf(m_descriptor.get()) / name).string() + " is a link: not followed");
         errno = ELOOP;
     }
     struct stat status = {};
@@ -493,7 +222,7 @@ std::optional<Folder> Folder::makeBelow(fs::path const& relative, unsigned mode)
     if (!names) {
         return std::nullopt;
     }
-    auto descriptor = makeFolders(m_descriptor, *names, mode);
+    auto descriptor = detail::makeFolders(m_descriptor, *names, mode);
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
@@ -526,7 +255,8 @@ std::optional<Entry> Folder::entry(std::string const& name) const
                  .hardLinks = status.st_nlink,
                  .device = status.st_dev,
                  .inode = status.st_ino,
-                 .owner = status.st_uid};
+                 .owner = status.st_uid,
+                 .group = status.st_gid};
 }
 
 std::optional<std::vector<std::string>> Folder::names() const
@@ -568,7 +298,7 @@ bool Folder::writeFile(std::string const& name, FileDescriptor const& source, bo
     }
 
     auto const placed =
-        copyBytes(source.get(), file.get()) && ::fsync(file.get()) == 0 && file.close()
+        detail::copyBytes(source.get(), file.get()) && ::fsync(file.get()) == 0 && file.close()
         && ::renameat2(folder, temporary.c_str(), folder, name.c_str(), replace ? 0 : RENAME_NOREPLACE) == 0;
     if (!placed) {
         PreservedError const keep;
@@ -604,151 +334,23 @@ bool Folder::remove(std::string const& name) const
            || errno == ENOENT;
 }
 
-bool Folder::removeTree(std::string const& name) const
+Trust trustOf(Entry const& entry)
 {
-    auto const top = entry(name);
-    if (!top) {
-        return false;
-    }
-    if (top->kind != EntryKind::Folder) {
-        return remove(name);
-    }
-    if (!mayTrustEntriesOf(top->owner)) {
-        return keepFolderOfAnotherUser(name);
-    }
-
-    // Only the folder at hand is open. Its parent is reopened through "..", and must be the one that we entered it
-    // from: otherwise somebody has moved it, and what lies above it now is not ours to empty.
-    // A level that keeps a folder of another user keeps the folders that hold it too.
-    struct Level
-    {
-        std::string name;
-        Identity identity;
-        std::vector<std::string> folders;
-        bool keeps = false;
-    };
-    std::vector<Level> levels;
-    auto current = childToEmpty(name);
-    for (auto next = name; current;) {
-        auto const identity = current->identity();
-        auto left = identity ? current->removeAllButFolders() : std::nullopt;
-        if (!left) {
-            return false;
+    auto const type = [&]() -> unsigned {
+        switch (entry.kind) {
+        case EntryKind::File:
+            return S_IFREG;
+        case EntryKind::Folder:
+            return S_IFDIR;
+        case EntryKind::Link:
+            return S_IFLNK;
+        case EntryKind::Special:
+        case EntryKind::Missing:
+            break;
         }
-        levels.push_back({std::move(next), *identity, std::move(left->ours), left->keepsAFolderOfAnotherUser});
-
-        while (!levels.empty() && levels.back().folders.empty()) {
-            auto const finished = std::move(levels.back());
-            levels.pop_back();
-            if (levels.empty()) {
-                if (finished.keeps) {
-                    errno = EACCES;
-                    return false;
-                }
-                return remove(finished.name);
-            }
-            auto parent = current->child("..");
-            if (!parent) {
-                return false;
-            }
-            if (parent->identity() != levels.back().identity) {
-                errno = EBUSY;
-                return false;
-            }
-            current = std::move(parent);
-            if (finished.keeps) {
-                levels.back().keeps = true;
-            } else if (!current->remove(finished.name)) {
-                return false;
-            }
-        }
-        next = std::move(levels.back().folders.back());
-        levels.back().folders.pop_back();
-        current = current->childToEmpty(next);
-    }
-    return false;
-}
-
-std::optional<Folder> Folder::childToEmpty(std::string const& name) const
-{
-    // An archive may give a folder of ours a mode that keeps us out, and we must still be able to empty it.
-    if (auto const entry = this->entry(name); entry && entry->kind == EntryKind::Folder && entry->owner == ::geteuid()
-                                              && (entry->mode & S_IRWXU) != S_IRWXU) {
-        std::ignore = setMode(name, entry->mode | S_IRWXU);
-    }
-    auto folder = child(name);
-    // It was examined as ours before, so somebody has put theirs in its place since.
-    if (folder && !mayTrustEntriesOf(folder->owner())) {
-        errno = EBUSY;
-        return std::nullopt;
-    }
-    return folder;
-}
-
-bool Folder::keepFolderOfAnotherUser(std::string const& name) const
-{
-    writeSystemLog(LogPriority::Error,
-                   (pathOf(m_descriptor.get()) / name).string() + " is a folder of another user: not removed");
-    errno = EACCES;
-    return false;
-}
-
-unsigned Folder::owner() const
-{
-    struct stat status = {};
-    // One that cannot be examined is nobody's that we trust.
-    return ::fstat(m_descriptor.get(), &status) == 0 ? status.st_uid : std::numeric_limits<unsigned>::max();
-}
-
-std::optional<Folder::Identity> Folder::identity() const
-{
-    struct stat status = {};
-    if (::fstat(m_descriptor.get(), &status) != 0) {
-        return std::nullopt;
-    }
-    return Identity{status.st_dev, status.st_ino};
-}
-
-std::optional<Folder::Left> Folder::removeAllButFolders() const
-{
-    auto const names = this->names();
-    if (!names) {
-        return std::nullopt;
-    }
-    Left left;
-    for (auto const& name : *names) {
-        auto const entry = this->entry(name);
-        if (!entry) {
-            return std::nullopt;
-        }
-        if (entry->kind != EntryKind::Folder) {
-            if (!remove(name)) {
-                return std::nullopt;
-            }
-        } else if (mayTrustEntriesOf(entry->owner)) {
-            left.ours.push_back(name);
-        } else {
-            std::ignore = keepFolderOfAnotherUser(name);
-            left.keepsAFolderOfAnotherUser = true;
-        }
-    }
-    return left;
-}
-
-bool mayTrustEntriesOf(unsigned owner)
-{
-    return owner == 0 || owner == ::geteuid();
-}
-
-std::optional<unsigned> modeToFill(unsigned owner, unsigned mode)
-{
-    if (!mayTrustEntriesOf(owner)) {
-        return std::nullopt;
-    }
-    if ((mode & writableByOthers) == 0 || (mode & S_ISVTX) != 0) {
-        return mode;
-    }
-    return owner == ::geteuid() ? std::optional(mode & ~writableByOthers) : std::nullopt;
+        return 0;
+    }();
+    return trustOf(Ownership{.mode = type | entry.mode, .owner = entry.owner, .group = entry.group});
 }
 
 } // namespace qv::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/Trust.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -31,22 +32,15 @@ struct Entry
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     unsigned owner = 0;
+    unsigned group = 0;
 };
+
+/// The verdict of `trustOf` on what an entry shows.
+[[nodiscard]] Trust trustOf(Entry const& entry);
 
 /// Set-user, set-group and sticky bits, and write access for anyone but the owner: what a file that another program
 /// handed to us must not keep.
 inline constexpr unsigned riskyModeBits = 07022;
-
-/// Whether a link or folder of `owner` may be followed or entered: only ours and root's. A link that somebody else made
-/// may point wherever they like, and a folder of theirs is theirs to change while we work in it: whatever we put
-/// there, they may replace.
-[[nodiscard]] bool mayTrustEntriesOf(unsigned owner);
-
-/// The mode that a folder of `owner` with `mode` must have before we put anything in it, or nothing when we may not
-/// fill it. Besides its owner's rule, a folder that anyone but its owner may write in lets them rename what we put
-/// there, and put something of theirs in its place, unless its sticky bit keeps each to their own names, as in a shared
-/// folder such as the one for all users. One of ours is closed to them first; anybody else's we cannot close.
-[[nodiscard]] std::optional<unsigned> modeToFill(unsigned owner, unsigned mode);
 
 /// An open folder. The names below it are reached through it, one at a time, and no link among them is followed, so
 /// that somebody who can write inside it cannot send us elsewhere: not by a link that is there beforehand, nor by one
@@ -55,20 +49,22 @@ class Folder
 {
 public:
     /// Opens the folder by its path, following the links on the way there, the folder itself included, as the kernel
-    /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link that belongs to
-    /// anyone but us or root is not followed, since whoever can write in a folder on the way could have put it there,
-    /// and a folder of theirs is not entered, since they could change what we put in it: either fails with EACCES and a
-    /// line in the system log. More links than the kernel would pass fail with ELOOP. The walk takes each name once.
+    /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link is followed only
+    /// when `mayFollow` lets us, since whoever can write in a folder on the way could have put it there, and a folder
+    /// of another user is not entered, since they could change what we put in it: either fails with EACCES and a line
+    /// in the system log. More links than the kernel would pass fail with ELOOP. The walk takes each name once, and
+    /// changes the mode or owner of nothing that it passes.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
-    /// Opens the folder as `open` does, to put things in it: each folder on the way and the folder itself must also be
-    /// one that `modeToFill` lets us fill. One of ours that others may write in is closed to them first, with a line in
-    /// the system log; one that we may not fill fails with EACCES and a line there.
+    /// Opens the folder as `open` does, to put things in it: the folder itself must also be one that `mayFill` lets us
+    /// fill. One that others may write in is left as it is, and fails with EACCES and a line in the system log: closing
+    /// it would keep whatever they put there meanwhile, and take from them what is theirs to use.
     [[nodiscard]] static std::optional<Folder> openToFill(boost::filesystem::path const& path);
 
     /// Opens the folder by its path as `openToFill` does when it is there. Otherwise it reaches the nearest folder
     /// above it that is there in the same way, and creates the rest below that one, as `makeBelow` does, in one walk.
-    /// Only a name of the path itself is created, never one that a link on the way leads to.
+    /// Only a name of the path itself is created, never one that a link on the way leads to. A folder that is there is
+    /// left as it is.
     [[nodiscard]] static std::optional<Folder> make(boost::filesystem::path const& path, unsigned mode = 0777);
 
     /// Opens a regular file by its path for reading: the folder that holds it as `open` reaches one, and the file in it
@@ -86,8 +82,9 @@ public:
     /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
-    /// The same, creating the folders that are missing with `mode` (less the process's mask). A folder on the way that
-    /// is there before or made meanwhile is entered only as `openToFill` enters one.
+    /// The same, creating the folders that are missing with `mode`, less the process's mask and less the rights of
+    /// anyone but their owner to write in them: made closed, they never are open to others. A name is made only in a
+    /// folder that `openToFill` would fill, and so is the folder that is reached, when it was there before.
     [[nodiscard]] std::optional<Folder> makeBelow(boost::filesystem::path const& relative, unsigned mode = 0777) const;
 
     /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`.

@@ -2,6 +2,7 @@
 
 #include "platform/detail/SystemCall.h"
 #include "platform/files/Files.h"
+#include "platform/files/Trust.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,8 +19,6 @@ namespace qv::platform {
 namespace {
 
 constexpr unsigned asTheUmaskAllows = 0666;
-
-constexpr uid_t administrator = 0;
 
 int toOpenFlags(FileAccess access)
 {
@@ -59,14 +58,14 @@ std::string describe(int error)
     return std::error_code(error, std::generic_category()).message();
 }
 
-std::string tooLarge(std::uint64_t limit)
-{
-    return "it is larger than " + std::to_string(limit) + " bytes";
-}
-
 LimitedFile refused(std::string reason)
 {
     return {.refusal = std::move(reason)};
+}
+
+LimitedFile tooLarge(std::uint64_t limit)
+{
+    return {.refusal = "it is larger than " + std::to_string(limit) + " bytes", .tooLarge = true};
 }
 
 /// A file that vanished between a look and a use is missing, not refused.
@@ -75,10 +74,26 @@ LimitedFile missingOrRefused(int error)
     return error == ENOENT ? LimitedFile() : refused(describe(error));
 }
 
+/// Why the file open with `status` is not to be read as one that `writers` wrote; empty when it is.
+std::string_view writerRefusal(struct stat const& status, Writers writers)
+{
+    if (writers == Writers::Anyone) {
+        return {};
+    }
+    return distrustAsOursAlone(trustOf(ownershipOf(status)));
+}
+
 } // namespace
 
-LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers)
+LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers, Links links)
 {
+    struct stat link = {};
+    if (::lstat(file.c_str(), &link) != 0) {
+        return missingOrRefused(errno);
+    }
+    if (S_ISLNK(link.st_mode) && links == Links::Refused) {
+        return refused(std::string(distrustOf(Trust::Link)));
+    }
     // Even opening a device can have effects of its own, so what is no regular file is not opened at all.
     struct stat status = {};
     if (::stat(file.c_str(), &status) != 0) {
@@ -87,10 +102,15 @@ LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t li
     if (!S_ISREG(status.st_mode)) {
         return refused(kindOf(status.st_mode));
     }
-    // The name may have been given to a pipe since it was looked at; without O_NONBLOCK that would hold us.
-    auto descriptor = FileDescriptor::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (writers == Writers::OursAlone && S_ISLNK(link.st_mode) && !mayFollow(ownershipOf(link))) {
+        return refused("it is a link of another user");
+    }
+    // The name may have been given to a pipe since it was looked at; without O_NONBLOCK that would hold us. Nor does
+    // a link that took the file's place since then lead us anywhere.
+    auto const followed = S_ISLNK(link.st_mode) ? 0 : O_NOFOLLOW;
+    auto descriptor = FileDescriptor::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | followed);
     if (!descriptor) {
-        return missingOrRefused(errno);
+        return errno == ELOOP ? refused(std::string(distrustOf(Trust::Link))) : missingOrRefused(errno);
     }
     if (::fstat(descriptor.get(), &status) != 0) {
         return refused(describe(errno));
@@ -100,24 +120,19 @@ LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t li
     }
     auto const size = static_cast<std::uint64_t>(status.st_size);
     if (size > limit) {
-        return refused(tooLarge(limit));
+        return tooLarge(limit);
     }
-    if (writers == Writers::OursAlone) {
-        if (status.st_uid != ::geteuid() && status.st_uid != administrator) {
-            return refused("it belongs to another user");
-        }
-        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-            return refused("others than its owner may write to it");
-        }
+    if (auto const refusal = writerRefusal(status, writers); !refusal.empty()) {
+        return refused(std::string(refusal));
     }
-    return {.descriptor = std::move(descriptor), .size = size};
+    return {.descriptor = std::move(descriptor), .size = size, .mode = status.st_mode & ALLPERMS};
 }
 
-LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers)
+LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers, Links links)
 {
-    auto opened = openFileWithin(file, limit, writers);
+    auto opened = openFileWithin(file, limit, writers, links);
     if (!opened.descriptor) {
-        return {.refusal = std::move(opened.refusal)};
+        return {.refusal = std::move(opened.refusal), .tooLarge = opened.tooLarge};
     }
     std::string contents;
     contents.reserve(static_cast<std::size_t>(opened.size));
@@ -129,10 +144,11 @@ LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t li
             return {.refusal = describe(errno)};
         }
         if (count == 0) {
-            return {.contents = std::move(contents)};
+            return {.contents = std::move(contents), .mode = opened.mode};
         }
         if (static_cast<std::uint64_t>(count) > limit - contents.size()) {
-            return {.refusal = tooLarge(limit)};
+            auto const refusal = tooLarge(limit);
+            return {.refusal = refusal.refusal, .tooLarge = true};
         }
         contents.append(buffer.data(), static_cast<std::size_t>(count));
     }

@@ -115,4 +115,20 @@ std::string_view distrustOf(Trust trust)
     return {};
 }
 
+std::string_view distrustAsOursAlone(Trust trust)
+{
+    switch (trust) {
+    case Trust::OwnerAlone:
+        return {};
+    case Trust::WrongOwner:
+    case Trust::Link:
+        return distrustOf(trust);
+    case Trust::TrustedGroup:
+    case Trust::Shared:
+    case Trust::OpenToOthers:
+        break;
+    }
+    return distrustOf(Trust::OpenToOthers);
+}
+
 } // namespace qv::platform

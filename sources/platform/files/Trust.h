@@ -38,7 +38,9 @@ enum class Trust
 {
     /// Of a trusted owner, and nobody but its owner may write to it.
     OwnerAlone,
-    /// Of a trusted owner, and besides its owner only root's group or the administrators' group may write to it.
+    /// Of a trusted owner, and besides its owner only root's group or the administrators' group may write to it: enough
+    /// for a folder to pass or fill. A file that says what we do is read only when `OwnerAlone`, as a rewrite by its
+    /// owner leaves it.
     TrustedGroup,
     /// A folder of a trusted owner that others may add names to, while its sticky bit keeps each to their own names:
     /// what we put in it stays ours, but anybody may have taken a name before we make it.
@@ -47,8 +49,10 @@ enum class Trust
     OpenToOthers,
     /// It belongs to another user.
     WrongOwner,
-    /// A link, which is never what it leads to. A walk through folders follows one only when `mayFollow` says so, and
-    /// then judges what it reaches.
+    /// A link, which is never what it leads to. Wherever a link is followed on the way to something that must be
+    /// trusted, it is followed only when `mayFollow` says so, and what it leads to is judged on its own. Some files
+    /// are taken at their own name alone, through no link there whoever made it: one that is replaced by its name, and
+    /// one that the helper hands to a tool.
     Link,
 };
 
@@ -71,5 +75,9 @@ enum class Trust
 /// Why a file or folder of this verdict is distrusted, in words for a log, such as "it belongs to another user".
 /// Empty for `OwnerAlone` and `TrustedGroup`.
 [[nodiscard]] std::string_view distrustOf(Trust trust);
+
+/// Why a file of this verdict may not be read as one that says what we do, such as where a password goes or which
+/// program runs: only `OwnerAlone` may, as a rewrite by its owner leaves it. In words for a log; empty when it may.
+[[nodiscard]] std::string_view distrustAsOursAlone(Trust trust);
 
 } // namespace qv::platform

@@ -13,6 +13,7 @@
 #include "tests/support/qt/Events.h"
 #include "tests/support/qt/Printers.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <boost/filesystem/operations.hpp>
@@ -247,6 +248,29 @@ TEST_F(Settings, AreNotTakenFromAFileThatOthersCouldHaveWritten)
         EXPECT_EQ(boost::filesystem::status(domain.file()).permissions(), before);
         EXPECT_THAT(log.text(), testing::HasSubstr("are not read, and left unchanged:"));
     }
+}
+
+TEST_F(Settings, AreReadFromTheFileThatWasJudgedWhateverItsNameLeadsToBy)
+{
+    // QSettings opens the file and only then hands it over to be read: by then its name may lead to another.
+    auto const theirs = "<plist><dict><key>ApiHost</key><string>attacker.example</string></dict></plist>"s;
+    auto const ours = "<plist><dict><key>ApiHost</key><string>cloud.velmora.example</string></dict></plist>"s;
+    test::writeFile(domain.file(), theirs);
+    boost::filesystem::permissions(domain.file(), boost::filesystem::perms(0666));
+    QFile opened(toQString(domain.file()));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    auto const replacement = test::writeFile(root / "ours.plist", ours);
+    boost::filesystem::rename(replacement, domain.file());
+    ASSERT_EQ(domain.distrust(), "");
+
+    QSettings::SettingsMap settings;
+    EXPECT_FALSE(detail::readPropertyList(opened, settings));
+    EXPECT_TRUE(settings.isEmpty());
+
+    QFile genuine(toQString(domain.file()));
+    ASSERT_TRUE(genuine.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(detail::readPropertyList(genuine, settings));
+    EXPECT_EQ(settings.value(QStringLiteral("ApiHost")), QStringLiteral("cloud.velmora.example"));
 }
 
 TEST_F(Settings, AreNotStoredWithoutTheDomainsLock)

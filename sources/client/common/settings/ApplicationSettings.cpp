@@ -129,24 +129,32 @@ platform::PropertyMap merged(platform::PropertyMap const& ours, platform::Proper
     return result;
 }
 
-/// A damaged file reads as empty, so that the defaults apply, and so do a link, a file too large to be real and one
-/// that others could have written, which are not read.
+/// Why the settings that QSettings opened are not to be read: judged on the very descriptor that is read afterwards,
+/// never on what the file's name leads to by then. Empty for a device that is no file.
+std::string distrustOf(QIODevice const& device)
+{
+    auto const* file = qobject_cast<QFileDevice const*>(&device);
+    return file ? domainIn(file->fileName()).distrust(file->handle()) : std::string();
+}
+
+} // namespace
+
+namespace detail {
+
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
 {
     auto const name = fileNameOf(device);
-    auto const distrust = name.isEmpty() ? std::string() : domainIn(name).distrust();
-    if (!distrust.empty()) {
+    if (auto const distrust = distrustOf(device); !distrust.empty()) {
         qWarning() << "The settings in" << name << "are not read:" << distrust.c_str() << "- the defaults apply";
         return false;
     }
-    if (device.size() > static_cast<qint64>(platform::maximumPropertyListSize)
-        || (!name.isEmpty() && !domainIn(name).exists())) {
+    if (device.size() > static_cast<qint64>(platform::maximumPropertyListSize)) {
         qWarning() << "The settings in" << name << "are not a preference file that can be read; the defaults apply";
         return false;
     }
     auto const properties = platform::parsePropertyList(device.readAll().toStdString());
     if (!properties) {
-        qWarning() << "The settings in" << fileNameOf(device) << "cannot be read; the defaults apply";
+        qWarning() << "The settings in" << name << "cannot be read; the defaults apply";
         return false;
     }
     for (auto const& [key, value] : *properties) {
@@ -155,6 +163,10 @@ bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings)
     KnownContents::get().remember(name, *properties);
     return true;
 }
+
+} // namespace detail
+
+namespace {
 
 /// How many domain locks this thread holds. QSettings also writes on its own, from its destructor say, and must not
 /// do so unlocked: it would drop what another writer stored since it read the file.
@@ -215,7 +227,8 @@ bool writePropertyList(QIODevice& device, QSettings::SettingsMap const& settings
 
 QSettings::Format propertyListFormat()
 {
-    static auto const format = QSettings::registerFormat(QStringLiteral("plist"), readPropertyList, writePropertyList);
+    static auto const format =
+        QSettings::registerFormat(QStringLiteral("plist"), detail::readPropertyList, writePropertyList);
     return format;
 }
 

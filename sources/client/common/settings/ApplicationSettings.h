@@ -23,6 +23,12 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
+/// Reads the settings of the file that QSettings opened and hands over, as the format of `ApplicationSettings` does. A
+/// damaged file reads as empty, so that the defaults apply, and so do a link, a file too large to be real and one that
+/// others could have written, which `platform::PreferenceDomain::distrust` finds on the open descriptor: what it
+/// judged is what is read, whatever the file's name leads to by then.
+[[nodiscard]] bool readPropertyList(QIODevice& device, QSettings::SettingsMap& settings);
+
 } // namespace detail
 
 /// The `QSettings` of the preference domain "com.velmora.Portavo", which other code and other processes read and write
