@@ -28,6 +28,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -1580,6 +1581,45 @@ TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
         AllOf(HasSubstr("<Error>: " + theirs.string() + " is a folder of another user: not removed"),
               HasSubstr("<Error>: " + (ours / "deep/er/Nested").string() + " is a folder of another user: not removed"),
               HasSubstr("<Error>: error: " + ours.string() + ": Permission denied")));
+}
+
+TEST_F(HelperToolBoundary, OpensUpNoClosedFolderOfRootsThatItFillsOrCannotRemove)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may write in a closed folder of its own, and give a folder to another user";
+    }
+    useRealTar();
+    // An administrator's read-only folders: a payload fills one, and the other holds a neighbour's folder.
+    auto const presets = destination / "Presets";
+    auto const kept = destination / "Kept";
+    fs::create_directories(presets);
+    fs::create_directories(kept / "Theirs");
+    test::writeFile(kept / "file", "file");
+    giveToTheNeighbour(kept / "Theirs");
+    for (auto const& folder : {presets, kept}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    }
+    test::writeFile(root / "tree/Library/Presets/file", "genuine");
+    auto const payload = payloadOf(root / "tree");
+    // A mode that is changed and then put back is still seen by whoever watches meanwhile.
+    platform::FileDescriptor const watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    ASSERT_GE(::inotify_add_watch(watch.get(), presets.c_str(), IN_ATTRIB), 0);
+
+    EXPECT_EQ(extract(payload), yes);
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{kept.string(), true})), no);
+
+    EXPECT_EQ(test::readFile(presets / "file"), "genuine");
+    EXPECT_EQ(namesIn(kept), std::set<std::string>{"Theirs"});
+    for (auto const& folder : {presets, kept}) {
+        EXPECT_EQ(modeOf(folder), 0555U) << folder;
+    }
+    alignas(inotify_event) std::array<char, 4096> events{};
+    auto const length = ::read(watch.get(), events.data(), events.size());
+    for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {
+        auto const* event = reinterpret_cast<inotify_event const*>(events.data() + at);
+        EXPECT_NE(event->len, 0U) << "the mode of " << presets << " itself was changed";
+        at += sizeof(inotify_event) + event->len;
+    }
 }
 
 TEST_F(HelperToolBoundary, RemovesNothingForAPathThatEndsInDotOrDotDot)
