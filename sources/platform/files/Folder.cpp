@@ -312,6 +312,11 @@ bool Folder::move(std::string const& name, Folder const& target, std::string con
     return ::renameat(m_descriptor.get(), name.c_str(), target.descriptor(), to.c_str()) == 0;
 }
 
+bool Folder::letsUsIn(std::string const& name) const
+{
+    return ::faccessat(m_descriptor.get(), name.c_str(), R_OK | W_OK | X_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool Folder::setMode(std::string const& name, unsigned mode) const
 {
     // The C library refuses this for a link, and changes the file that it found otherwise.
