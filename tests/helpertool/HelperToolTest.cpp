@@ -1372,6 +1372,33 @@ TEST_F(HelperToolBoundary, WritesTheInstallersOutputThroughNoLinkOfAnotherUser)
     expectOutsideUnchanged();
 }
 
+TEST_F(HelperToolBoundary, MakesTheInstallersPipeInNoFolderThatOthersMayWriteIn)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another group";
+    }
+    test::installScriptedTool("/usr/sbin/installer", "echo output");
+    // Whoever may write in the folder could put a pipe of theirs in the place of ours before it is opened.
+    auto const open = root / "Users/Shared/Open";
+    auto const ofAnotherGroup = root / "Users/Shared/Group";
+    fs::create_directories(open);
+    fs::create_directories(ofAnotherGroup);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(ofAnotherGroup.c_str(), 0, neighbour), 0);
+    ASSERT_EQ(::chmod(ofAnotherGroup.c_str(), 0775), 0);
+
+    for (auto const& folder : {open, ofAnotherGroup}) {
+        SCOPED_TRACE(folder.string());
+        auto request = installRequest();
+        request.fifoOutName = (folder / "pipe").string();
+        EXPECT_EQ(ask(toXPCObject(request)), code(5));
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{});
+        EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + folder.string() + " is a folder that others may write in"));
+    }
+    EXPECT_EQ(modeOf(open), 0777U);
+    EXPECT_EQ(modeOf(ofAnotherGroup), 0775U);
+}
+
 /// Folders of ours that others may write in, as the destination, as the folder that a new one is made in, and on the
 /// way to a closed one, below the shared folder, whose sticky bit keeps each user to their own names.
 void HelperToolBoundary::expectFoldersOpenToOthersRefusedAndLeftAsTheyAre()
