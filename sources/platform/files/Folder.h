@@ -79,6 +79,10 @@ public:
     /// `openFileAt` does for a path that names no file in a folder.
     [[nodiscard]] static std::optional<std::pair<Folder, std::string>> openParent(boost::filesystem::path const& path);
 
+    /// The same, with the folder reached as `openToFill` reaches one, to make that name in it.
+    [[nodiscard]] static std::optional<std::pair<Folder, std::string>>
+    openParentToFill(boost::filesystem::path const& path);
+
     /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
@@ -162,6 +166,10 @@ private:
     };
 
     explicit Folder(FileDescriptor descriptor);
+
+    /// `openParent` and `openParentToFill`, which reach the folder with `open` or `openToFill`.
+    [[nodiscard]] static std::optional<std::pair<Folder, std::string>>
+    openParent(boost::filesystem::path const& path, std::optional<Folder> (*open)(boost::filesystem::path const&));
 
     [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
     [[nodiscard]] FileDescriptor openFile(std::string const& name, int flags) const;
