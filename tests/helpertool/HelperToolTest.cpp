@@ -2008,6 +2008,40 @@ TEST_F(HelperTool, LearnsTheClientsSizeWhereTheBlessingPredatesIt)
     EXPECT_FALSE(exists(root / "made"));
 }
 
+TEST_F(HelperTool, TakesNoLauncherLockThatAnotherUserPlantedWhileItsFolderWasOpen)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run a process as another user";
+    }
+    constexpr auto nobody = "65534";
+    ASSERT_EQ(ask(versionRequest()), version);
+    // An earlier version left the folder open to all, and a neighbour made the lock there first, and holds it.
+    auto const services = helper.service().socket().parent_path();
+    ASSERT_EQ(::chmod(services.c_str(), 0777), 0);
+    fs::remove(services / ".launcher.lock");
+    test::writeFile(root / "planter.py", R"(
+import fcntl, os, sys
+descriptor = os.open("var/run/services/.launcher.lock", os.O_RDWR | os.O_CREAT, 0o666)
+os.fchmod(descriptor, 0o666)
+fcntl.flock(descriptor, fcntl.LOCK_EX | fcntl.LOCK_NB)
+print("held", flush=True)
+sys.stdin.read()
+)");
+    Script planter({"/usr/bin/setpriv", "--reuid", nobody, "--regid", nobody, "--clear-groups", python, "planter.py"});
+    ASSERT_EQ(planter.readLine(), "held");
+
+    // Every connection takes the launcher's lock, to launch the helper where it does not run.
+    auto answer = std::async(std::launch::async, [&] {
+        platform::ServiceConnection later(helper.service(), [](auto const&) {});
+        return send(later, versionRequest()).get();
+    });
+    auto const status = answer.wait_for(test::deadline);
+    planter.closeInput();
+    EXPECT_EQ(status, std::future_status::ready) << "held at the door by the neighbour's lock";
+    EXPECT_EQ(answer.get(), version);
+    EXPECT_EQ(planter.wait(), 0);
+}
+
 TEST_F(HelperTool, AnotherUserCannotHoldTheLaunchersLock)
 {
     if (::geteuid() != 0) {
