@@ -7,6 +7,8 @@ from .portavo import Portavo
 
 _FEW = 200
 _MANY = 2000
+# About the most products that one account holds.
+_LARGEST = 3500
 _FRAME_SECONDS = 1 / 60
 _DOWNLOAD_BYTES = 16 * MIB
 # Long enough for several progress reports, which come once a second.
@@ -24,10 +26,17 @@ def rescan(bench):
 
 
 def stall(bench):
+    """The window redraws a download's progress while the lists are sent again at every report: no frame may be late."""
+    for rows in (_MANY, _LARGEST):
+        yield Figure(f"Longest stall during a download, {rows:,} rows", 1, MILLISECONDS, _longest_stalls(bench, rows),
+                     [_FRAME_SECONDS])
+
+
+def _longest_stalls(bench, rows):
     def measure(sandbox, product):
         with Portavo(sandbox) as portavo:
             portavo.sign_in()
-            _expect(portavo.rows()[0] >= _MANY, "the list is not full")
+            _expect(portavo.rows()[0] >= rows, "the list is not full")
             button = portavo.install_button(product)
             portavo.ask("stalls.start()", button.press)
             # An open question is evaluated at each beat of the meter, and collecting its garbage would count as a stall.
@@ -37,12 +46,11 @@ def stall(bench):
         uninstall(sandbox, product)
         return longest.value
 
-    with bench.sandbox(_MANY) as sandbox:
+    with bench.sandbox(rows) as sandbox:
         # By its name the first card, so that its progress is drawn.
         product = add_product(sandbox, "Aavrel Organ", _DOWNLOAD_BYTES)
         sandbox.cloud.control("POST", "faults", path="/files/", bytesPerSecond=_DOWNLOAD_BYTES // _DOWNLOAD_SECONDS)
-        yield Figure(f"Longest stall during a download, {_MANY:,} rows", 3, MILLISECONDS,
-                     bench.repeat(measure, sandbox, product), [_FRAME_SECONDS])
+        return bench.repeat(measure, sandbox, product)
 
 
 def _sign_in_seconds(bench, products):

@@ -7,7 +7,13 @@
 #include "dravosdk/messenger/Exceptions.h"
 #include "dravosdk/messenger/MessageFactory.h"
 #include "dravosdk/messenger/ResponseParser.h"
+#include "platform/SystemLog.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +38,36 @@ constexpr auto relaunchTimeout = 10s;
 std::string frontendAddress(ApplicationImpl const* owner)
 {
     return messenger::inprocAddress("router.frontend", owner);
+}
+
+/// The port of an endpoint on the loopback interface, the one place where the kernel can say who listens.
+std::uint16_t loopbackPort(std::string const& endpoint)
+{
+    constexpr std::string_view loopback = "tcp://127.0.0.1:";
+    std::string_view const text(endpoint);
+    std::uint16_t port = 0;
+    auto const number = text.substr(std::min(loopback.size(), text.size()));
+    auto const [end, error] = std::from_chars(number.data(), number.data() + number.size(), port);
+    if (!text.starts_with(loopback) || error != std::errc() || end != number.data() + number.size() || port == 0) {
+        throw std::invalid_argument("The daemon is reached only on a port of the loopback interface, not at "
+                                    + endpoint);
+    }
+    return port;
+}
+
+/// Where ZeroMQ connects to reach `endpoint` through the gate.
+std::string gatedEndpoint(qv::platform::LoopbackGate const& gate, std::string const& endpoint)
+{
+    return "ipc://" + gate.entrance(loopbackPort(endpoint));
+}
+
+void reportRefusal(qv::platform::LoopbackGate::Refusal const& refusal)
+{
+    auto const holder = refusal.owner ? "a program of user " + std::to_string(*refusal.owner)
+                                      : std::string("a program whose user the system does not name");
+    qv::platform::writeSystemLog(qv::platform::LogPriority::Warning,
+                                 "Not talking to the daemon on port " + std::to_string(refusal.port)
+                                     + ": it is held by " + holder + ", neither ours nor the administrator's");
 }
 
 void expectSuccess(DravoMessage const& reply)
@@ -74,13 +110,15 @@ ApplicationImpl::ApplicationImpl(std::string const& endpoint, AutoStartMode mode
 }
 
 ApplicationImpl::ApplicationImpl(std::string const& endpoint, DaemonPathProvider daemonPathProvider)
-    : m_connectionFactory([address = frontendAddress(this)](zmq::context_t& context) {
+    : m_gate({loopbackPort(endpoint), loopbackPort(daemonEventEndpoint)}, reportRefusal)
+    , m_connectionFactory([address = frontendAddress(this)](zmq::context_t& context) {
         return std::make_shared<messenger::ZMQConnection>(context, address, ZMQ_REQ);
     })
-    , m_router(std::make_unique<messenger::ZMQMessageRouter>(m_context.get(), frontendAddress(this), endpoint))
+    , m_router(std::make_unique<messenger::ZMQMessageRouter>(m_context.get(), frontendAddress(this),
+                                                             gatedEndpoint(m_gate, endpoint)))
     , m_launcher(std::make_shared<utils::LaunchApplication>())
     , m_daemonPathProvider(std::move(daemonPathProvider))
-    , m_subscriber(m_context.get(), daemonEventEndpoint,
+    , m_subscriber(m_context.get(), gatedEndpoint(m_gate, daemonEventEndpoint),
                    {messenger::channels::Name::INSTALLATION, messenger::channels::Name::STATUS})
     , m_eventProcessor(m_subscriber)
 {

@@ -7,6 +7,7 @@
 #include "dravosdk/messenger/SharedContext.h"
 #include "dravosdk/messenger/Subscriber.h"
 #include "dravosdk/messenger/ZMQMessageRouter.h"
+#include "platform/network/LoopbackGate.h"
 
 #include <chrono>
 #include <functional>
@@ -27,12 +28,18 @@ enum class AutoStartMode
 
 /// The machinery behind `Application`; `IApplication` documents the operations. It needs no lock, because nothing
 /// that a request reads changes after construction.
+///
+/// The daemon's ports are reached only through a gate that talks to them only where the user or the administrator
+/// holds them: anybody may listen on a port that is free, and whoever holds the daemon's would be sent the user's
+/// password. Where someone else holds one, the daemon is as good as absent, and the system log names who holds it.
 class ApplicationImpl
 {
 public:
     /// Yields the daemon's executable, or an empty string when there is none. May throw, and may be empty.
     using DaemonPathProvider = std::function<std::string()>;
 
+    /// The endpoint is a port on the loopback interface, "tcp://127.0.0.1:" and its number; anything else throws
+    /// `std::invalid_argument`, since nobody could say who answers there.
     ApplicationImpl(std::string const& endpoint, AutoStartMode mode);
     ApplicationImpl(std::string const& endpoint, DaemonPathProvider daemonPathProvider);
 
@@ -107,6 +114,7 @@ private:
 
     // The order matters: the event and router threads are stopped through the context, so it is shut down last.
     messenger::SharedContext m_context;
+    qv::platform::LoopbackGate m_gate;
     messenger::ConnectionFactory m_connectionFactory;
     std::unique_ptr<messenger::ZMQMessageRouter> m_router;
     std::shared_ptr<utils::ILaunchApplication> m_launcher;

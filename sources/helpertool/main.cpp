@@ -52,7 +52,8 @@ bool connectionHandler(platform::Peer const& peer)
 int main()
 {
     std::optional<platform::ServiceListener> listener;
-    if (platform::enterServiceRoot()) {
+    auto const temporaryFolder = platform::enterServiceRoot();
+    if (temporaryFolder) {
         deleteFirstGenerationHelper();
         std::ignore = blessedClient();
         listener = platform::ServiceListener::checkIn();

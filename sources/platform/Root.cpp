@@ -3,7 +3,6 @@
 #include "platform/SystemLog.h"
 #include "platform/files/Files.h"
 #include "platform/files/RegularFile.h"
-#include "platform/files/Trust.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -26,8 +25,6 @@ namespace {
 
 constexpr auto rootVariable = "PORTAVO_ROOT";
 constexpr auto defaultSearchPath = "/usr/bin:/bin:/usr/sbin:/sbin";
-constexpr mode_t privateToUser = 0700;
-constexpr auto privateFolderPrefix = "Portavo-";
 
 struct FolderPlace
 {
@@ -125,47 +122,6 @@ void moveUserFolder(char const* homeVariable, std::string const& defaultHome, ch
     }
 }
 
-std::nullopt_t refusedTemporaryFolder(fs::path const& folder, std::string_view reason)
-{
-    writeSystemLog(LogPriority::Error,
-                   "Refused " + folder.string() + " as the temporary folder: " + std::string(reason));
-    return std::nullopt;
-}
-
-/// Makes `folder` private to the user where it is missing, and tells what is there; nothing, logged, when that is no
-/// folder of anyone's.
-std::optional<struct stat> makeOrExamine(fs::path const& folder)
-{
-    ::mkdir(folder.c_str(), privateToUser);
-    struct stat status = {};
-    if (::lstat(folder.c_str(), &status) != 0) {
-        return refusedTemporaryFolder(folder, std::strerror(errno));
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        return refusedTemporaryFolder(folder, "it is no folder");
-    }
-    return status;
-}
-
-/// The user's own folder in a shared one. Others may make names there before us, so a name that is there is used only
-/// when it is a folder of ours that nobody else may enter; the sticky bit keeps others from replacing it afterwards.
-std::optional<fs::path> privateFolderIn(fs::path const& shared)
-{
-    auto const folder = shared / (privateFolderPrefix + std::to_string(::geteuid()));
-    auto const found = makeOrExamine(folder);
-    if (!found) {
-        return std::nullopt;
-    }
-    auto const& status = *found;
-    if (status.st_uid != ::geteuid()) {
-        return refusedTemporaryFolder(folder, "it belongs to another user");
-    }
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        return refusedTemporaryFolder(folder, "others may enter it");
-    }
-    return folder;
-}
-
 /// What stands where a folder should be, in words for the user.
 std::string whatIsThere(mode_t mode)
 {
@@ -219,58 +175,21 @@ fs::path standardFolder(StandardFolder folder)
     return place.inHome ? systemPath(hostHome().append(place.path)) : systemPath(place.path);
 }
 
-std::optional<fs::path> temporaryFolder()
+void useRootTools()
 {
-    auto const folder = systemPath("/tmp");
-    boost::system::error_code ignored;
-    fs::create_directories(root(), ignored);
-    auto const found = makeOrExamine(folder);
-    if (!found) {
-        return std::nullopt;
-    }
-    auto const& status = *found;
-    // A sticky folder is a shared one on purpose, such as the real "/tmp", and not ours to close: ours lies inside it.
-    // The sticky bit binds everybody but the folder's owner, who could still swap our folder for another.
-    if ((status.st_mode & S_ISVTX) != 0) {
-        return isTrustedOwner(status.st_uid)
-                   ? privateFolderIn(folder)
-                   : refusedTemporaryFolder(folder, "it is shared, and belongs to another user");
-    }
-    if (status.st_uid != ::geteuid()) {
-        return refusedTemporaryFolder(folder, "it belongs to another user");
-    }
-    // Closing it now would keep whatever names the others made in it meanwhile.
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        return refusedTemporaryFolder(folder, "others may write in it");
-    }
-    if ((status.st_mode & ALLPERMS) != privateToUser && ::chmod(folder.c_str(), privateToUser) != 0) {
-        return refusedTemporaryFolder(folder, std::strerror(errno));
-    }
-    return folder;
-}
-
-bool useRootTools()
-{
-    // Without a private folder, child processes keep the one they had rather than a shared one that we refused.
-    auto const temporary = temporaryFolder();
-    if (temporary) {
-        setVariable("TMPDIR", temporary->string());
-    }
-
     auto const tools = systemPath("/usr/bin").string() + ':' + systemPath("/usr/sbin").string() + ':';
     if (auto const searchPath = variable("PATH", defaultSearchPath); !searchPath.starts_with(tools)) {
         setVariable("PATH", tools + searchPath);
     }
-    return temporary.has_value();
 }
 
-bool enterRoot()
+std::optional<TemporaryFolder> enterRoot()
 {
     FolderProblem ignored;
     return enterRoot(ignored);
 }
 
-bool enterRoot(FolderProblem& problem)
+std::optional<TemporaryFolder> enterRoot(FolderProblem& problem)
 {
     // Pinned first, because the default root depends on variables that change below.
     setVariable(rootVariable, root().string());
@@ -291,19 +210,20 @@ bool enterRoot(FolderProblem& problem)
     moveUserFolder("XDG_DATA_HOME", hostHome() + "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share",
                    standardFolder(StandardFolder::UserApplicationSupport));
     setVariable("XDG_CACHE_HOME", standardFolder(StandardFolder::UserCaches).string());
-    auto const temporary = useRootTools();
+    useRootTools();
+    auto temporary = TemporaryFolder::make();
 
     if (!temporary) {
         problem = complete ? FolderProblem{systemPath("/tmp"), "no temporary folder that only you may enter can be had"}
                            : problem;
-        return false;
+        return std::nullopt;
     }
     if (!writeUserFolders(preferences)) {
         problem =
             complete ? FolderProblem{preferences, "the list of the standard folders cannot be written in it"} : problem;
-        return false;
+        return std::nullopt;
     }
-    return complete;
+    return complete ? std::move(temporary) : std::nullopt;
 }
 
 } // namespace qv::platform

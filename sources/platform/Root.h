@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TemporaryFolder.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <optional>
@@ -37,13 +39,9 @@ enum class StandardFolder
 /// The real path of a standard folder. Does not touch the disk, so the folder may not exist yet.
 [[nodiscard]] boost::filesystem::path standardFolder(StandardFolder folder);
 
-/// The root's "/tmp", created when missing and private to the user. Where that "/tmp" is a shared, sticky folder, the
-/// user's own folder in it, created when missing. Nothing, logged, when it cannot be had or is not ours alone.
-[[nodiscard]] std::optional<boost::filesystem::path> temporaryFolder();
-
-/// Makes child processes find the root's "/usr/bin" and "/usr/sbin" first and use its temporary folder. It changes the
-/// environment, so call it before there are other threads. False when there is no temporary folder of ours.
-bool useRootTools();
+/// Makes child processes find the root's "/usr/bin" and "/usr/sbin" first. It changes the environment, so call it
+/// before there are other threads.
+void useRootTools();
 
 /// A folder that could not be made, and why, in words for the user.
 struct FolderProblem
@@ -52,10 +50,10 @@ struct FolderProblem
     std::string reason;
 };
 
-/// Does the above, creates the standard folders and points the environment at them, so that Qt's standard locations
-/// agree with ours. Call it at the start of `main`. False when a folder could not be created; `problem` then names
-/// the first.
-[[nodiscard]] bool enterRoot(FolderProblem& problem);
-[[nodiscard]] bool enterRoot();
+/// Does the above, creates the standard folders and the run's temporary folder, and points the environment at them, so
+/// that Qt's standard and temporary locations agree with ours. Call it at the start of `main`, and keep what it returns
+/// until the end of the run. Nothing when a folder could not be created; `problem` then names the first.
+[[nodiscard]] std::optional<TemporaryFolder> enterRoot(FolderProblem& problem);
+[[nodiscard]] std::optional<TemporaryFolder> enterRoot();
 
 } // namespace qv::platform

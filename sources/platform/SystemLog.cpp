@@ -1,9 +1,9 @@
 #include "platform/SystemLog.h"
 
+#include "platform/LogLine.h"
 #include "platform/Root.h"
 #include "platform/files/FileDescriptor.h"
 
-#include <boost/algorithm/string/replace.hpp>
 #include <boost/filesystem/operations.hpp>
 
 #include <fcntl.h>
@@ -48,11 +48,9 @@ char const* toString(LogPriority priority)
 
 void writeSystemLog(LogPriority priority, std::string_view text, boost::filesystem::path const& file)
 {
-    auto line = timestamp() + ' ' + program_invocation_short_name + '[' + std::to_string(::getpid()) + "] <"
-                + toString(priority) + ">: " + std::string(text);
     // Texts quote file names, and a line break in one must not forge an entry.
-    boost::algorithm::replace_all(line, "\n", "\\n");
-    boost::algorithm::replace_all(line, "\r", "\\r");
+    auto const line = timestamp() + ' ' + program_invocation_short_name + '[' + std::to_string(::getpid()) + "] <"
+                      + toString(priority) + ">: " + escapedForLog(text);
 
     boost::system::error_code ignored;
     boost::filesystem::create_directories(file.parent_path(), ignored);

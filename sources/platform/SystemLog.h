@@ -16,7 +16,7 @@ enum class LogPriority
 /// The root's "/var/log/system.log".
 [[nodiscard]] boost::filesystem::path systemLogFile();
 
-/// Appends one line to the system log: time, program, process, priority and `text`, whose line breaks are escaped.
+/// Appends one line to the system log: time, program, process, priority and `text`, escaped by `escapedForLog`.
 /// Failures are ignored, and so is a log that is no regular file, which is never waited for. Safe to call from any
 /// thread and process.
 void writeSystemLog(LogPriority priority, std::string_view text, boost::filesystem::path const& file = systemLogFile());

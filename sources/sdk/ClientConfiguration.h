@@ -5,6 +5,10 @@
 #include <stop_token>
 #include <string>
 
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::cloud::sdk {
 
 inline constexpr char const* API_SCHEME = "https";
@@ -35,6 +39,8 @@ struct ClientConfiguration
     /// For the end of the program: cancels every call, also one that starts later. Unlike a call's own `cancel` it
     /// reaches a refresh of the session too, which loses the session.
     std::stop_token shutdown{};
+    /// What every call goes through: the process's transport, which outlives the calls. A call without one fails.
+    httptransport::Transport* transport = nullptr;
 };
 
 } // namespace qv::cloud::sdk

@@ -42,12 +42,13 @@ void setAutomaticEndEvent(bool enabled)
 }
 
 void init(std::string const& configurationName, commons::VersionNumber const& version, ApplicationFlavour flavour,
-          bool addSystemProperties)
+          bool addSystemProperties, httptransport::Transport& transport)
 {
     cfg::g_configuration.reset(configurationName);
     currentSentry().emplace(configurationName);
 
     auto& library = SingletonWorker::getInstance();
+    library.httpClient.setTransport(&transport);
     auto const startTime = std::chrono::steady_clock::now();
     library.queueManager.restoreCache();
     if (addSystemProperties) {
@@ -67,6 +68,7 @@ void deInit()
         enqueue(makeEndEvent(), nullptr);
     }
     library.stop();
+    library.httpClient.setTransport(nullptr);
     library.queueManager.storeCache();
 
     currentSentry().reset();

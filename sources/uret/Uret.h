@@ -14,6 +14,10 @@
 /// Nothing reports a failure: what cannot be sent is tried again, at the latest in the next run. The setup functions,
 /// `init` and `deInit` belong to the main thread; everything else is safe from any thread and never waits for the
 /// network.
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::uret {
 
 /// Keeps up to `maxEvents` unsent events in `file`, an absolute path, between runs. Call it before `init`.
@@ -22,12 +26,13 @@ void configureOfflineCache(boost::filesystem::path file, std::size_t maxEvents);
 /// Whether `deInit` queues "Application end" by itself, as it does by default.
 void setAutomaticEndEvent(bool enabled);
 
-/// Starts a run and queues "Application start". `configurationName` names the library's preference domain.
-/// Must not be called again before `deInit`.
+/// Starts a run and queues "Application start". `configurationName` names the library's preference domain. The run's
+/// requests go through `transport`, which must outlive it. Must not be called again before `deInit`.
 void init(std::string const& configurationName, commons::VersionNumber const& version, ApplicationFlavour flavour,
-          bool addSystemProperties);
+          bool addSystemProperties, httptransport::Transport& transport);
 
-/// Ends the run. Waiting events get a moment to go out; those that remain go to the offline cache.
+/// Ends the run. Waiting events get a moment to go out; those that remain go to the offline cache. When it returns,
+/// nothing goes through the run's transport any more.
 void deInit();
 
 /// Queues the event unless the user has opted out. `tag` is handed to the dynamic super properties.

@@ -74,13 +74,13 @@ class Application:
     def wait_until_signed_in(self):
         wait_until(self.is_signed_in, "the sign-in")
 
-    def wait_for_refusal(self):
+    def wait_for_refusal(self, seconds=DEADLINE_SECONDS):
         """Until a sign-in has ended with an error, whose text is returned."""
         def refusal():
             state, error = self.run_at_once(["login.authenticationState"], ["signInError.text"])
             return state == _NOT_AUTHENTICATED and error
 
-        return wait_until(refusal, "the sign-in to fail")
+        return wait_until(refusal, "the sign-in to fail", seconds)
 
     def message(self):
         """The title and the description of the last message."""

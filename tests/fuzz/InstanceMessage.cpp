@@ -27,7 +27,7 @@ struct Primary
     qv::test::TemporaryRoot root;
     SingleInstanceGuard guard;
     /// Where a later instance finds it.
-    qv::platform::ShortSocketPath socket{qv::cloud::client::SystemTemporaryPath::path() / "Portavo.socket"};
+    qv::platform::ShortSocketPath socket{SingleInstanceGuard::folder().value() / "Portavo.socket"};
     std::optional<QStringList> received;
 };
 

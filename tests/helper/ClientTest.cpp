@@ -11,6 +11,7 @@
 #include "platform/service/CodeSignature.h"
 #include "platform/service/Launcher.h"
 #include "tests/support/Files.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/Wait.h"
 #include "tests/support/helper/BlessedHelper.h"
@@ -43,7 +44,7 @@ std::string helperVersion()
 
 TEST(MissingHelper, FailsEveryOperationAtOnce)
 {
-    test::TemporaryRoot const root;
+    test::RootWithTemporaryFolder const root;
     auto& client = Client::instance();
     EXPECT_FALSE(Client::serviceInstalled());
 
@@ -53,12 +54,12 @@ TEST(MissingHelper, FailsEveryOperationAtOnce)
     EXPECT_FALSE(client.defaultsWriteSync("domain", "key", 1));
     EXPECT_EQ(helperVersion(), "0.0.0.0");
     EXPECT_EQ(client.runInstaller({}, [](std::string const&) { ADD_FAILURE(); }).code, InstallCode::HelperMissing);
-    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+    EXPECT_TRUE(fs::is_empty(root.temporaryFolder()));
 }
 
 TEST(MissingHelper, IsNotInstalledWhenRefusedOrWhenTheBundleHoldsSomethingElse)
 {
-    test::TemporaryRoot const root;
+    test::RootWithTemporaryFolder const root;
     EXPECT_FALSE(Client::instance().installService()) << "no bundle";
 
     auto const tool = fs::path("Contents/Library/LaunchServices") / std::string(helperLabel);
@@ -89,7 +90,7 @@ TEST(HelperInALongRoot, IsReached)
 
 TEST(InstallerOutput, GivesUpOnAPipeThatTheHelperNeverOpened)
 {
-    test::TemporaryRoot const root;
+    test::RootWithTemporaryFolder const root;
     std::vector<std::string> lines;
     {
         detail::InstallerOutput output([&](std::string const& line) { lines.push_back(line); });
@@ -101,7 +102,7 @@ TEST(InstallerOutput, GivesUpOnAPipeThatTheHelperNeverOpened)
         output.read(result.get_future().share());
     }
     EXPECT_THAT(lines, ElementsAre("error\n"));
-    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+    EXPECT_TRUE(fs::is_empty(root.temporaryFolder()));
 }
 
 struct HelperClient : testing::Test
@@ -118,7 +119,7 @@ struct HelperClient : testing::Test
         });
     }
 
-    test::TemporaryRoot root;
+    test::RootWithTemporaryFolder root;
     test::BlessedHelper helper;
     Client& client = Client::instance();
     std::vector<std::string> lines;
@@ -232,7 +233,7 @@ TEST_F(HelperClient, DeliversWholeOutputLinesAndThenTheErrorLines)
     EXPECT_TRUE(result.succeeded());
     EXPECT_THAT(lines,
                 ElementsAre(std::string(3000, '0'), "-verboseR", "", "The install was successful", "early\n", "late"));
-    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+    EXPECT_TRUE(fs::is_empty(root.temporaryFolder()));
 }
 
 TEST_F(HelperClient, AFailedInstallersLastLinesArriveAfterTheResult)
@@ -253,14 +254,14 @@ TEST_F(HelperClient, AThrowingCallbackLetsTheInstallerFinish)
                  std::range_error);
     EXPECT_THAT(lines, ElementsAre("1"));
     EXPECT_TRUE(exists(root / "finished"));
-    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+    EXPECT_TRUE(fs::is_empty(root.temporaryFolder()));
 }
 
 TEST_F(HelperClient, AKilledHelperFailsEverythingUntilItIsInstalledAgain)
 {
     auto const result = install("echo started; while [ -d tmp ]; do sleep 0.05; done", [&](auto&&) { helper.kill(); });
     EXPECT_EQ(result.code, InstallCode::ConnectionLost);
-    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+    EXPECT_TRUE(fs::is_empty(root.temporaryFolder()));
     EXPECT_FALSE(client.createDirSync(root / "folder"));
     EXPECT_EQ(helperVersion(), "0.0.0.0");
 

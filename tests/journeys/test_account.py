@@ -85,3 +85,27 @@ class AccountJourney(Journey):
         self.expect_list(Application.NOT_INSTALLED, [PLAYER])
         self.deploy(PLAYER)
         self.expect_installed("Tessaro")
+
+
+class LargeAccountJourney(Journey):
+    products = 1000
+
+    def test_sign_out_in_the_middle_of_installing_everything(self):
+        self.start_signed_in()
+        wait_until(lambda: self.app.run("notInstalledButton.count") > self.products, "the whole account")
+        self.forget_requests()
+        self.app.run("installAllButton.press")
+        self.app.wait_for("firstInstallationDialog.visible")
+        self.app.run("firstInstallationDialogAcceptButton.press")
+        # A few downloads in, so that the next ones follow one another quickly.
+        wait_until(lambda: len(self.requests("/v1/download/metalinks/")) >= 3, "downloads to begin")
+
+        self.app.run("logout_user_from_api")
+        self.expect_list(Application.NOT_INSTALLED, [])
+        self.expect(lambda: self.processes("aria2c"), [])
+        self.expect(lambda: list(self.downloads.iterdir()), [])
+        without_token = [request["path"] for request in self.requests("/v1/")
+                         if request["headers"].get("authorization", "").strip() == "Bearer"]
+        self.assertEqual(without_token, [])
+        self.app.wait_for("signInForm.visible")
+        self.assertEqual(self.app.run("signInError.text"), "")

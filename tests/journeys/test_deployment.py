@@ -161,6 +161,32 @@ class DeploymentJourney(Journey):
         self.install("Sivort")
         self.assertEqual(len(self.requests("/files/")), 2)
 
+    def test_a_product_from_a_medium_stays_installed_once_the_medium_is_gone(self):
+        self.own("Ulvarra Studio")
+        self.start_signed_in()
+        medium = Path(self.sandbox.catalogue("medium", "--oldest")["folder"])
+        self.expect(lambda: {"Ambrel Keys", "Quillon Delay"} <= set(self.on_medium()), True)
+        self.install("Ambrel Keys")
+        self.expect_status("Ambrel Keys", Status.INSTALLED)
+        to_do = self.app.run("notInstalledButton.count")
+
+        # The other one is pulled out while its installation runs.
+        with HeldInstaller(self.sandbox) as installer:
+            self.deploy("Quillon Delay")
+            installer.wait_until_reached()
+            medium.rename(self.sandbox.root / "drawer")
+            self.expect(lambda: {"Ambrel Keys", "Quillon Delay"} & set(self.on_medium()), set())
+            self.assertEqual(self.app.status("Quillon Delay"), Status.INSTALLING)
+            self.assertEqual(self.app.status("Ambrel Keys"), Status.INSTALLED)
+            self.assertEqual(self.app.run("notInstalledButton.count"), to_do)
+        self.expect_installed("Quillon Delay")
+        self.expect_status("Quillon Delay", Status.INSTALLED)
+        self.expect(lambda: self.app.run("notInstalledButton.count"), to_do - 1)
+
+        self.app.run("deploy_not_installed_product", "Ambrel Keys")
+        self.expect_message("Installation has been prevented", "You cannot install and reinstall in the same session")
+        self.assertEqual(self.requests("/files/"), [])
+
     def test_install_nothing_that_a_medium_links_elsewhere_after_offering_it(self):
         self.own("Ulvarra Studio")
         self.start_signed_in()

@@ -11,6 +11,7 @@ from pathlib import Path
 
 from harness import ACCOUNT, PASSWORD, HeldInstaller, Journey, SmallDisk
 from sandbox import Status, wait_until
+from sandbox.waiting import DEADLINE_SECONDS
 
 PRODUCT = "Lumbra"
 _METALINK_LIMIT = 16 * 1024 * 1024
@@ -21,6 +22,8 @@ HOSTILE = ({"endlessHeaders": True}, *({"hugeChunk": size} for size in (1 << 28,
 MOST_HELD_MIB = 96
 # What the application's own work may add beside them.
 FEW_MIB = 32
+# How long the transport lets an exchange crawl below its slowest rate, and the time to notice.
+CRAWL_SECONDS = 60 + DEADLINE_SECONDS
 
 
 class FaultDrill(Journey):
@@ -143,6 +146,24 @@ class FaultDrill(Journey):
         self.sign_in()
         self.install(PRODUCT)
 
+    def test_cloud_dripping_its_answers(self):
+        # A byte a second, so never idle for long, and far below the slowest rate that the transport allows.
+        self.start()
+        self.fault("/v1/auth/", bytesPerSecond=1)
+        self.app.sign_in(ACCOUNT, PASSWORD)
+        self.assertIn("network error", self.app.wait_for_refusal(seconds=CRAWL_SECONDS))
+        self.clear_faults()
+        self.app.run("login.reset")
+        self.sign_in()
+
+        # The card shows the network problem that a silent server gives, and tries again until the cloud answers.
+        self.fault("/v1/download/metalinks/", bytesPerSecond=1)
+        self.deploy(PRODUCT)
+        wait_until(lambda: self.app.status(PRODUCT) == Status.DOWNLOAD_PROBLEM, "the crawling metalink to fail",
+                   seconds=CRAWL_SECONDS)
+        self.clear_faults()
+        self.expect_installed(PRODUCT)
+
     def test_cloud_gone_at_the_start(self):
         self.stop_cloud()
         self.launch()
@@ -263,7 +284,7 @@ class FaultDrill(Journey):
         self.quit()
 
         for path in ("/v1/download/updates/", "/static/phints", "/v1/auth/refresh_token", "/v1/users/me/products",
-                     "/v1/download/me/", "/v1/resources/"):
+                     "/v1/download/me/", "/v1/resources/", "/artwork/"):
             self.forget_requests()
             self.fault(path, hold=True)
             self.launch()

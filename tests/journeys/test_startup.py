@@ -13,6 +13,9 @@ from sandbox import Application, KeywordFailure, wait_until
 from sandbox.waiting import DEADLINE_SECONDS
 
 
+_ANOTHER_USER = 65534
+
+
 def post(body, length=None):
     return b"POST / HTTP/1.1\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: %d\r\n\r\n%b" % (
         length or len(body), body)
@@ -31,10 +34,15 @@ class StartupJourney(Journey):
 
         record = self.sandbox.root / "var/log/updater.json"
         wait_until(record.exists, "the updater")
-        installer = self.downloads / update["fileName"]
-        self.assertEqual(json.loads(record.read_text()), {"pid": pid, "installer": str(installer), "version": "9.1.0.0",
-                                                          "bundle": str(self.sandbox.build / "Portavo.app")})
-        self.assertEqual(installer.stat().st_size, update["fileSize"])
+        handed = json.loads(record.read_text())
+        # A copy that only the user may reach, which outlives the run.
+        installer = Path(handed.get("installer", ""))
+        self.assertEqual(handed, {"pid": pid, "installer": str(installer), "version": "9.1.0.0",
+                                  "bundle": str(self.sandbox.build / "Portavo.app")})
+        self.assertEqual(installer.name, update["fileName"])
+        self.assertEqual(installer.parent.parent, self.sandbox.root / "tmp")
+        self.assertEqual(installer.parent.stat().st_mode & 0o777, 0o700)
+        self.assertEqual(installer.read_bytes(), (self.downloads / update["fileName"]).read_bytes())
 
     def test_a_taken_port_a_second_start_and_damaged_settings(self):
         with socket.create_server(Application.ADDRESS):
@@ -50,6 +58,29 @@ class StartupJourney(Journey):
         self.launch()
         self.app.wait_for("welcomeScreen.visible")
         self.assertEqual(self.app.run("preferences.downloadLocation"), f"file://{self.downloads}")
+
+    def test_start_and_hand_over_beside_what_another_user_made_in_a_shared_temporary_folder(self):
+        shared = self.sandbox.root / "tmp"
+        shared.mkdir(exist_ok=True)
+        shared.chmod(0o1777)
+        squatted = shared / f"Portavo-{os.geteuid()}"
+        squatted.mkdir()
+        for name in ("Portavo.lock", "Portavo.socket"):
+            (squatted / name).write_text("theirs")
+        planted = [squatted, *squatted.iterdir()]
+        for path in planted:
+            os.lchown(path, _ANOTHER_USER, _ANOTHER_USER)
+
+        self.start_signed_in()
+        # A second start that found no first one would take the automation port and end with 1.
+        self.assertEqual(self.sandbox.launch(["--robotRpc"]).wait(DEADLINE_SECONDS), 0)
+        self.install("Quillon Delay")
+        self.quit()
+
+        self.assertEqual({path.name: (path.lstat().st_uid, path.read_text() if path.is_file() else "")
+                          for path in squatted.iterdir()},
+                         {"Portavo.lock": (_ANOTHER_USER, "theirs"), "Portavo.socket": (_ANOTHER_USER, "theirs")})
+        self.assertEqual(squatted.lstat().st_uid, _ANOTHER_USER)
 
     def test_say_which_standard_folder_could_not_be_made(self):
         for name, make in (("a named pipe", os.mkfifo), ("a device", lambda path: path.symlink_to("/dev/null"))):
@@ -73,12 +104,16 @@ class StartupJourney(Journey):
         self.assertEqual(self.app.run("preferences.downloadLocation"), f"file://{self.downloads}")
         self.assertIn("it is not a regular file", self.sandbox.application_output.read_text())
 
-    def test_start_and_end_with_a_named_pipe_for_the_product_information(self):
+    def test_replace_a_named_pipe_for_the_product_information(self):
         hints = self.sandbox.root / "Library/Application Support/Velmora/Mosswick/Portavo.xml"
         hints.parent.mkdir(parents=True, exist_ok=True)
         os.mkfifo(hints)
         self.start_signed_in()
         self.expect(lambda: "not read: it is a named pipe" in self.sandbox.application_output.read_text(), True)
+        # Replaced like a damaged file, so that the products that it describes are listed.
+        self.expect(lambda: hints.is_file() and "</ProductHints>" in hints.read_text(), True)
+        self.expect(lambda: len(self.app.rows(Application.NOT_INSTALLED)) > 1, True)
+        self.expect(lambda: "without a backup: it is no plain file" in self.sandbox.application_output.read_text(), True)
 
     def test_a_second_sandbox_names_the_ports_that_the_first_holds_and_starts_nothing(self):
         # This journey's sandbox holds the daemon's ports, as one that a second scripts/run meets on the same loopback.
@@ -103,7 +138,7 @@ class StartupJourney(Journey):
     def test_start_with_named_pipes_for_the_logs_and_the_locks(self):
         settings_lock = self.sandbox.settings_file.with_name(self.sandbox.settings_file.name + ".lock")
         for pipe in (self.sandbox.home / "Library/Logs/Velmora/Portavo_1.log", self.sandbox.root / "var/log/system.log",
-                     self.sandbox.root / "tmp/Portavo.lock", settings_lock):
+                     self.sandbox.home / "Library/Caches/com.velmora.Portavo/Portavo.lock", settings_lock):
             pipe.parent.mkdir(parents=True, exist_ok=True)
             pipe.unlink(missing_ok=True)
             os.mkfifo(pipe)

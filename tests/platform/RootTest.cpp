@@ -81,123 +81,130 @@ TEST(Root, NamesTheStandardFolderThatCouldNotBeMadeAndWhy)
     }
 }
 
-TEST(Root, TemporaryFolderIsPrivateAndNeverALink)
+TEST(Root, EachRunHasAFreshPrivateTemporaryFolderThatGoesWithIt)
 {
     test::TemporaryRoot const root;
-    fs::create_directory(root / "tmp");
-    EXPECT_EQ(temporaryFolder(), root / "tmp");
-    EXPECT_EQ(fs::status(root / "tmp").permissions(), fs::owner_all);
+    ScopedEnvironment const variable("TMPDIR", "/elsewhere");
+    fs::path made;
+    {
+        auto const first = TemporaryFolder::make();
+        auto const second = TemporaryFolder::make();
+        ASSERT_TRUE(first && second);
+        made = first->path();
+        EXPECT_NE(first->path(), second->path());
+        EXPECT_EQ(first->path().parent_path(), root / "tmp");
+        EXPECT_EQ(fs::symlink_status(first->path()).permissions(), fs::owner_all);
+        EXPECT_EQ(temporaryFolder(), second->path());
+        EXPECT_EQ(fs::temp_directory_path(), second->path());
+        test::writeFile(first->path() / "left/behind", "");
+    }
+    EXPECT_FALSE(exists(made)) << "removed with what the run left in it";
+    EXPECT_STREQ(std::getenv("TMPDIR"), "/elsewhere");
+    EXPECT_EQ(temporaryFolder(), std::nullopt) << "TMPDIR names no folder of ours";
 
     fs::rename(root / "tmp", root / "elsewhere");
     fs::create_symlink(root / "elsewhere", root / "tmp");
-    EXPECT_EQ(temporaryFolder(), std::nullopt);
+    EXPECT_EQ(TemporaryFolder::make(), std::nullopt);
 }
 
-TEST(Root, RefusesATemporaryFolderWhereOthersCouldHaveMadeOurNames)
+TEST(Root, RefusesATemporaryPlaceWhereOthersCouldTakeOurNames)
 {
     constexpr uid_t anotherUser = 65534;
     struct Case
     {
         unsigned mode;
         uid_t owner;
+        gid_t group;
         char const* reason;
     };
-    for (auto const& [mode, owner, reason] : {
-             Case{0777, ::geteuid(), "others may write in it"},
-             Case{0730, ::geteuid(), "others may write in it"},
-             Case{01777, anotherUser, "it is shared, and belongs to another user"},
+    for (auto const& [mode, owner, group, reason] : {
+             Case{0777, ::geteuid(), ::getegid(), "others than its owner may write to it"},
+             Case{0730, ::geteuid(), anotherUser, "others than its owner may write to it"},
+             Case{01777, anotherUser, anotherUser, "it belongs to another user"},
          }) {
         SCOPED_TRACE(reason);
         test::TemporaryRoot const root;
         auto const folder = root / "tmp";
         fs::create_directory(folder);
         fs::permissions(folder, fs::perms(mode));
-        ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+        ASSERT_EQ(::chown(folder.c_str(), owner, group), 0);
 
-        EXPECT_EQ(temporaryFolder(), std::nullopt);
+        EXPECT_EQ(TemporaryFolder::make(), std::nullopt);
         EXPECT_EQ(fs::status(folder).permissions(), fs::perms(mode)) << "left as it is";
-        EXPECT_THAT(test::readFile(systemLogFile()),
-                    testing::HasSubstr("Refused " + folder.string() + " as the temporary folder: " + reason));
+        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_THAT(
+            test::readFile(systemLogFile()),
+            testing::HasSubstr("Refused " + folder.string() + " as the place of the temporary folders: " + reason));
     }
 }
 
-/// A root whose "/tmp" is the system's shared one, where another user may have made our names first.
-struct SharedTemporaryFolder : testing::Test
+/// A root whose "/tmp" is shared and sticky, as the system's own, where another user may have made our names first.
+TEST(Root, TakesAFreshTemporaryFolderBesideWhatAnotherUserMadeInASharedPlace)
 {
-    static constexpr uid_t anotherUser = 65534;
-
-    SharedTemporaryFolder()
-    {
-        fs::create_directory(shared);
-        fs::permissions(shared, fs::perms(01777));
-    }
-
-    /// Made by the other user, as a user who may write to the shared folder can.
-    fs::path plantFolder(std::string const& name) const
-    {
-        auto const planted = shared / name;
-        fs::create_directories(planted / "Contents");
-        test::writeFile(planted / "Contents/theirs", "");
-        for (auto const& path : {planted, planted / "Contents", planted / "Contents/theirs"}) {
-            EXPECT_EQ(::lchown(path.c_str(), anotherUser, anotherUser), 0) << path;
-        }
-        return planted;
-    }
-
-    ScopedEnvironment temporaryVariable{"TMPDIR", std::nullopt};
-    ScopedEnvironment searchPath{"PATH", std::getenv("PATH")};
-    test::TemporaryRoot root;
-    fs::path shared = root / "tmp";
-    fs::path own = shared / ("Portavo-" + std::to_string(::geteuid()));
-};
-
-TEST_F(SharedTemporaryFolder, GivesAPrivateFolderOfOurOwnInIt)
-{
-    auto const updater = plantFolder("Portavo Updater.app");
-
-    EXPECT_EQ(temporaryFolder(), own);
-    EXPECT_EQ(temporaryFolder(), own);
-    EXPECT_EQ(fs::symlink_status(own).type(), fs::directory_file);
-    EXPECT_EQ(fs::status(own).permissions(), fs::owner_all);
-    EXPECT_EQ(fs::status(shared).permissions(), fs::perms(01777)) << "the shared folder is not ours to close";
-    EXPECT_TRUE(exists(updater / "Contents/theirs"));
-}
-
-TEST_F(SharedTemporaryFolder, RefusesAPrivateFolderThatIsNotOursAlone)
-{
+    constexpr uid_t anotherUser = 65534;
     struct Case
     {
         char const* planted;
-        std::function<void(fs::path const&)> make;
-        char const* reason;
+        std::function<void(fs::path const&, fs::path const&)> make;
     };
-    auto const elsewhere = root / "elsewhere";
-    fs::create_directory(elsewhere);
-    fs::permissions(elsewhere, fs::owner_all);
-    std::array const cases{
-        Case{"a folder of another user", [&](auto const&) { plantFolder(own.filename().string()); },
-             "it belongs to another user"},
-        Case{"a link to a folder of ours", [&](auto const& path) { fs::create_directory_symlink(elsewhere, path); },
-             "it is no folder"},
-        Case{"a file", [](auto const& path) { test::writeFile(path, ""); }, "it is no folder"},
-        Case{"a folder of ours that others may enter",
-             [](auto const& path) {
-                 fs::create_directory(path);
-                 fs::permissions(path, fs::perms(0777));
-             },
-             "others may enter it"},
+    std::vector<Case> const cases{
+        {"a folder of theirs",
+         [](fs::path const& place, fs::path const&) {
+             fs::create_directory(place);
+             test::writeFile(place / "theirs", "");
+             ASSERT_EQ(::chown((place / "theirs").c_str(), anotherUser, anotherUser), 0);
+         }},
+        {"a link to a folder",
+         [](fs::path const& place, fs::path const& target) { fs::create_symlink(target, place); }},
+        {"a file", [](fs::path const& place, fs::path const&) { test::writeFile(place, "theirs"); }},
     };
-    for (auto const& [planted, make, reason] : cases) {
+    for (auto const& [planted, make] : cases) {
         SCOPED_TRACE(planted);
-        make(own);
+        ScopedEnvironment const variable("TMPDIR", std::nullopt);
+        test::TemporaryRoot const root;
+        auto const shared = root / "tmp";
+        auto const target = root / "target";
+        fs::create_directories(target);
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        auto const squatted = shared / ("Portavo-" + std::to_string(::geteuid()));
+        make(squatted, target);
+        ASSERT_EQ(::lchown(squatted.c_str(), anotherUser, anotherUser), 0);
+        auto const before = fs::symlink_status(squatted).type();
 
-        EXPECT_EQ(temporaryFolder(), std::nullopt);
-        EXPECT_FALSE(useRootTools());
-        EXPECT_NE(fs::temp_directory_path(), shared);
-        EXPECT_THAT(test::readFile(systemLogFile()),
-                    testing::HasSubstr("Refused " + own.string() + " as the temporary folder: " + reason));
-        fs::remove_all(own);
+        auto const folder = TemporaryFolder::make();
+
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->path().parent_path(), shared);
+        EXPECT_NE(folder->path(), squatted);
+        EXPECT_EQ(fs::symlink_status(folder->path()).type(), fs::directory_file);
+        EXPECT_EQ(fs::symlink_status(folder->path()).permissions(), fs::owner_all);
+        EXPECT_EQ(fs::status(shared).permissions(), fs::perms(01777)) << "the shared folder is not ours to close";
+        EXPECT_EQ(fs::symlink_status(squatted).type(), before) << "what they made stays as it is";
+        EXPECT_TRUE(fs::is_empty(target)) << "nothing is written through their link";
+        EXPECT_EQ(temporaryFolder(), folder->path());
     }
+}
+
+TEST(Root, AFolderThatOtherRunsFindByNameMustBeOursAlone)
+{
+    constexpr uid_t anotherUser = 65534;
+    test::TemporaryRoot const root;
+    auto const folder = root / "home/Library/Caches/ours";
+
+    EXPECT_EQ(privateFolder(folder), folder);
+    EXPECT_EQ(fs::symlink_status(folder).permissions(), fs::owner_all);
+    fs::permissions(folder, fs::perms(0755));
+    EXPECT_EQ(privateFolder(folder), folder);
+    EXPECT_EQ(fs::symlink_status(folder).permissions(), fs::owner_all) << "closed, since nobody else could add to it";
+
+    ASSERT_EQ(::chown(folder.c_str(), anotherUser, anotherUser), 0);
+    EXPECT_EQ(privateFolder(folder), std::nullopt);
+    fs::remove(folder);
+    fs::create_symlink(root.path(), folder);
+    EXPECT_EQ(privateFolder(folder), std::nullopt);
+    EXPECT_THAT(test::readFile(systemLogFile()),
+                testing::HasSubstr("Refused " + folder.string() + " as a folder of ours alone: it is a link"));
 }
 
 TEST(Root, EnteringItPointsTheEnvironmentThereAndCanBeRepeated)
@@ -213,11 +220,13 @@ TEST(Root, EnteringItPointsTheEnvironmentThereAndCanBeRepeated)
     variables.emplace_back("PATH", "/bin");
     auto const expected = (dataHome / "portavo").string();
 
-    ASSERT_TRUE(enterRoot());
-    ASSERT_TRUE(enterRoot());
+    auto const first = enterRoot();
+    auto const again = enterRoot();
+    ASSERT_TRUE(first && again);
 
     EXPECT_EQ(root(), expected);
-    EXPECT_EQ(fs::temp_directory_path(), expected + "/tmp");
+    EXPECT_EQ(fs::temp_directory_path(), again->path());
+    EXPECT_EQ(again->path().parent_path(), expected + "/tmp");
     EXPECT_EQ(std::getenv("PATH"), expected + "/usr/bin:" + expected + "/usr/sbin:/bin");
     EXPECT_STREQ(std::getenv("XDG_CONFIG_DIRS"), "/home/ada/.config:/etc/xdg");
     EXPECT_TRUE(fs::is_directory(expected + "/Users/Shared"));

@@ -1,3 +1,4 @@
+#include "libs/httptransport/Transport.h"
 #include "tests/sdk/CloudTest.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryRoot.h"
@@ -60,7 +61,10 @@ public:
     [[nodiscard]] std::string call() const
     {
         Session session{"access", "refresh"};
-        return failureOf(Client{"app", {.host = "localhost", .port = m_port}}.getMetalinkFile("/x", session));
+        // Its own, since the trust that it checks is read as each request is prepared.
+        httptransport::Transport transport;
+        return failureOf(Client{"app", {.host = "localhost", .port = m_port, .transport = &transport}}.getMetalinkFile(
+            "/x", session));
     }
 
     [[nodiscard]] bool wasAsked() const { return m_wasAsked; }

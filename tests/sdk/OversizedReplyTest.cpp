@@ -1,4 +1,5 @@
 #include "libs/httpreply/Inflater.h"
+#include "libs/httptransport/Transport.h"
 #include "sdk/http/ReplyBody.h"
 #include "sdk/http/ReplyLimits.h"
 #include "standins/common/HostileServer.h"
@@ -28,9 +29,9 @@ namespace {
 using test::Flood;
 using test::FloodingServer;
 
-ClientConfiguration configurationOf(FloodingServer const& server)
+ClientConfiguration configurationOf(FloodingServer const& server, httptransport::Transport& transport)
 {
-    return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port()};
+    return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port(), .transport = &transport};
 }
 
 std::string tooLarge(std::uint64_t limit)
@@ -74,32 +75,34 @@ Case const cases[] = {
 
 TEST(OversizedReply, FailsAtOnceWhenItDeclaresMoreThanItsLimit)
 {
+    httptransport::Transport transport;
     for (auto const& [endpoint, status, limit] : cases) {
         SCOPED_TRACE(std::string{endpoint.name} + ", status " + std::to_string(status));
         FloodingServer server{Flood::DeclaresEightGibibytes, status};
         Session session{"access", "refresh"};
 
-        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session), tooLarge(limit));
+        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session), tooLarge(limit));
         EXPECT_LT(server.sentWhenDone(), FloodingServer::bytesInTransit);
     }
 }
 
 TEST(OversizedReply, FailsWhenAnEndlessBodyPassesItsLimit)
 {
+    httptransport::Transport transport;
     for (auto const& [endpoint, status, limit] : cases) {
         SCOPED_TRACE(std::string{endpoint.name} + ", status " + std::to_string(status));
         FloodingServer server{Flood::NeverEnds, status};
         Session session{"access", "refresh"};
 
-        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session), tooLarge(limit));
+        EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session), tooLarge(limit));
         EXPECT_THAT(server.sentWhenDone(),
                     testing::AllOf(testing::Ge(limit), testing::Lt(limit + FloodingServer::bytesInTransit)));
     }
 }
 
-ClientConfiguration configurationOf(standins::HostileServer const& server)
+ClientConfiguration configurationOf(standins::HostileServer const& server, httptransport::Transport& transport)
 {
-    return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port()};
+    return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port(), .transport = &transport};
 }
 
 constexpr std::uint64_t chunkSizes[] = {256 * FloodingServer::mebibyte, 1024 * FloodingServer::mebibyte,
@@ -108,13 +111,14 @@ constexpr std::uint64_t chunkSizes[] = {256 * FloodingServer::mebibyte, 1024 * F
 /// However much one chunk declares, the body stops at its limit; and a head without end stops at the head's.
 TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
 {
+    httptransport::Transport transport;
     for (auto const& [endpoint, status, limit] : cases) {
         SCOPED_TRACE(std::string{endpoint.name} + ", status " + std::to_string(status));
         Session session{"access", "refresh"};
         for (auto const chunkSize : chunkSizes) {
             SCOPED_TRACE(chunkSize);
             standins::HostileServer server{{standins::HostileReply::Kind::OneHugeChunk, chunkSize, status}};
-            EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session), tooLarge(limit));
+            EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session), tooLarge(limit));
             ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
             EXPECT_LT(server.sent(), limit + FloodingServer::bytesInTransit);
         }
@@ -124,7 +128,7 @@ TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
              {standins::HostileReply::Kind::EndlessHeaders, standins::HostileReply::Kind::EndlessHeaderLine}) {
             SCOPED_TRACE(static_cast<int>(kind));
             standins::HostileServer server{{kind, 0, status}};
-            EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server)}, session),
+            EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session),
                       failure(Exception::Type::ResponseDeserialization, headTooLargeMessage()));
             ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
             EXPECT_LT(server.sent(), FloodingServer::bytesInTransit);
@@ -144,14 +148,15 @@ std::set<std::string> namesIn(boost::filesystem::path const& folder)
 
 TEST(OversizedReply, OfTheProductHintsLeavesTheOldCopyAndNothingElse)
 {
+    httptransport::Transport transport;
     for (auto const flood : {Flood::DeclaresEightGibibytes, Flood::NeverEnds}) {
         SCOPED_TRACE(flood == Flood::NeverEnds ? "never ends" : "declares 8 GiB");
         test::TemporaryRoot const root;
         auto const target = test::writeFile(root / "hints.xml", "the old copy").string();
         FloodingServer server{flood, 200};
 
-        auto const download =
-            Client{"app", configurationOf(server)}.downloadProductInfo({DownloadRequest::withCompression, target, {}});
+        auto const download = Client{"app", configurationOf(server, transport)}.downloadProductInfo(
+            {DownloadRequest::withCompression, target, {}});
         EXPECT_EQ(failureOf(download), apiFailure("download_error", tooLargeMessage(replyLimits::productHints)));
         EXPECT_EQ(test::readFile(target), "the old copy");
         EXPECT_THAT(namesIn(root.path()), testing::ElementsAre("hints.xml"));
@@ -231,8 +236,9 @@ std::uint64_t peakResidentBytes()
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
-/// 1 GiB of zeros, gzipped into a single chunk: the HTTP layer holds the chunk, and would unpack it whole.
-void downloadABombInOneChunkAndExit()
+/// 1 GiB of zeros, gzipped into a single chunk: the HTTP layer holds the chunk, and would unpack it whole. Whether
+/// the download failed as it should, and its peak stayed far below. What it made is gone when it returns.
+bool downloadABombInOneChunk()
 {
     constexpr auto unpacked = FloodingServer::mostEverSent;
     auto const bomb = gzippedZeros(unpacked);
@@ -250,8 +256,9 @@ void downloadABombInOneChunkAndExit()
     server.start();
     test::TemporaryRoot const root;
     auto const target = test::writeFile(root / "hints.xml", "the old copy").string();
+    httptransport::Transport transport;
     ClientConfiguration const configuration{
-        .scheme = "http", .host = standins::LoopbackServer::host, .port = server.port()};
+        .scheme = "http", .host = standins::LoopbackServer::host, .port = server.port(), .transport = &transport};
 
     auto const download =
         Client{"app", configuration}.downloadProductInfo({DownloadRequest::withCompression, target, {}});
@@ -263,27 +270,28 @@ void downloadABombInOneChunkAndExit()
     auto const oldCopyKept = test::readFile(target) == "the old copy";
     // Far below what unpacking the chunk whole would take, and above the limit and what the process holds anyway.
     auto const bounded = peak < unpacked / 2;
-    std::_Exit(failed && oldCopyKept && bounded ? EXIT_SUCCESS : EXIT_FAILURE);
+    return failed && oldCopyKept && bounded;
 }
 
 TEST(CompressedReplyDeathTest, OfTheProductHintsFailsAtItsLimitHoweverMuchOneChunkUnpacksTo)
 {
     // A process of its own, so that its peak is its own.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(downloadABombInOneChunkAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_EXIT(std::_Exit(downloadABombInOneChunk() ? EXIT_SUCCESS : EXIT_FAILURE),
+                testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 /// Ten metalinks at once, the way sign-in starts its calls, each from a server that declares one chunk of 2 GiB - 1,
-/// and then ten whose heads never end.
-void receiveTenHostileRepliesAtOnceAndExit()
+/// and then ten whose heads never end. Whether all failed, and the peak stayed below one chunk.
+bool receiveTenHostileRepliesAtOnce()
 {
+    httptransport::Transport transport;
     std::uint64_t held = 0;
     auto allFailed = true;
     for (auto const& reply : {standins::HostileReply{standins::HostileReply::Kind::OneHugeChunk, chunkSizes[2]},
                               standins::HostileReply{standins::HostileReply::Kind::EndlessHeaders}}) {
         standins::HostileServer server{reply};
         Session session{"access", "refresh"};
-        Client const client{"app", configurationOf(server)};
+        Client const client{"app", configurationOf(server, transport)};
         std::vector<SDKTask<std::string, std::string, MetalinkFileTaskImpl>> calls;
         for (int call = 0; call < 10; ++call) {
             calls.push_back(client.getMetalinkFile("/x", session));
@@ -297,13 +305,13 @@ void receiveTenHostileRepliesAtOnceAndExit()
     // Ten bodies at their limit, and what the process and the memory checker hold besides (about 190 MiB in all, and
     // 550 MiB under the address sanitizer's quarantine), below even one of the chunks held once.
     auto const bounded = held < chunkSizes[1];
-    std::_Exit(allFailed && bounded ? EXIT_SUCCESS : EXIT_FAILURE);
+    return allFailed && bounded;
 }
 
 TEST(HostileReplyDeathTest, TenAtOnceHoldNoMoreThanTheirLimits)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(receiveTenHostileRepliesAtOnceAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_EXIT(std::_Exit(receiveTenHostileRepliesAtOnce() ? EXIT_SUCCESS : EXIT_FAILURE),
+                testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 } // namespace

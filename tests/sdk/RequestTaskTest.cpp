@@ -1,5 +1,7 @@
 #include "tests/sdk/CloudTest.h"
 
+#include "libs/httptransport/Transport.h"
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -31,7 +33,9 @@ TEST_F(RequestTask, SendsTheConfiguredLanguageAndUserAgent)
 
 TEST_F(RequestTask, GoesThroughTheConfiguredProxy)
 {
-    Client{cloud.appToken(), {.scheme = "http", .port = 8080, .proxy = cloud.url()}}.retrieveAllResources().get();
+    Client{cloud.appToken(), {.scheme = "http", .port = 8080, .proxy = cloud.url(), .transport = &cloud.transport()}}
+        .retrieveAllResources()
+        .get();
 
     EXPECT_EQ(lastRequest().header("host"), "api.velmora.example:8080");
 }
@@ -48,16 +52,34 @@ TEST_F(RequestTask, DoesNotFollowARedirect)
 
 TEST_F(RequestTask, AnUnreachableOrSilentServerIsANetworkError)
 {
-    auto const gone = test::StrictCloud{}.client();
-    EXPECT_EQ(failureOf(gone.retrieveAllResources()), networkFailure);
-
     auto configuration = cloud.clientConfiguration();
+    // Where a cloud was, and no longer is.
+    configuration.port = test::StrictCloud{}.port();
+    EXPECT_EQ(failureOf(Client{cloud.appToken(), configuration}.retrieveAllResources()), networkFailure);
+
+    configuration = cloud.clientConfiguration();
     configuration.timeout = 200ms;
     for (auto const& fault : {standins::cloud::Fault{.hold = true}, standins::cloud::Fault{.stallAfterBytes = 10}}) {
         cloud.faults().add(fault);
         EXPECT_EQ(failureOf(Client{cloud.appToken(), configuration}.retrieveAllResources()), networkFailure);
         cloud.faults().clear();
     }
+}
+
+TEST_F(RequestTask, AReplyThatCrawlsFailsAsASilentOneDoesAndACallWithoutTransportFailsAtOnce)
+{
+    // A rate far below the transport's slowest, measured over a second rather than a minute.
+    httptransport::Transport impatient{{.slowestRate = 1024, .slowPeriod = 1s}};
+    auto configuration = cloud.clientConfiguration();
+    configuration.transport = &impatient;
+    cloud.faults().add({.bytesPerSecond = 20});
+
+    EXPECT_EQ(failureOf(Client{cloud.appToken(), configuration}.retrieveAllResources()), networkFailure);
+    cloud.faults().clear();
+
+    configuration.transport = nullptr;
+    EXPECT_THAT(failureOf(Client{cloud.appToken(), configuration}.retrieveAllResources()),
+                testing::HasSubstr("<general client error>"));
 }
 
 TEST_F(RequestTask, AnImpossibleUrlFailsThroughTheHandle)

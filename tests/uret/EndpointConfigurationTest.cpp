@@ -1,4 +1,5 @@
 #include "uret/config/EndpointConfiguration.h"
+#include "libs/httptransport/Transport.h"
 
 #include "platform/SystemLog.h"
 #include "standins/tracking/TrackingService.h"
@@ -43,7 +44,8 @@ struct EndpointConfiguration : testing::Test
     static bool download()
     {
         std::promise<bool> done;
-        HttpClient client;
+        httptransport::Transport transport;
+        HttpClient client{&transport};
         updateFromInternet(client, [&](bool succeeded) { done.set_value(succeeded); });
         return done.get_future().get();
     }

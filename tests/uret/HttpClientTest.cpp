@@ -1,4 +1,5 @@
 #include "uret/transfer/HttpClient.h"
+#include "libs/httptransport/Transport.h"
 
 #include "standins/common/HostileServer.h"
 #include "standins/tracking/TrackingService.h"
@@ -31,7 +32,8 @@ struct TrackingHttpClient : testing::Test
     }
 
     standins::tracking::TrackingService service;
-    HttpClient client;
+    httptransport::Transport transport;
+    HttpClient client{&transport};
 };
 
 TEST_F(TrackingHttpClient, OnlyA2xxAnswerCountsAsDelivered)

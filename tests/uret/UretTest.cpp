@@ -1,4 +1,5 @@
 #include "uret/Uret.h"
+#include "libs/httptransport/Transport.h"
 
 #include "libs/qvlibs/gp/Application.h"
 #include "platform/SystemFacts.h"
@@ -35,9 +36,9 @@ struct UsageTracking : testing::Test
 
     ~UsageTracking() override { EXPECT_THAT(service.violations(), IsEmpty()); }
 
-    static void start(ApplicationFlavour flavour = ApplicationFlavour::Productive)
+    void start(ApplicationFlavour flavour = ApplicationFlavour::Productive)
     {
-        init("Own", {1, 13, 2, 135}, flavour, true);
+        init("Own", {1, 13, 2, 135}, flavour, true, transport);
     }
 
     [[nodiscard]] bool arrived(std::size_t count) const
@@ -58,6 +59,7 @@ struct UsageTracking : testing::Test
 
     test::TemporaryRoot root;
     standins::tracking::TrackingService service;
+    httptransport::Transport transport;
 };
 
 TEST_F(UsageTracking, EventsDescribeTheRunTheApplicationAndTheMachine)
@@ -212,7 +214,7 @@ TEST_F(UsageTracking, AChoiceThatCannotBeStoredIsLogged)
 
 TEST_F(UsageTracking, TheOwnChoiceWinsOverTheSharedOne)
 {
-    auto const optedInNextRun = [] {
+    auto const optedInNextRun = [this] {
         start();
         auto const optedIn = isApplicationOptedIn();
         deInit();
@@ -237,7 +239,9 @@ TEST(UsageTrackingDeathTest, ExitingWithoutDeInitEndsCleanlyAndCountsAsACrash)
     platform::ChildProcess service(PROGRAM_STANDIN_TRACKING_PROGRAM, {"--point-application-here"});
     ASSERT_TRUE(service.readLine());
     auto const runAndExit = [] {
-        init("Own", {}, ApplicationFlavour::Productive, false);
+        // In the child, since a fork has none of the parent's threads; the exit leaves it running.
+        httptransport::Transport transport;
+        init("Own", {}, ApplicationFlavour::Productive, false, transport);
         auto const running = test::waitUntil([] { return preferences("Own").value("uret-configuration").has_value(); });
         std::exit(running ? EXIT_SUCCESS : EXIT_FAILURE);
     };

@@ -1,4 +1,5 @@
 #include "uret/transfer/WorkerThread.h"
+#include "libs/httptransport/Transport.h"
 
 #include "standins/tracking/TrackingService.h"
 #include "tests/support/TemporaryRoot.h"
@@ -45,7 +46,8 @@ struct TrackingWorker : testing::Test
 
     test::TemporaryRoot root;
     standins::tracking::TrackingService service;
-    HttpClient client;
+    httptransport::Transport transport;
+    HttpClient client{&transport};
     EventQueueManager queue;
     WorkerThread worker{queue, client};
 };

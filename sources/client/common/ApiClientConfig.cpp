@@ -5,7 +5,8 @@
 
 namespace qv::cloud::client {
 
-sdk::ClientConfiguration apiClientConfig(Configuration const& configuration, std::stop_token shutdown)
+sdk::ClientConfiguration apiClientConfig(Configuration const& configuration, httptransport::Transport& transport,
+                                         std::stop_token shutdown)
 {
     sdk::ClientConfiguration client;
     client.scheme = configuration.apiScheme().toStdString();
@@ -16,6 +17,7 @@ sdk::ClientConfiguration apiClientConfig(Configuration const& configuration, std
     client.proxy = configuration.proxyAddress().toStdString();
     client.userAgent = QStringLiteral("Portavo/%1").arg(clientVersionText()).toStdString();
     client.shutdown = std::move(shutdown);
+    client.transport = &transport;
     return client;
 }
 

@@ -7,6 +7,7 @@ namespace qv::cloud::client {
 class Configuration;
 
 /// Where and how the settings say that the cloud is reached. Safe to call from any thread.
-sdk::ClientConfiguration apiClientConfig(Configuration const& configuration, std::stop_token shutdown = {});
+sdk::ClientConfiguration apiClientConfig(Configuration const& configuration, httptransport::Transport& transport,
+                                         std::stop_token shutdown = {});
 
 } // namespace qv::cloud::client

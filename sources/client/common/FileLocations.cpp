@@ -4,11 +4,14 @@
 #include "client/common/Conversions.h"
 #include "platform/Bundle.h"
 #include "platform/Root.h"
+#include "platform/files/FolderTrust.h"
 
 #include <QDebug>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace qv::cloud::client {
@@ -42,6 +45,20 @@ constexpr std::array locations{
 };
 
 } // namespace
+
+std::optional<QString> reasonToRefuseDownloadFolder(QUrl const& folder)
+{
+    auto const trust = platform::trustOfFolder(toBoostFilesystemPath(folder));
+    if (!trust) {
+        // A missing folder is refused, or replaced by the standard one, where it is used.
+        return errno == ENOENT ? std::nullopt : std::optional(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (platform::onlyTrustedMayWrite(*trust)) {
+        return std::nullopt;
+    }
+    auto const reason = platform::distrustOf(*trust);
+    return QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+}
 
 QUrl standardDownloadLocation()
 {

@@ -5,10 +5,18 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <optional>
+
 // The folders that the application works in. Safe to call from any thread.
 namespace qv::cloud::client {
 
 class Configuration;
+
+/// Why downloads must not go to `folder`, in words for the user, or nothing when they may. Whoever else may write in
+/// the download folder could put a link there under the name of the file to come and have it written elsewhere, or
+/// replace the checked file before it is installed; so only a folder that nobody but the user and root may write in
+/// will do. Nothing for a folder that is missing.
+[[nodiscard]] std::optional<QString> reasonToRefuseDownloadFolder(QUrl const& folder);
 
 /// Each of these creates its folder when it is missing.
 /// @{

@@ -157,19 +157,34 @@ void DownloadListModel::refreshDownload(commons::UPID upid, eStatus status, int6
     emitChange(static_cast<int>(row - m_rows.begin()));
 }
 
+// Each row is joined with its product as it arrives, and again when the producer has overwritten part of what the
+// join gave it, so the rows that nothing touched stay joined without being read.
 void DownloadListModel::set(QVector<Download> downloads)
 {
     auto const countBefore = m_rows.size();
-    PvAbstractListModel::set(m_rows, std::move(downloads), updateDownloadListModelDownload);
+    auto const change = [this](Download const& record, Download& row) {
+        if (!updateDownloadListModelDownload(record, row)) {
+            return false;
+        }
+        joinProduct(row);
+        return true;
+    };
+    auto const complete = [this](Download& row) { joinProduct(row); };
+    PvAbstractListModel::set(m_rows, std::move(downloads), m_matching, change, complete);
     if (m_rows.size() != countBefore) {
         Q_EMIT countChanged(m_rows.size());
     }
-    doUpdateResources();
 }
 
 void DownloadListModel::updateResources(ProductsList list)
 {
     m_products = std::move(list);
+    m_productByUpid.clear();
+    m_productByUpid.reserve(static_cast<std::size_t>(m_products.size()));
+    for (int position = 0; position < m_products.size(); ++position) {
+        // The later of two products with one UPID is the one that a row shows.
+        m_productByUpid.insert_or_assign(m_products.at(position).upid(), position);
+    }
     doUpdateResources();
 }
 
@@ -194,6 +209,13 @@ void DownloadListModel::resetDeployableCount()
 void DownloadListModel::emitChange(int row)
 {
     Q_EMIT dataChanged(index(row), index(row));
+}
+
+void DownloadListModel::joinProduct(Download& row) const
+{
+    if (auto const product = m_productByUpid.find(row.upid); product != m_productByUpid.end()) {
+        join(row, m_products.at(product->second));
+    }
 }
 
 void DownloadListModel::doUpdateResources()

@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace qv::cloud::client {
 
@@ -188,10 +189,15 @@ public Q_SLOTS:
 
 private:
     void emitChange(int row);
+    /// Joins every row with its product, and reports each.
     void doUpdateResources();
+    void joinProduct(Download& row) const;
 
     QVector<Download> m_rows;
+    Matching<commons::UPID> m_matching;
     ProductsList m_products;
+    /// The position in `m_products` of the product that a row with this UPID is joined with.
+    std::unordered_map<commons::UPID, int> m_productByUpid;
     uint m_deployableCount = 0;
 };
 

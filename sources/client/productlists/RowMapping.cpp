@@ -66,11 +66,6 @@ Subject subjectOf(ProductDownload::eType type)
     return type == ProductDownload::Update ? Subject::Update : Subject::FullProduct;
 }
 
-bool hasReachedInstaller(ProductDownload const& download, ProductInstallation const& installation)
-{
-    return download.state() == ProductDownload::Complete && installation.status != Installation::None;
-}
-
 Status statusOf(ProductDownload const& download, ProductInstallation const& installation, Subject subject)
 {
     return hasReachedInstaller(download, installation) ? toStatus(installationSteps, installation.status, subject)

@@ -172,6 +172,7 @@ void SyncDownloadsConnector::syncFullProductsWithDownloadListModels(ProductsByUp
     Q_EMIT setFullProductsListModelRequested(offers.rows);
     Q_EMIT listModelSynced(ProductDownload::FullProduct, offers.rows);
     Q_EMIT setDeployableFullProductsCountRequested(offers.deployableCount);
+    m_sent.fullProducts = std::move(offers.rows);
 }
 
 void SyncDownloadsConnector::syncUpdatesWithDownloadListModels(ProductsByUpid const& products)
@@ -189,6 +190,7 @@ void SyncDownloadsConnector::syncUpdatesWithDownloadListModels(ProductsByUpid co
     Q_EMIT setUpdatesListModelRequested(offers.rows);
     Q_EMIT listModelSynced(ProductDownload::Update, offers.rows);
     Q_EMIT setDeployableUpdatesCountRequested(offers.deployableCount);
+    m_sent.updates = std::move(offers.rows);
 }
 
 void SyncDownloadsConnector::syncInstalledProductsWithDownloadListModels(ProductsByUpid const& products)
@@ -202,6 +204,7 @@ void SyncDownloadsConnector::syncInstalledProductsWithDownloadListModels(Product
     markImportable(rows, products);
 
     Q_EMIT setInstalledProductsListModelRequested(rows);
+    m_sent.installedProducts = std::move(rows);
 }
 
 void SyncDownloadsConnector::addFullProduct(Offers& offers, commons::UPID const& upid,

@@ -79,6 +79,15 @@ private:
     ProductsModel const& m_products;
     RelevantProductsModel& m_relevantProducts;
 
+    /// The rows last sent to each list. Holding them until the next ones are sent leaves the last reference, and with
+    /// it the freeing of thousands of rows, to this thread rather than the window's.
+    struct Sent
+    {
+        QVector<DownloadListModel::Download> updates;
+        QVector<DownloadListModel::Download> fullProducts;
+        QVector<DownloadListModel::Download> installedProducts;
+    } m_sent;
+
     bool m_inBatch = false;
     /// Something has changed in this batch that the lists have not been told.
     bool m_stale = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,19 @@ struct Outcome
     {
         /// The whole body has been handed on.
         Completed,
+        /// The reply was a redirect, handed on whole, and not followed.
+        RedirectRefused,
         Cancelled,
         /// The head of the reply passed `HeadCollector::limit`.
         HeadTooLarge,
-        /// The body's receiver took no more.
+        /// The receiver took no more.
         Refused,
         /// Nothing moved for the request's idle time-out.
         TimedOut,
+        /// Bytes kept moving, but fewer than the transport's slowest rate allows.
+        TooSlow,
+        /// The transport ended while the exchange was under way.
+        Closed,
         /// The connection, the TLS handshake or the server's HTTP failed.
         NetworkFailure,
     };
@@ -52,8 +59,8 @@ struct Outcome
 
 /// What receives the reply. Each runs on the transport's own thread, so none may block: `head` once, when the final
 /// head is complete; `body` with each piece of the body as it arrives, a few kilobytes at a time however the server
-/// chunks it; `end` exactly once, last, also when there was no head. False from `head` or `body` ends the exchange as
-/// refused. All three are released once `end` has returned.
+/// chunks it; `end` exactly once, last, also when there was no head and when the transport ends first. False from
+/// `head` or `body` ends the exchange as refused. All three are released once `end` has returned.
 struct Receiver
 {
     std::function<bool(Head head)> head;
@@ -68,16 +75,12 @@ public:
     virtual ~Exchange() = default;
 
     /// Ends the exchange as cancelled, promptly, unless it has ended already. Safe from any thread, at any time, also
-    /// from within the receiver.
+    /// from within the receiver and after the transport has ended.
     virtual void cancel() = 0;
 };
 
-/// Sends `request` and hands the reply to `receiver`. Throws `std::invalid_argument` for an address that is not http or
-/// https, and for a header that holds a line break or a NUL, before anything is sent, and `std::runtime_error` once
-/// the transport has closed at the process's end. Exchanges still under way then are dropped without an end.
-[[nodiscard]] std::shared_ptr<Exchange> send(Request request, Receiver receiver);
-
-/// Starts the transport's thread now, so that it outlives a caller that is a static of its own.
-void startTransport();
+/// The value of the reply's Content-Length, if it has one that is a number; nothing for none, and for one that is not
+/// a plain decimal number or does not fit.
+[[nodiscard]] std::optional<std::uint64_t> contentLength(Head const& head);
 
 } // namespace qv::httptransport

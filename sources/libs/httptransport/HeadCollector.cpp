@@ -46,6 +46,13 @@ bool isDigit(char character)
 
 } // namespace
 
+std::string headTooLargeText(std::string_view reply)
+{
+    constexpr std::size_t kibibyte = 1024;
+    return "The headers of " + std::string{reply} + " are larger than "
+           + std::to_string(HeadCollector::limit / kibibyte) + " KiB";
+}
+
 std::optional<std::pair<int, std::string>> parseStatusLine(std::string_view line)
 {
     constexpr std::string_view protocol = "HTTP/";

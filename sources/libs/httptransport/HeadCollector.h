@@ -65,6 +65,9 @@ private:
     Head m_head;
 };
 
+/// What a reply is refused with whose head passed `HeadCollector::limit`, naming `reply` ("the cloud's reply").
+[[nodiscard]] std::string headTooLargeText(std::string_view reply);
+
 /// The status of a status line such as "HTTP/1.1 200 OK", and its reason phrase; nothing for any other line.
 [[nodiscard]] std::optional<std::pair<int, std::string>> parseStatusLine(std::string_view line);
 

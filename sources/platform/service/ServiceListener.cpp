@@ -50,7 +50,7 @@ bool isDeleted(FileDescriptor const& file)
 
 } // namespace
 
-bool enterServiceRoot()
+std::optional<TemporaryFolder> enterServiceRoot()
 {
     // The name that we were executed by, not the resolved one: a root behind a link must be spelt as its clients do.
     boost::filesystem::path const program(reinterpret_cast<char const*>(::getauxval(AT_EXECFN)));
@@ -58,12 +58,12 @@ bool enterServiceRoot()
     auto const serviceRoot = folder.parent_path().parent_path();
     if (!program.is_absolute() || folder != serviceRoot / "Library" / "PrivilegedHelperTools"
         || ::chdir(serviceRoot.c_str()) != 0) {
-        return false;
+        return std::nullopt;
     }
     ::setenv("PORTAVO_ROOT", serviceRoot.c_str(), 1);
     ::umask(S_IWGRP | S_IWOTH);
     useRootTools();
-    return true;
+    return TemporaryFolder::make();
 }
 
 ServiceListener::ServiceListener()

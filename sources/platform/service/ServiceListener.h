@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PropertyList.h"
+#include "platform/TemporaryFolder.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/service/CodeSignature.h"
 
@@ -9,9 +10,10 @@
 
 namespace qv::platform {
 
-/// Makes the root that holds the running service this process's root and working folder, and uses its tools. A service
-/// calls it first. False, with nothing changed, for a program that is not installed in a root.
-[[nodiscard]] bool enterServiceRoot();
+/// Makes the root that holds the running service this process's root and working folder, and uses its tools and a
+/// temporary folder of the service's own, which lives as long as what it returns. A service calls it first. Nothing,
+/// with nothing changed, for a program that is not installed in a root.
+[[nodiscard]] std::optional<TemporaryFolder> enterServiceRoot();
 
 /// The service's end of its connections. It has no thread of its own.
 class ServiceListener

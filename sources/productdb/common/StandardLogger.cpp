@@ -1,6 +1,7 @@
 #include "productdb/common/StandardLogger.h"
 
 #include "libs/qvlibs/gp/storage/FileStream.h"
+#include "platform/LogLine.h"
 #include "productdb/common/EnginePreferences.h"
 #include "productdb/common/Scrambling.h"
 
@@ -24,8 +25,9 @@ std::string formatRecord(std::string const& line, unsigned int level)
 
     std::ostringstream record;
     record.imbue(std::locale::classic());
+    // Lines quote product names and files, and each must stay one record when the log is read.
     record << '[' << now << "] [" << std::this_thread::get_id() << ']' << std::string(level * kIndentPerLevel, ' ')
-           << line;
+           << qv::platform::escapedForLog(line);
     return record.str();
 }
 

@@ -113,7 +113,7 @@ ApiException downloadError(std::exception const& error, ReplySink const& sink, s
 }
 
 pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, std::string const& path,
-                                      std::shared_ptr<ReplySink> const& sink, bool compressed)
+                                      IncomingBody const& sink, bool compressed)
 {
     DownloadResponse result;
     result.filePath = path;

@@ -24,14 +24,14 @@ bool isSuccess(web::http::http_response const& response)
 }
 
 /// An error reply is read under its own limit, whatever the endpoint allows for its result.
-void limitErrorReply(web::http::http_response const& response, SharedReplySink const& sink)
+void limitErrorReply(web::http::http_response const& response, IncomingBody const& sink)
 {
     if (!isSuccess(response)) {
         sink->limitTo(replyLimits::errorReply);
     }
 }
 
-pplx::task<Bytes> receiveBytes(web::http::http_response const& response, SharedReplySink const& sink)
+pplx::task<Bytes> receiveBytes(web::http::http_response const& response, IncomingBody const& sink)
 {
     return receiveBody(response, sink).then([sink] { return sink->takeBytes(); });
 }
@@ -56,19 +56,17 @@ std::string tooLargeMessage(std::uint64_t limit)
 
 std::string headTooLargeMessage()
 {
-    constexpr std::size_t kibibyte = 1024;
-    return fmt::format("The headers of the cloud's reply are larger than {} KiB, more than a reply may hold",
-                       httptransport::HeadCollector::limit / kibibyte);
+    return httptransport::headTooLargeText("the cloud's reply") + ", more than a reply may hold";
 }
 
-pplx::task<void> receiveBody(web::http::http_response const& response, SharedReplySink const& sink)
+pplx::task<void> receiveBody(web::http::http_response const& response, IncomingBody const& sink)
 {
     // Without a declared length this is 0, and the sink's limit holds as the body arrives.
     if (response.headers().content_length() > sink->limit()) {
         sink->refuseAsTooLarge();
         throwTooLarge(sink->limit());
     }
-    return response.content_ready().then([sink](pplx::task<web::http::http_response> const& arrival) {
+    return sink.ended.then([sink](pplx::task<void> const& arrival) {
         try {
             arrival.wait();
         } catch (...) {
@@ -80,7 +78,7 @@ pplx::task<void> receiveBody(web::http::http_response const& response, SharedRep
     });
 }
 
-pplx::task<Bytes> readBody(web::http::http_response const& response, SharedReplySink const& sink)
+pplx::task<Bytes> readBody(web::http::http_response const& response, IncomingBody const& sink)
 {
     limitErrorReply(response, sink);
     auto body = receiveBytes(response, sink);
@@ -90,12 +88,12 @@ pplx::task<Bytes> readBody(web::http::http_response const& response, SharedReply
     return body.then([](Bytes const& errorBody) -> Bytes { util::parseErrorResponse(errorBody); });
 }
 
-pplx::task<std::string> readText(web::http::http_response const& response, SharedReplySink const& sink)
+pplx::task<std::string> readText(web::http::http_response const& response, IncomingBody const& sink)
 {
     return readBody(response, sink).then([](Bytes const& body) { return std::string{body.begin(), body.end()}; });
 }
 
-pplx::task<std::string> readJsonText(web::http::http_response const& response, SharedReplySink const& sink)
+pplx::task<std::string> readJsonText(web::http::http_response const& response, IncomingBody const& sink)
 {
     if (isSuccess(response)) {
         return readText(response, sink);

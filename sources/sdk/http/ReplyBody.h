@@ -15,23 +15,30 @@ using httpreply::ReplySink;
 
 inline constexpr auto jsonContentType = "application/json";
 
-/// The sink that the request handed to the HTTP layer for the body of its reply.
-using SharedReplySink = std::shared_ptr<ReplySink>;
+/// The body of a reply as it arrives: the sink that the request handed to the transport for it, which holds it under
+/// its limit, and its end, which completes once it has all arrived or fails as the exchange did. Used like the sink.
+struct IncomingBody
+{
+    std::shared_ptr<ReplySink> sink;
+    pplx::task<void> ended;
+
+    ReplySink* operator->() const { return sink.get(); }
+    ReplySink& operator*() const { return *sink; }
+};
 
 /// Yields the body of a reply with status 200. Any other fails with the error that its Protocol Buffers body holds.
 /// A body over the sink's limit, or an error reply over the limit of error replies, fails as too large.
-[[nodiscard]] pplx::task<Bytes> readBody(web::http::http_response const& response, SharedReplySink const& sink);
+[[nodiscard]] pplx::task<Bytes> readBody(web::http::http_response const& response, IncomingBody const& body);
 
 /// Like `readBody`, with the bytes as a text.
-[[nodiscard]] pplx::task<std::string> readText(web::http::http_response const& response, SharedReplySink const& sink);
+[[nodiscard]] pplx::task<std::string> readText(web::http::http_response const& response, IncomingBody const& body);
 
 /// Like `readText`, for the endpoints whose error replies are JSON. The text itself is not checked.
-[[nodiscard]] pplx::task<std::string> readJsonText(web::http::http_response const& response,
-                                                   SharedReplySink const& sink);
+[[nodiscard]] pplx::task<std::string> readJsonText(web::http::http_response const& response, IncomingBody const& body);
 
 /// Completes when the whole body has arrived in the sink, at most its limit. A body that declares more fails at once,
 /// and the sink then takes nothing more. The failure for the size is `Exception` `ResponseDeserialization`.
-[[nodiscard]] pplx::task<void> receiveBody(web::http::http_response const& response, SharedReplySink const& sink);
+[[nodiscard]] pplx::task<void> receiveBody(web::http::http_response const& response, IncomingBody const& body);
 
 /// The text that a body over `limit` fails with.
 [[nodiscard]] std::string tooLargeMessage(std::uint64_t limit);

@@ -5,12 +5,13 @@
 #include "sdk/SessionImpl.h"
 #include "sdk/endpoints/RefreshTokenTaskImpl.h"
 
-#include "libs/httptransport/Exchange.h"
+#include "libs/httptasks/ExchangeTask.h"
+#include "libs/httptransport/Transport.h"
 
 #include <cerrno>
 #include <chrono>
 #include <mutex>
-#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace qv::cloud::sdk {
@@ -53,26 +54,14 @@ web::http::http_response throwOnServerFailure(web::http::http_response response,
     }
 }
 
-/// The task library ends the process over a failure that nobody has read, and the body of a reply that is not going
-/// to be read may still fail.
-template <class Result>
-void observe(pplx::task<Result> const& task)
-{
-    task.then([](pplx::task<Result> const& outcome) {
-        try {
-            outcome.wait();
-        } catch (...) {
-            // Whoever reads the body learns of it from the sink.
-        }
-    });
-}
-
 /// How the transport's end of an exchange reaches the steps; nothing when it completed.
 std::exception_ptr failureOf(httptransport::Outcome const& outcome)
 {
     using Kind = httptransport::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::Completed:
+    // The redirect's own body is read as any other reply that is not a success.
+    case Kind::RedirectRefused:
         return nullptr;
     case Kind::Cancelled:
         return std::make_exception_ptr(pplx::task_canceled{});
@@ -80,6 +69,8 @@ std::exception_ptr failureOf(httptransport::Outcome const& outcome)
         return std::make_exception_ptr(Exception{Exception::Type::ResponseDeserialization, headTooLargeMessage()});
     case Kind::Refused:
     case Kind::TimedOut:
+    case Kind::TooSlow:
+    case Kind::Closed:
     case Kind::NetworkFailure:
         break;
     }
@@ -97,86 +88,59 @@ web::http::http_response responseOf(httptransport::Head head)
 }
 
 /// One exchange, seen as the HTTP library's reply: it yields the reply once its head is there, while the body goes on
-/// arriving in `sink`, and the reply's `content_ready` completes when the body has ended.
-class Exchange : public std::enable_shared_from_this<Exchange>
+/// arriving in the sink, and the body's end completes once the body has all arrived, or fails as the exchange did.
+class Exchange
 {
 public:
-    [[nodiscard]] static pplx::task<web::http::http_response>
-    start(httptransport::Request request, std::shared_ptr<ReplySink> const& sink, pplx::cancellation_token const& token)
+    struct Started
+    {
+        pplx::task<web::http::http_response> head;
+        pplx::task<void> bodyEnded;
+    };
+
+    [[nodiscard]] static Started start(httptransport::Transport& transport, httptransport::Request request,
+                                       std::shared_ptr<ReplySink> const& sink, pplx::cancellation_token const& token)
     {
         auto const exchange = std::make_shared<Exchange>();
-        auto const transfer = httptransport::send(std::move(request), exchange->receiver(sink));
-        exchange->cancelWith(token, transfer);
-        return pplx::create_task(exchange->m_head);
+        httptasks::sendAsTask(
+            transport, std::move(request),
+            {
+                .head = [exchange](httptransport::Head head) { return exchange->receiveHead(std::move(head)); },
+                .body = [sink](std::uint8_t const* bytes, std::size_t count) { return sink->write(bytes, count); },
+            },
+            token)
+            .then([exchange](httptransport::Outcome const& outcome) { exchange->end(outcome); });
+        Started started{pplx::create_task(exchange->m_head), pplx::create_task(exchange->m_bodyEnded)};
+        observe(started.bodyEnded);
+        return started;
     }
 
 private:
-    httptransport::Receiver receiver(std::shared_ptr<ReplySink> const& sink)
-    {
-        auto self = shared_from_this();
-        return {
-            .head = [self](httptransport::Head head) { return self->receiveHead(std::move(head)); },
-            .body = [sink](std::uint8_t const* bytes, std::size_t count) { return sink->write(bytes, count); },
-            .end = [self, sink](httptransport::Outcome const& outcome) { self->end(outcome, sink->received()); },
-        };
-    }
-
     bool receiveHead(httptransport::Head head)
     {
-        auto response = responseOf(std::move(head));
-        observe(response.content_ready());
-        m_response = response;
-        m_head.set(response);
+        m_headArrived = true;
+        m_head.set(responseOf(std::move(head)));
         return true;
     }
 
-    void end(httptransport::Outcome const& outcome, std::uint64_t received)
+    void end(httptransport::Outcome const& outcome)
     {
-        {
-            std::scoped_lock const lock{m_mutex};
-            m_ended = true;
-            if (m_cancellation) {
-                m_cancellation->first.deregister_callback(m_cancellation->second);
-                m_cancellation.reset();
-            }
+        auto failure = failureOf(outcome);
+        if (!m_headArrived) {
+            failure = failure ? failure : std::make_exception_ptr(web::http::http_exception{outcome.message});
+            m_head.set_exception(failure);
         }
-        auto const failure = failureOf(outcome);
-        if (!m_response) {
-            m_head.set_exception(failure ? failure
-                                         : std::make_exception_ptr(web::http::http_exception{outcome.message}));
-            return;
-        }
-        auto const& arrival = m_response->_get_impl()->_get_data_available();
         if (failure) {
-            arrival.set_exception(failure);
+            m_bodyEnded.set_exception(failure);
         } else {
-            arrival.set(received);
-        }
-    }
-
-    void cancelWith(pplx::cancellation_token const& token, std::shared_ptr<httptransport::Exchange> const& transfer)
-    {
-        if (!token.is_cancelable()) {
-            return;
-        }
-        std::scoped_lock const lock{m_mutex};
-        if (!m_ended) {
-            auto registration = token.register_callback([weak = std::weak_ptr{transfer}] {
-                if (auto const exchange = weak.lock()) {
-                    exchange->cancel();
-                }
-            });
-            m_cancellation.emplace(token, registration);
+            m_bodyEnded.set();
         }
     }
 
     pplx::task_completion_event<web::http::http_response> m_head;
-    // Written by the transport's thread alone.
-    std::optional<web::http::http_response> m_response;
-
-    std::mutex m_mutex;
-    bool m_ended = false;
-    std::optional<std::pair<pplx::cancellation_token, pplx::cancellation_token_registration>> m_cancellation;
+    pplx::task_completion_event<void> m_bodyEnded;
+    // Written on the transport's thread, before the end.
+    bool m_headArrived = false;
 };
 
 /// Returns the new access token. A failure, be it only the network's, leaves the session without tokens: that is how
@@ -258,21 +222,21 @@ void SDKTaskBase::prepareRequestHeaders(web::http::http_request& request) const
     }
 }
 
-void SDKTaskBase::prepareHttpClientConfig(web::http::client::http_client_config& /*config*/) const {}
-
 pplx::task<web::http::http_response> SDKTaskBase::send(Bytes body) const
 {
     web::http::http_request request;
     prepareRequestHeaders(request);
 
-    auto const config = httpClientConfig();
+    if (m_configuration.transport == nullptr) {
+        throw std::logic_error{"The call has no transport to go through"};
+    }
     httptransport::Request outgoing{
         .method = request.method(),
         .url = url().to_string(),
         .headers = {},
         .body = std::move(body),
-        .proxy = config.proxy().is_specified() ? config.proxy().address().to_string() : std::string{},
-        .idleTimeout = config.timeout<std::chrono::milliseconds>(),
+        .proxy = m_configuration.proxy,
+        .idleTimeout = std::chrono::duration_cast<std::chrono::milliseconds>(m_configuration.timeout),
     };
     for (auto const& [name, value] : request.headers()) {
         outgoing.headers.push_back({name, value});
@@ -280,9 +244,10 @@ pplx::task<web::http::http_response> SDKTaskBase::send(Bytes body) const
 
     // The body goes to the sink a piece at a time as it arrives, and the sink holds no more of it than its limit.
     auto sink = ReplySink::create(m_replyLimit);
-    m_replySink = sink;
-    return Exchange::start(std::move(outgoing), sink, cancellationToken())
-        .then([sink](web::http::http_response const& response) { return throwOnServerFailure(response, *sink); });
+    auto started = Exchange::start(*m_configuration.transport, std::move(outgoing), sink, cancellationToken());
+    m_reply = {.sink = sink, .ended = started.bodyEnded};
+    return started.head.then(
+        [sink](web::http::http_response const& response) { return throwOnServerFailure(response, *sink); });
 }
 
 web::uri SDKTaskBase::url() const
@@ -294,19 +259,6 @@ web::uri SDKTaskBase::url() const
         .set_path(m_configuration.requestVersion)
         .append_path(m_path)
         .to_uri();
-}
-
-web::http::client::http_client_config SDKTaskBase::httpClientConfig() const
-{
-    web::http::client::http_client_config config;
-    if (!m_configuration.proxy.empty()) {
-        config.set_proxy(web::web_proxy{web::uri{m_configuration.proxy}});
-    }
-    config.set_timeout(m_configuration.timeout);
-    // The library would follow a redirect with the bearer token in hand, to whatever host it names.
-    config.set_max_redirects(0);
-    prepareHttpClientConfig(config);
-    return config;
 }
 
 pplx::task<std::string> SDKTaskBase::recoverFrom(std::exception_ptr const& failure) const

@@ -5,7 +5,7 @@
 #include "sdk/http/Bytes.h"
 #include "sdk/http/ReplyBody.h"
 
-#include <cpprest/http_client.h>
+#include <cpprest/http_msg.h>
 
 #include <cstdint>
 #include <exception>
@@ -16,6 +16,20 @@
 #include <string>
 
 namespace qv::cloud::sdk {
+
+/// The task library ends the process over a failure that nobody has read, and nobody is obliged to read one: a caller
+/// may drop its handle, and the body of a reply that is not going to be read may still fail.
+template <class Result>
+void observe(pplx::task<Result> const& task)
+{
+    task.then([](pplx::task<Result> const& outcome) {
+        try {
+            outcome.wait();
+        } catch (...) {
+            // Whoever cares learns of it from the task's `get`, or from the sink.
+        }
+    });
+}
 
 /// The side of a cloud call that does not depend on its input and result types: the HTTP exchange, the session
 /// recovery, the cancellation and the done callback. The public operations are safe to call from any thread; the
@@ -40,14 +54,13 @@ protected:
 
     /// Makes it a POST with the bearer token, the language and the user agent, in Protocol Buffers both ways.
     virtual void prepareRequestHeaders(web::http::http_request& request) const;
-    virtual void prepareHttpClientConfig(web::http::client::http_client_config& config) const;
 
     /// Yields the reply as soon as its headers are there; its body then arrives in `replySink`. A server failure
     /// becomes `HttpStatusCodeException`.
     [[nodiscard]] pplx::task<web::http::http_response> send(Bytes body) const;
 
     /// Where the body of the latest reply arrives, under the reply limit.
-    [[nodiscard]] std::shared_ptr<ReplySink> replySink() const { return m_replySink; }
+    [[nodiscard]] IncomingBody replySink() const { return m_reply; }
 
     /// Throws `failure` as one of the client's exceptions, unless it is the expiry of the call's session. In that case
     /// it yields the access token to send the request again with, or fails if the session cannot be renewed.
@@ -64,7 +77,6 @@ private:
     [[nodiscard]] virtual bool isDone() const = 0;
 
     [[nodiscard]] web::uri url() const;
-    [[nodiscard]] web::http::client::http_client_config httpClientConfig() const;
     [[nodiscard]] pplx::task<std::string> renewedAccessToken() const;
     void callOnDoneCallbackOnce();
 
@@ -73,7 +85,7 @@ private:
     std::string const m_path;
     std::uint64_t const m_replyLimit;
     // One for each send; the steps of a call run one after another.
-    mutable std::shared_ptr<ReplySink> m_replySink;
+    mutable IncomingBody m_reply;
     Session* m_session = nullptr;
 
     mutable std::mutex m_mutex;

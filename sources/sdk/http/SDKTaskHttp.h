@@ -42,19 +42,6 @@ protected:
     [[nodiscard]] Req const& request() const { return m_request; }
 
 private:
-    /// The task library ends the process over a failure that nobody has read, and nobody is obliged to.
-    template <class Result>
-    static void observe(pplx::task<Result> const& task)
-    {
-        task.then([](pplx::task<Result> const& outcome) {
-            try {
-                outcome.wait();
-            } catch (...) {
-                // Whoever cares gets it from `get`.
-            }
-        });
-    }
-
     /// One attempt, and as many more as renewing the session calls for.
     pplx::task<Resp> createTask()
     {

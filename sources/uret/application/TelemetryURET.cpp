@@ -45,12 +45,12 @@ void addStatistics(uret::Event& event, Telemetry::UsageStatistics const& statist
 
 } // namespace
 
-TelemetryURET::TelemetryURET(commons::VersionNumber const& applicationVersion)
+TelemetryURET::TelemetryURET(commons::VersionNumber const& applicationVersion, httptransport::Transport& transport)
 {
     addScreenSuperProperties();
     setUpOfflineCache();
     uret::setAutomaticEndEvent(false);
-    uret::init(configurationName, applicationVersion, uret::ApplicationFlavour::Productive, true);
+    uret::init(configurationName, applicationVersion, uret::ApplicationFlavour::Productive, true, transport);
     uret::setTransferAllowed(true);
 }
 

@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::cloud::client {
 
 /// The sink that reports to the tracking service. Its lifetime is the usage-event library's run, so there is at most
@@ -14,7 +18,8 @@ namespace qv::cloud::client {
 class TelemetryURET final : public Telemetry
 {
 public:
-    explicit TelemetryURET(commons::VersionNumber const& applicationVersion);
+    /// Reports through `transport`, which outlives the sink.
+    TelemetryURET(commons::VersionNumber const& applicationVersion, httptransport::Transport& transport);
     /// Reports the end of the application, with the last statistics.
     ~TelemetryURET() override;
 

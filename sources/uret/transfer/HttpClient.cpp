@@ -1,15 +1,14 @@
 #include "uret/transfer/HttpClient.h"
 
 #include "libs/httpreply/ReplySink.h"
-#include "libs/httptransport/Exchange.h"
+#include "libs/httptasks/ExchangeTask.h"
+#include "libs/httptransport/Transport.h"
 #include "uret/Units.h"
 
 #include <cpprest/base_uri.h>
 #include <pplx/pplxtasks.h>
 #include <pplx/threadpool.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,36 +34,11 @@ std::string tooLargeText()
     return "The reply of the tracking service is larger than " + std::to_string(toMiB(replyLimit)) + " MiB";
 }
 
-std::string headTooLargeText()
-{
-    constexpr std::size_t kibibyte = 1024;
-    return "The headers of the tracking service's reply are larger than "
-           + std::to_string(httptransport::HeadCollector::limit / kibibyte) + " KiB";
-}
-
 /// What a request came to; nothing for a cancelled one, whose completion is released without a call.
 using Result = std::optional<std::pair<bool, std::string>>;
 
-std::optional<std::uint64_t> contentLength(httptransport::Head const& head)
-{
-    for (auto const& [name, value] : head.headers) {
-        if (name.size() == 14 && std::equal(name.begin(), name.end(), "content-length", [](char left, char right) {
-                return std::tolower(static_cast<unsigned char>(left)) == right;
-            })) {
-            try {
-                std::size_t used = 0;
-                auto const length = std::stoull(value, &used);
-                return used == value.size() ? std::optional{length} : std::nullopt;
-            } catch (std::exception const&) {
-                return std::nullopt;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-/// One request on its way: the reply's body goes to the sink a piece at a time, and the outcome to `ended`.
-class Pending : public std::enable_shared_from_this<Pending>
+/// One request on its way: the reply's body goes to the sink a piece at a time, and its head is looked at first.
+class Pending
 {
 public:
     explicit Pending(pplx::cancellation_token token)
@@ -72,26 +46,19 @@ public:
     {
     }
 
-    [[nodiscard]] pplx::task<Result> outcome() const { return pplx::create_task(m_ended); }
-
-    void send(httptransport::Request request)
+    [[nodiscard]] static pplx::task<Result> send(httptransport::Transport& transport, httptransport::Request request,
+                                                 pplx::cancellation_token const& token)
     {
-        auto self = shared_from_this();
-        auto const exchange = httptransport::send(
-            std::move(request), {
-                                    .head = [self](httptransport::Head head) { return self->receiveHead(head); },
-                                    .body = [self](std::uint8_t const* bytes,
-                                                   std::size_t count) { return self->m_sink->write(bytes, count); },
-                                    .end = [self](httptransport::Outcome const& outcome) { self->end(outcome); },
-                                });
-        std::scoped_lock const lock{m_mutex};
-        if (!m_done && m_token.is_cancelable()) {
-            m_registration = m_token.register_callback([weak = std::weak_ptr{exchange}] {
-                if (auto const cancelled = weak.lock()) {
-                    cancelled->cancel();
-                }
-            });
-        }
+        auto const pending = std::make_shared<Pending>(token);
+        return httptasks::sendAsTask(
+                   transport, std::move(request),
+                   {
+                       .head = [pending](httptransport::Head const& head) { return pending->receiveHead(head); },
+                       .body = [pending](std::uint8_t const* bytes,
+                                         std::size_t count) { return pending->m_sink->write(bytes, count); },
+                   },
+                   token)
+            .then([pending](httptransport::Outcome const& outcome) { return pending->resultOf(outcome); });
     }
 
 private:
@@ -101,29 +68,17 @@ private:
         constexpr int firstRedirection = 300;
         if (head.status < firstSuccess || head.status >= firstRedirection) {
             m_refusal = "HTTP status code not in 2xx range";
-        } else if (contentLength(head).value_or(0) > replyLimit) {
+        } else if (httptransport::contentLength(head).value_or(0) > replyLimit) {
             m_refusal = tooLargeText();
         }
         // Refusing the head drops the connection before the body.
         return m_refusal.empty();
     }
 
-    void end(httptransport::Outcome const& outcome)
-    {
-        {
-            std::scoped_lock const lock{m_mutex};
-            m_done = true;
-            if (m_registration) {
-                m_token.deregister_callback(*m_registration);
-            }
-        }
-        m_ended.set(resultOf(outcome));
-    }
-
     [[nodiscard]] Result resultOf(httptransport::Outcome const& outcome) const
     {
         using Kind = httptransport::Outcome::Kind;
-        // The transport may end a cancelled request with one of its own errors.
+        // A batch whose answer arrives as it is cancelled stays queued all the same.
         if (outcome.kind == Kind::Cancelled || m_token.is_canceled()) {
             return std::nullopt;
         }
@@ -136,14 +91,17 @@ private:
             return std::pair{true, std::string(bytes.begin(), bytes.end())};
         }
         case Kind::HeadTooLarge:
-            return std::pair{false, headTooLargeText()};
+            return std::pair{false, httptransport::headTooLargeText("the tracking service's reply")};
         case Kind::Refused:
             if (m_sink->overflowed()) {
                 return std::pair{false, tooLargeText()};
             }
             break;
+        case Kind::RedirectRefused:
         case Kind::Cancelled:
         case Kind::TimedOut:
+        case Kind::TooSlow:
+        case Kind::Closed:
         case Kind::NetworkFailure:
             break;
         }
@@ -152,13 +110,8 @@ private:
 
     pplx::cancellation_token const m_token;
     std::shared_ptr<ReplySink> const m_sink = ReplySink::create(replyLimit);
-    pplx::task_completion_event<Result> m_ended;
     // Written on the transport's thread before the end.
     std::string m_refusal;
-
-    std::mutex m_mutex;
-    bool m_done = false;
-    std::optional<pplx::cancellation_token_registration> m_registration;
 };
 
 /// The returned task ends after the completion, and never fails.
@@ -196,26 +149,27 @@ struct HttpClient::Requests
         if (token.is_canceled()) {
             return;
         }
-        auto const pending = std::make_shared<Pending>(token);
-        auto const outcome = pending->outcome();
-        pending->send(std::move(request));
-        auto const task = complete(outcome, std::move(completion));
+        if (transport == nullptr) {
+            throw std::logic_error{"The requests have no transport to go through"};
+        }
+        auto const task = complete(Pending::send(*transport, std::move(request), token), std::move(completion));
         lastTask = lastTask.is_done() ? task : lastTask && task;
     }
 
     std::mutex mutex;
+    httptransport::Transport* transport = nullptr;
     bool active = true;
     pplx::cancellation_token_source cancellation;
     /// Ends when the latest request and all those before it have ended.
     pplx::task<void> lastTask = pplx::task_from_result();
 };
 
-HttpClient::HttpClient()
+HttpClient::HttpClient(httptransport::Transport* transport)
     : m_requests(std::make_unique<Requests>())
 {
-    // Statics die in reverse order, and a static client needs the task threads and the transport until its own end.
+    m_requests->transport = transport;
+    // Statics die in reverse order, and a static client needs the task threads until its own end.
     crossplat::threadpool::shared_instance();
-    httptransport::startTransport();
 }
 
 HttpClient::~HttpClient()
@@ -238,6 +192,12 @@ void HttpClient::post(std::string const& url, std::string const& body, HttpCompl
     } catch (std::exception const&) {
         // The URL comes from a downloaded document and can be anything.
     }
+}
+
+void HttpClient::setTransport(httptransport::Transport* transport)
+{
+    std::scoped_lock const lock(m_requests->mutex);
+    m_requests->transport = transport;
 }
 
 void HttpClient::setActive(bool active)

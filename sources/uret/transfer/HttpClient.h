@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::uret {
 
 /// Asynchronous HTTP requests that can all be cancelled at once. Safe to call from any thread.
@@ -14,7 +18,9 @@ namespace qv::uret {
 class HttpClient
 {
 public:
-    HttpClient();
+    /// Sends through `transport`, which must outlive its use here. With none, a request is refused as one to an
+    /// unusable address is.
+    explicit HttpClient(httptransport::Transport* transport = nullptr);
     /// Cancels what is in flight and waits for it.
     ~HttpClient();
 
@@ -25,6 +31,10 @@ public:
     void get(std::string const& url, HttpCompletion completion);
     /// Does nothing but release the completion when the URL is not a usable HTTP address.
     void post(std::string const& url, std::string const& body, HttpCompletion completion);
+
+    /// Sends the later requests through `transport`. Before ending a transport, wait for the requests that went
+    /// through it (`cancelAndReset`) and set another, or none.
+    void setTransport(httptransport::Transport* transport);
 
     /// Switching off cancels the requests in flight, and every later one until the client is switched on again.
     void setActive(bool active);

@@ -23,9 +23,13 @@ namespace {
 
 using standins::cloud::demoEmail;
 using standins::cloud::demoPassword;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Not;
+using testing::SizeIs;
 using testing::UnorderedElementsAre;
 using RequestType = sdk::ProductDownloadMetadataRequest::Type;
 using Result = HalvexApi::Result;
@@ -60,7 +64,7 @@ protected:
     test::StrictCloud cloud;
     Configuration configuration;
     std::stop_source shutdown;
-    std::optional<HalvexApi> api{std::in_place, configuration, shutdown.get_token()};
+    std::optional<HalvexApi> api{std::in_place, configuration, cloud.transport(), shutdown.get_token()};
     test::SignalLog log{*api};
 };
 
@@ -91,6 +95,46 @@ TEST_F(CloudCalls, OnlyASuccessfulLogInOrALogOutReplacesTheSession)
     EXPECT_EQ(log.argument<QString>(0, 0), "");
     EXPECT_EQ(cloud.accounts().ownerOfRefreshToken(log.argument<QString>(0, 2).toStdString()), demoEmail);
     EXPECT_EQ(cloud.accounts().ownerOfAccessToken(api->getSession().accessToken()), demoEmail);
+}
+
+TEST_F(CloudCalls, ASignOutIsAnnouncedWhileTheAccountsWorkCanStillEndWell)
+{
+    signIn();
+    MetalinkResult lastMetalink;
+    QObject::connect(&*api, &HalvexApi::userLoggedOut,
+                     [&] { lastMetalink = calls().getMetalink(playerMetalinkPath()); });
+
+    calls().logOut();
+
+    EXPECT_NE(lastMetalink.content, "");
+    EXPECT_THAT(log.take(), ElementsAre("userLoggedOut"));
+    EXPECT_EQ(api->getSession().accessToken(), "");
+}
+
+TEST_F(CloudCalls, ACallOfAnAccountThatSignedOutBeforeItRanIsDroppedUnsent)
+{
+    signIn();
+    // Every thread of the pool waits for a reply, so that the next calls wait in its queue.
+    auto const threads = static_cast<std::size_t>(QThread::idealThreadCount());
+    cloud.faults().add({.path = "/v1/resources/", .hold = true});
+    for (std::size_t call = 0; call < threads; ++call) {
+        calls().startAllProductResourcesRetrieval();
+    }
+    ASSERT_TRUE(waitForRequests(1 + threads));
+    calls().startOwnedProductsRetrieval();
+    calls().startProductDownloadInformationBulkRetrievalJson(sdk::ArtifactType::Updates);
+
+    calls().logOut();
+    cloud.faults().clear();
+
+    auto const answers = log.take(threads + 3);
+    ASSERT_THAT(answers, SizeIs(threads + 3));
+    EXPECT_EQ(answers.front(), "userLoggedOut");
+    EXPECT_THAT(answers,
+                IsSupersetOf({"ownedProductsRetrievalFailure", "productDownloadInformationBulkRetrievalJsonFailure"}));
+    EXPECT_THAT(answers, Not(Contains("loginFailure")));
+    EXPECT_THAT(cloud.log().requests("/v1/users/"), IsEmpty());
+    EXPECT_THAT(cloud.log().requests("/v1/download/"), IsEmpty());
 }
 
 TEST_F(CloudCalls, ANewAccountIsSignedInAndARefusedOneNamesItsFields)

@@ -149,7 +149,7 @@ TEST_F(SelfUpdate, FindsAPublishedReleaseBeforeAnyoneHasSignedIn)
     test::StrictCloud cloud;
     Configuration configuration;
     test::pointAtCloud(configuration, cloud);
-    HalvexApi realApi{configuration};
+    HalvexApi realApi{configuration, cloud.transport()};
     ApiSelfUpdateCheck realCheck{realApi, s_clientUpid, s_clientVersion, platformAsSdkPlatform(),
                                  osVersionAsVersionNumber()};
     test::SignalLog realLog{realCheck};

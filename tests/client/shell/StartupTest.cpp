@@ -40,7 +40,7 @@ TEST(SingleInstanceGuard, KeepsServingAfterAListThatAnnouncesMoreTextsThanItHold
     test::TemporaryRoot const root;
     SingleInstanceGuard const first;
     QSignalSpy const starts(&first, &SingleInstanceGuard::secondInstanceStarted);
-    platform::ShortSocketPath const socket(SystemTemporaryPath::path() / "Portavo.socket");
+    platform::ShortSocketPath const socket(SingleInstanceGuard::folder().value() / "Portavo.socket");
 
     QLocalSocket hostile;
     hostile.connectToServer(toQString(socket.path()));
@@ -65,7 +65,7 @@ TEST(SingleInstanceGuard, AllowsOneInstanceInEachRoot)
 TEST(SingleInstanceGuard, TakesOverAnUnreadableLockButNotOneThatIsMerelyOld)
 {
     test::TemporaryRoot const root;
-    auto const lockFile = SystemTemporaryPath::path() / "Portavo.lock";
+    auto const lockFile = SingleInstanceGuard::folder().value() / "Portavo.lock";
     constexpr std::time_t longAgo = 1'000'000'000;
     test::writeFile(lockFile, "");
     last_write_time(lockFile, longAgo);
@@ -86,7 +86,7 @@ TEST(SingleInstanceGuard, TakesOverFromWhatIsNoLockInTheLocksPlace)
         }
         SCOPED_TRACE(inTheWay.kind);
         test::TemporaryRoot const root;
-        auto const lockFile = SystemTemporaryPath::path() / "Portavo.lock";
+        auto const lockFile = SingleInstanceGuard::folder().value() / "Portavo.lock";
         inTheWay.make(lockFile, 4096);
         test::PipeRelease const release(lockFile);
 

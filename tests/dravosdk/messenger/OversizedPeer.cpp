@@ -23,6 +23,9 @@ constexpr char moreFrames = 0x01;
 constexpr char longFrame = 0x02;
 constexpr char command = 0x04;
 
+/// The signature, the version, the security mechanism and the padding that follows it.
+constexpr std::size_t greetingSize = 64;
+
 bool sendAll(int peer, std::string const& bytes)
 {
     return ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
@@ -66,6 +69,18 @@ std::string leadingFrame(OversizedPeer::Role role)
 }
 
 } // namespace
+
+std::string daemonGreeting(OversizedPeer::Role role)
+{
+    std::string greeting(greetingSize, '\0');
+    greeting[0] = '\xff';
+    greeting[9] = '\x7f';
+    greeting[10] = '\x03';
+    greeting.replace(12, 4, "NULL");
+    auto const ready = role == OversizedPeer::Role::Replier ? "\x05READY\x0bSocket-Type\0\0\0\x06ROUTER"s
+                                                            : "\x05READY\x0bSocket-Type\0\0\0\x03PUB"s;
+    return greeting + command + static_cast<char>(ready.size()) + ready;
+}
 
 OversizedPeer::OversizedPeer(Role role, std::uint64_t declared, int frames)
     : m_role(role)
@@ -117,20 +132,11 @@ void OversizedPeer::answerOnce(std::uint64_t declared, int frames)
     m_done = true;
 }
 
-/// The greeting of version 3.0 without security, and a READY that names the daemon's socket. With 3.0 a subscription
-/// comes as a message, which is what a reply waits for.
 bool OversizedPeer::greet(int peer) const
 {
-    std::string greeting(64, '\0');
-    greeting[0] = '\xff';
-    greeting[9] = '\x7f';
-    greeting[10] = '\x03';
-    greeting.replace(12, 4, "NULL");
-    auto const ready = m_role == Role::Replier ? "\x05READY\x0bSocket-Type\0\0\0\x06ROUTER"s
-                                               : "\x05READY\x0bSocket-Type\0\0\0\x03PUB"s;
+    auto const greeting = daemonGreeting(m_role);
     std::string theirs;
-    return sendAll(peer, greeting + command + static_cast<char>(ready.size()) + ready)
-           && receive(peer, theirs, greeting.size());
+    return sendAll(peer, greeting) && receive(peer, theirs, greetingSize);
 }
 
 bool OversizedPeer::sendFrame(int peer, std::uint64_t declared, bool more)

@@ -47,4 +47,8 @@ private:
     std::thread m_thread;
 };
 
+/// What the daemon's socket of that role says first on a connection: the greeting of version 3.0 without security, and
+/// a READY that names the socket. With 3.0 a subscription comes as a message, which is what a reply waits for.
+[[nodiscard]] std::string daemonGreeting(OversizedPeer::Role role);
+
 } // namespace dravo::test

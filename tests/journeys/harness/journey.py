@@ -30,6 +30,8 @@ class Journey(unittest.TestCase):
     """
 
     maxDiff = None
+    # Generated products that the catalogue adds, all of them owned.
+    products = 0
 
     def setUp(self):
         for name in list(os.environ):
@@ -39,7 +41,7 @@ class Journey(unittest.TestCase):
                           XDG_RUNTIME_DIR=self.enterContext(tempfile.TemporaryDirectory()))
 
         root = self.enterContext(tempfile.TemporaryDirectory(prefix="portavo journey "))
-        self.sandbox = Sandbox(os.environ["PORTAVO_BUILD"], root)
+        self.sandbox = Sandbox(os.environ["PORTAVO_BUILD"], root, self.products)
         self.downloads = self.sandbox.home / "Downloads"
         self.app = None
         self.secrets = {PASSWORD}

@@ -60,7 +60,9 @@ class SmallDisk:
         self.folder.mkdir(parents=True, exist_ok=True)
         if self._system.unshare(_CLONE_NEWNS) == 0:
             self._system.mount(None, b"/", None, _MS_REC_PRIVATE, None)
-            if self._system.mount(b"small", bytes(self.folder), b"tmpfs", 0, f"size={self._size}".encode()) == 0:
+            # Closed to others as a user's folder is: a tmpfs is shared and sticky otherwise, and no download goes there.
+            options = f"size={self._size},mode=0755".encode()
+            if self._system.mount(b"small", bytes(self.folder), b"tmpfs", 0, options) == 0:
                 return self
         raise unittest.SkipTest(f"This machine allows no mounts: {os.strerror(ctypes.get_errno())}")
 

@@ -2,7 +2,7 @@
 
 #include "libs/qvlibs/gp/files/FileManager.h"
 #include "libs/qvlibs/gp/system/Registry2.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 #include "tests/support/enginelog/EngineLog.h"
 
 #include "platform/PreferenceDomain.h"
@@ -40,7 +40,7 @@ protected:
         return locations.getFYFileLocation(location, result) ? std::optional(result.getFull()) : std::nullopt;
     }
 
-    qv::test::TemporaryRoot root;
+    qv::test::RootWithTemporaryFolder root;
     EngineLocations locations;
 };
 
@@ -120,7 +120,7 @@ TEST_F(Locations, IgnorePreferencesThatOthersCouldHaveWritten)
 
 TEST(EnginePreferences, StoresTheProxyAndLetsASettingReplaceTheSeed)
 {
-    qv::test::TemporaryRoot const root;
+    qv::test::RootWithTemporaryFolder const root;
     EnginePreferences const preferences;
     EXPECT_EQ(preferences.getScramblingSeed(), 20200301u);
 

@@ -39,7 +39,7 @@ TEST_F(Logging, WritesAPlainHeaderThenScrambledRecordsUpToItsLevel)
 {
     ASSERT_TRUE(logger.init(GP::FileName(file), eLogCall, "Engine\n\n"));
     source.log("broken", eLogError);
-    source.log(std::string("odd\0hidden", 10), eLogWarning);
+    source.log(std::string("odd\n[forged]\x1b[2K\0hidden", 23), eLogWarning);
     source.logFormatted(eLogCall, "call {}", 7);
     source.log("too fine", eLogStep);
     source.log("", eLogError);
@@ -50,7 +50,8 @@ TEST_F(Logging, WritesAPlainHeaderThenScrambledRecordsUpToItsLevel)
     EXPECT_THAT(qv::test::readFile(file), AllOf(StartsWith("Engine\n\n"), Not(HasSubstr("broken"))));
     EXPECT_THAT(records("Engine\n\n"),
                 ElementsAre(MatchesRegex(R"(\[[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9:]{8}\] \[\w+\]  ERROR: broken)"),
-                            EndsWith("]    WARNING: odd"), EndsWith("]        call 7"), "\n\n[End of log]"));
+                            EndsWith(R"(]    WARNING: odd\n[forged]\x1b[2K)"), EndsWith("]        call 7"),
+                            "\n\n[End of log]"));
 }
 
 TEST_F(Logging, StartsOnceAndOnlyWithALevelAndAFile)

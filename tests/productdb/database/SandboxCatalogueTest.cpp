@@ -7,7 +7,7 @@
 #include "productdb/database/updates/UpdateDB.h"
 #include "standins/catalogue/Catalogue.h"
 #include "tests/support/Files.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 #include "tests/support/enginelog/EngineLog.h"
 
 #include <boost/date_time/gregorian/formatters.hpp>
@@ -90,7 +90,7 @@ protected:
         return members;
     }
 
-    qv::test::TemporaryRoot root;
+    qv::test::RootWithTemporaryFolder root;
     qv::test::EngineLog log{eLogWarning};
     sandbox::Catalogue catalogue{root / "packages"};
     ProductInfoDB infos;

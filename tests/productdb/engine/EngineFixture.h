@@ -2,7 +2,7 @@
 
 #include "libs/qvlibs/gp/Application.h"
 #include "productdb/engine/Engine.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 #include "tests/support/products/Installations.h"
 #include "tests/support/products/library/ScanClient.h"
 
@@ -36,7 +36,7 @@ protected:
         return value;
     }
 
-    qv::test::TemporaryRoot root;
+    qv::test::RootWithTemporaryFolder root;
     qv::test::ScanClient client;
     Engine engine;
     unsigned int id = 0;

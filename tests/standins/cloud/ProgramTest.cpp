@@ -1,4 +1,5 @@
 #include "libs/commons/CatalogueConstants.h"
+#include "libs/httptransport/Transport.h"
 #include "sdk/Client.h"
 #include "standins/cloud/Accounts.h"
 #include "tests/support/Files.h"
@@ -9,10 +10,12 @@
 #include <boost/process/child.hpp>
 #include <boost/process/io.hpp>
 #include <gmock/gmock.h>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <memory>
 #include <regex>
 
 namespace standins::cloud {
@@ -43,7 +46,7 @@ public:
     [[nodiscard]] int port() const { return m_port; }
     [[nodiscard]] sdk::Client client() const
     {
-        return {m_appToken, {.scheme = "http", .host = "127.0.0.1", .port = m_port}};
+        return {m_appToken, {.scheme = "http", .host = "127.0.0.1", .port = m_port, .transport = m_transport.get()}};
     }
 
     json control(std::string const& method, std::string const& command, json const& arguments = json::object(),
@@ -71,6 +74,7 @@ public:
     }
 
 private:
+    std::unique_ptr<qv::httptransport::Transport> const m_transport = std::make_unique<qv::httptransport::Transport>();
     boost::process::ipstream m_output;
     boost::process::child m_process;
     int m_port = 0;

@@ -18,7 +18,7 @@ StrictCloud::~StrictCloud()
 
 qv::cloud::sdk::ClientConfiguration StrictCloud::clientConfiguration() const
 {
-    return {.scheme = scheme, .host = host, .port = port()};
+    return {.scheme = scheme, .host = host, .port = port(), .transport = m_transport.get()};
 }
 
 qv::cloud::sdk::Client StrictCloud::client() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "libs/httptransport/Transport.h"
 #include "sdk/Client.h"
 #include "standins/cloud/Cloud.h"
 #include "standins/packages/ScratchFolder.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace qv::test {
 
@@ -27,9 +29,14 @@ public:
 
     [[nodiscard]] qv::cloud::sdk::ClientConfiguration clientConfiguration() const;
     [[nodiscard]] qv::cloud::sdk::Client client() const;
+    /// What the test's calls go through, this cloud's or another's.
+    [[nodiscard]] qv::httptransport::Transport& transport() const { return *m_transport; }
 
     /// A new session of the demo account, for which no request is recorded.
     [[nodiscard]] qv::cloud::sdk::Session demoSession();
+
+private:
+    std::unique_ptr<qv::httptransport::Transport> const m_transport = std::make_unique<qv::httptransport::Transport>();
 };
 
 } // namespace qv::test

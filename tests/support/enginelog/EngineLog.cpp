@@ -1,6 +1,6 @@
 #include "tests/support/enginelog/EngineLog.h"
 
-#include "libs/qvlibs/gp/files/FileManager.h"
+#include "libs/qvlibs/gp/files/FileName.h"
 #include "productdb/common/EnginePreferences.h"
 #include "productdb/common/Scrambling.h"
 #include "productdb/common/StandardLogger.h"
@@ -26,11 +26,10 @@ std::vector<std::string> readEngineLog(boost::filesystem::path const& file, std:
 }
 
 EngineLog::EngineLog(unsigned int level)
+    : m_folder(platform::TemporaryFolder::make().value())
+    , m_file(m_folder.path() / "captured.log")
 {
-    QV::GP::FileName file;
-    QV::GP::FileManager::getTmpDir(file);
-    file.setName("captured.log");
-    m_file = file.getPosixPath();
+    QV::GP::FileName const file(m_file);
     if (!StandardLogger::get().init(file, level, "")) {
         throw std::runtime_error("cannot log to " + m_file.string());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TemporaryFolder.h"
 #include "productdb/common/AbstractLogger.h"
 
 #include <boost/filesystem/path.hpp>
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] std::vector<std::string> messages() const;
 
 private:
+    platform::TemporaryFolder m_folder;
     boost::filesystem::path m_file;
 };
 

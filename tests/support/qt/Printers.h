@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -15,4 +16,9 @@ inline void PrintTo(QString const& text, std::ostream* stream)
 inline void PrintTo(QUrl const& url, std::ostream* stream)
 {
     PrintTo(url.toString(), stream);
+}
+
+inline void PrintTo(QSize const& size, std::ostream* stream)
+{
+    *stream << size.width() << " x " << size.height();
 }

@@ -11,8 +11,9 @@ namespace qv::test {
 RootWithTools::RootWithTools()
     : m_searchPath("PATH", std::getenv("PATH"))
     , m_temporaryFolder("TMPDIR", std::nullopt)
+    , m_entered(platform::enterRoot())
 {
-    if (!platform::enterRoot()) {
+    if (!m_entered) {
         throw std::runtime_error("cannot enter " + path().string());
     }
     standins::tools::installTools(path(), PROGRAM_STANDIN_TOOL);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/TemporaryFolder.h"
 #include "tests/support/TemporaryRoot.h"
+
+#include <optional>
 
 namespace qv::test {
 
@@ -15,6 +18,7 @@ private:
     // Entering a root changes these, and the next root must not inherit them.
     ScopedEnvironment m_searchPath;
     ScopedEnvironment m_temporaryFolder;
+    std::optional<platform::TemporaryFolder> m_entered;
 };
 
 } // namespace qv::test

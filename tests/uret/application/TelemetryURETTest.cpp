@@ -1,4 +1,5 @@
 #include "uret/application/TelemetryURET.h"
+#include "libs/httptransport/Transport.h"
 
 #include "standins/tracking/TrackingService.h"
 #include "tests/support/Wait.h"
@@ -24,12 +25,13 @@ constexpr commons::VersionNumber version{1, 13, 2, 135, true};
 
 TEST(TelemetryURET, ReportsReachTheServiceUntilTheUserOptsOut)
 {
+    httptransport::Transport transport;
     standins::tracking::TrackingService service;
     service.pointApplicationHere();
     auto& holder = GlobalTelemetry::instance();
     TelemetryRelocationEventLogger relocations;
     {
-        TelemetryURET sink(version);
+        TelemetryURET sink(version, transport);
         relocations.log("too early", RelocationEventLogger::State::Succeeded, {});
         EXPECT_FALSE(holder.isEnabled());
 
@@ -57,11 +59,12 @@ TEST(TelemetryURET, ReportsReachTheServiceUntilTheUserOptsOut)
 
 TEST(TelemetryURET, TheFinalEventCarriesTheLastStatisticsIntoTheCache)
 {
+    httptransport::Transport transport;
     standins::tracking::TrackingService service;
     service.pointApplicationHere();
     service.fail(503);
     {
-        TelemetryURET sink(version);
+        TelemetryURET sink(version, transport);
         sink.log(Telemetry::UsageStatistics{9, 9, 9, "Card"});
         sink.log(Telemetry::UsageStatistics{1, 2, 3, "List"});
     }

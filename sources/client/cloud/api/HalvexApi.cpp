@@ -4,8 +4,9 @@
 
 namespace qv::cloud::client {
 
-HalvexApi::HalvexApi(Configuration const& configuration, std::stop_token shutdown)
-    : m_implementation(std::make_unique<HalvexApiDefaultImplementation>(this, configuration, std::move(shutdown)))
+HalvexApi::HalvexApi(Configuration const& configuration, httptransport::Transport& transport, std::stop_token shutdown)
+    : m_implementation(
+        std::make_unique<HalvexApiDefaultImplementation>(this, configuration, transport, std::move(shutdown)))
 {
 }
 

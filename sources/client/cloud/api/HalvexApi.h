@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::cloud::client {
 
 class Configuration;
@@ -62,9 +66,9 @@ public:
 
     using FeatureToggles = QMap<QString, QString>;
 
-    /// Each call goes to where `configuration` says at its start. After `shutdown` every call fails at once, be it
-    /// running, waiting for a thread or yet to be started.
-    explicit HalvexApi(Configuration const& configuration, std::stop_token shutdown = {});
+    /// Each call goes to where `configuration` says at its start, through `transport`, which outlives the facade.
+    /// After `shutdown` every call fails at once, be it running, waiting for a thread or yet to be started.
+    HalvexApi(Configuration const& configuration, httptransport::Transport& transport, std::stop_token shutdown = {});
     explicit HalvexApi(std::unique_ptr<HalvexApiImpl> implementation);
 
     /// Drops the calls that have not begun, cancels the running ones and waits for them to end.

@@ -79,9 +79,11 @@ Result explain(sdk::Exception const& failure)
 } // namespace
 
 HalvexApiDefaultImplementation::HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration,
+                                                               httptransport::Transport& transport,
                                                                std::stop_token shutdown)
     : m_api(api)
     , m_configuration(configuration)
+    , m_transport(transport)
     , m_shutdown(std::move(shutdown))
 {
 }
@@ -99,13 +101,27 @@ void HalvexApiDefaultImplementation::enqueue(std::function<void(sdk::Client cons
     // An exception that left the pool's thread would end the process.
     m_pool.start([this, call = std::move(call)] {
         try {
-            call(
-                sdk::Client{m_configuration.apiAppToken().toStdString(), apiClientConfig(m_configuration, m_shutdown)});
+            call(sdk::Client{m_configuration.apiAppToken().toStdString(),
+                             apiClientConfig(m_configuration, m_transport, m_shutdown)});
         } catch (std::exception const& failure) {
             qWarning() << "A cloud call ended without an answer:" << failure.what();
         } catch (...) {
             qWarning() << "A cloud call ended without an answer.";
         }
+    });
+}
+
+void HalvexApiDefaultImplementation::enqueueForAccount(AccountCall call, std::function<void()> drop)
+{
+    enqueue([this, atStart = getSession(), call = std::move(call), drop = std::move(drop)](sdk::Client const& client) {
+        auto session = getSession();
+        // Copies of one session share its state, which a refresh renews in place.
+        if (&session.impl() != &atStart.impl()) {
+            qCDebug(lcLogin) << "Dropping a cloud call of an account that is no longer signed in.";
+            drop();
+            return;
+        }
+        call(client, session);
     });
 }
 
@@ -166,8 +182,10 @@ void HalvexApiDefaultImplementation::startAutoLogIn(QString const& refreshToken)
 
 void HalvexApiDefaultImplementation::logOut()
 {
-    adopt(sdk::Session{});
+    // First, so that the receivers stop the account's work while its session holds: a download that began after the
+    // session had gone would ask for its metalink without a token, and take the refusal for an expired session.
     Q_EMIT m_api->userLoggedOut();
+    adopt(sdk::Session{});
 }
 
 void HalvexApiDefaultImplementation::startProductInfoDownload(QString const& targetPath, QString const& eTag)
@@ -191,18 +209,20 @@ void HalvexApiDefaultImplementation::startProductInfoDownload(QString const& tar
 void HalvexApiDefaultImplementation::startProductDownloadInformationRetrieval(
     commons::UPID const& upid, sdk::ProductDownloadMetadataRequest::Type type)
 {
-    enqueue([this, upid, type](sdk::Client const& client) {
-        auto session = getSession();
-        auto const task = cancellable(client.retrieveProductDownloadMetadata({type, upid}, session));
-        try {
-            auto const metadata = task.get();
-            Q_EMIT m_api->productDownloadInformationRetrievalResult(
-                upid, type, QVector<sdk::ProductDownloadMetadata>(metadata.begin(), metadata.end()));
-        } catch (std::exception const& failure) {
-            reportMetadataFailure(upid, failure);
-            Q_EMIT m_api->productDownloadInformationRetrievalFailure(upid, type);
-        }
-    });
+    auto const fail = [this, upid, type] { Q_EMIT m_api->productDownloadInformationRetrievalFailure(upid, type); };
+    enqueueForAccount(
+        [this, upid, type, fail](sdk::Client const& client, sdk::Session& session) {
+            auto const task = cancellable(client.retrieveProductDownloadMetadata({type, upid}, session));
+            try {
+                auto const metadata = task.get();
+                Q_EMIT m_api->productDownloadInformationRetrievalResult(
+                    upid, type, QVector<sdk::ProductDownloadMetadata>(metadata.begin(), metadata.end()));
+            } catch (std::exception const& failure) {
+                reportMetadataFailure(upid, failure);
+                fail();
+            }
+        },
+        fail);
 }
 
 void HalvexApiDefaultImplementation::startProductDownloadInformationRetrieval(
@@ -213,31 +233,36 @@ void HalvexApiDefaultImplementation::startProductDownloadInformationRetrieval(
 void HalvexApiDefaultImplementation::startProductDownloadInformationRetrievalJson(
     commons::UPID const& upid, sdk::ProductDownloadMetadataRequest::Type type)
 {
-    enqueue([this, upid, type](sdk::Client const& client) {
-        auto session = getSession();
-        auto const task = cancellable(client.retrieveProductDownloadMetadataAsJson({type, upid}, session));
-        try {
-            Q_EMIT m_api->productDownloadInformationRetrievalJsonResult(upid, type, task.get());
-        } catch (std::exception const& failure) {
-            reportMetadataFailure(upid, failure);
-            Q_EMIT m_api->productDownloadInformationRetrievalJsonFailure(upid, type);
-        }
-    });
+    auto const fail = [this, upid, type] { Q_EMIT m_api->productDownloadInformationRetrievalJsonFailure(upid, type); };
+    enqueueForAccount(
+        [this, upid, type, fail](sdk::Client const& client, sdk::Session& session) {
+            auto const task = cancellable(client.retrieveProductDownloadMetadataAsJson({type, upid}, session));
+            try {
+                Q_EMIT m_api->productDownloadInformationRetrievalJsonResult(upid, type, task.get());
+            } catch (std::exception const& failure) {
+                reportMetadataFailure(upid, failure);
+                fail();
+            }
+        },
+        fail);
 }
 
 void HalvexApiDefaultImplementation::startProductDownloadInformationBulkRetrievalJson(sdk::ArtifactType type)
 {
-    enqueue([this, type](sdk::Client const& client) {
-        auto session = getSession();
-        auto const task = cancellable(client.retrieveProductDownloadMetadataInBulk(type, session));
-        try {
-            Q_EMIT m_api->productDownloadInformationBulkRetrievalJsonResult(type, task.get());
-        } catch (std::exception const& failure) {
-            qCWarning(lcDownloadMetadataRetrieval) << "Could not retrieve bulk download metadata: " << failure.what();
-            reportIfSessionExpired(failure);
-            Q_EMIT m_api->productDownloadInformationBulkRetrievalJsonFailure(type);
-        }
-    });
+    auto const fail = [this, type] { Q_EMIT m_api->productDownloadInformationBulkRetrievalJsonFailure(type); };
+    enqueueForAccount(
+        [this, type, fail](sdk::Client const& client, sdk::Session& session) {
+            auto const task = cancellable(client.retrieveProductDownloadMetadataInBulk(type, session));
+            try {
+                Q_EMIT m_api->productDownloadInformationBulkRetrievalJsonResult(type, task.get());
+            } catch (std::exception const& failure) {
+                qCWarning(lcDownloadMetadataRetrieval)
+                    << "Could not retrieve bulk download metadata: " << failure.what();
+                reportIfSessionExpired(failure);
+                fail();
+            }
+        },
+        fail);
 }
 
 void HalvexApiDefaultImplementation::startAllProductResourcesRetrieval()
@@ -255,16 +280,18 @@ void HalvexApiDefaultImplementation::startAllProductResourcesRetrieval()
 
 void HalvexApiDefaultImplementation::startOwnedProductsRetrieval()
 {
-    enqueue([this](sdk::Client const& client) {
-        auto session = getSession();
-        auto const task = cancellable(client.retrieveOwnedProducts(session));
-        try {
-            Q_EMIT m_api->ownedProductsRetrievalResult(task.get());
-        } catch (sdk::Exception const& failure) {
-            qCCritical(lcOwnedProductsRetrieval) << "Exception: " << failure.what();
-            Q_EMIT m_api->ownedProductsRetrievalFailure();
-        }
-    });
+    auto const fail = [this] { Q_EMIT m_api->ownedProductsRetrievalFailure(); };
+    enqueueForAccount(
+        [this, fail](sdk::Client const& client, sdk::Session& session) {
+            auto const task = cancellable(client.retrieveOwnedProducts(session));
+            try {
+                Q_EMIT m_api->ownedProductsRetrievalResult(task.get());
+            } catch (sdk::Exception const& failure) {
+                qCCritical(lcOwnedProductsRetrieval) << "Exception: " << failure.what();
+                fail();
+            }
+        },
+        fail);
 }
 
 void HalvexApiDefaultImplementation::startChangelogRetrieval(commons::UPID const& upid,
@@ -292,15 +319,17 @@ void HalvexApiDefaultImplementation::startChangelogRetrieval(commons::UPID const
 
 void HalvexApiDefaultImplementation::startFeatureTogglesRetrieval()
 {
-    enqueue([this](sdk::Client const& client) {
-        auto session = getSession();
-        auto const task = cancellable(client.getFeatureToggles(commons::s_clientUpid, session));
-        try {
-            Q_EMIT m_api->featureTogglesRetrievalResult(toFeatureToggles(task.get()));
-        } catch (std::exception const& failure) {
-            qCDebug(lcChangelog) << "Exception while retrieving toggles: " << failure.what();
-        }
-    });
+    // Like any failure of it, a drop goes unanswered.
+    enqueueForAccount(
+        [this](sdk::Client const& client, sdk::Session& session) {
+            auto const task = cancellable(client.getFeatureToggles(commons::s_clientUpid, session));
+            try {
+                Q_EMIT m_api->featureTogglesRetrievalResult(toFeatureToggles(task.get()));
+            } catch (std::exception const& failure) {
+                qCDebug(lcChangelog) << "Exception while retrieving toggles: " << failure.what();
+            }
+        },
+        [] {});
 }
 
 void HalvexApiDefaultImplementation::cancelAll()
@@ -313,7 +342,7 @@ void HalvexApiDefaultImplementation::setInterface(HalvexApi* /*api*/) {}
 
 MetalinkResult HalvexApiDefaultImplementation::getMetalink(std::string const& path, std::stop_token stop)
 {
-    auto configuration = apiClientConfig(m_configuration, m_shutdown);
+    auto configuration = apiClientConfig(m_configuration, m_transport, m_shutdown);
     configuration.timeout = metalinkTimeout;
     sdk::Client const client{m_configuration.apiAppToken().toStdString(), configuration};
 

@@ -10,6 +10,10 @@
 #include <mutex>
 #include <stop_token>
 
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::cloud::sdk {
 class Client;
 }
@@ -23,7 +27,8 @@ class Configuration;
 class HalvexApiDefaultImplementation final : public HalvexApiImpl
 {
 public:
-    HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration, std::stop_token shutdown);
+    HalvexApiDefaultImplementation(HalvexApi* api, Configuration const& configuration,
+                                   httptransport::Transport& transport, std::stop_token shutdown);
     ~HalvexApiDefaultImplementation() override;
 
     void startAccountCreation(AccountCreationData const& data) override;
@@ -54,6 +59,12 @@ private:
     /// Runs `call` on the pool, with a client that is made from the settings as they are then.
     void enqueue(std::function<void(sdk::Client const&)> call);
 
+    using AccountCall = std::function<void(sdk::Client const&, sdk::Session& session)>;
+    /// Runs `call` like `enqueue`, with the session of whoever is signed in now. If that user has signed out, or
+    /// another has signed in, before the call runs, `drop` runs instead: the request would be made for somebody who
+    /// has gone, after a sign-out without any token, and the cloud's refusal would read as an expired session.
+    void enqueueForAccount(AccountCall call, std::function<void()> drop);
+
     /// Returns the task, which `cancelAll` now reaches.
     template <typename Task>
     Task cancellable(Task task);
@@ -66,6 +77,7 @@ private:
 
     HalvexApi* const m_api;
     Configuration const& m_configuration;
+    httptransport::Transport& m_transport;
     std::stop_token const m_shutdown;
     sdk::Session m_session;
     std::mutex m_sessionMutex;

@@ -46,7 +46,8 @@ public:
     virtual void startAutoLogIn(QString const& refreshToken) = 0;
     /// @}
 
-    /// Forgets the session and emits `userLoggedOut` before it returns. Running calls finish with the old session.
+    /// Emits `userLoggedOut`, and then forgets the session, before it returns: receivers on the caller's thread stop
+    /// the account's work while its session still holds. Running calls finish with the old session.
     virtual void logOut() = 0;
 
     /// Writes the product-information file to `targetPath`, unless `eTag` names the current one.

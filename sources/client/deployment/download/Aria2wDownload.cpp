@@ -2,6 +2,7 @@
 
 #include "client/cloud/api/HalvexApi.h"
 #include "client/common/Conversions.h"
+#include "client/common/FileLocations.h"
 #include "client/common/LoggingCategories.h"
 #include "client/deployment/download/MetalinkCheck.h"
 #include "client/productlibrary/IEasyPAL.h"
@@ -48,6 +49,8 @@ Aria2wDownload::Aria2wDownload(HalvexApi& api, IEasyPAL& pal, commons::DownloadI
     , m_sendEndedEvent(std::move(sendEndedEvent))
 {
 }
+
+Aria2wDownload::~Aria2wDownload() = default;
 
 void Aria2wDownload::start()
 {
@@ -160,17 +163,27 @@ bool Aria2wDownload::beginRun()
 
 void Aria2wDownload::endRun()
 {
+    m_metalink.reset();
     Lock const lock(m_mutex);
     m_state = State::Idle;
 }
 
 bool Aria2wDownload::prepareTransfer(StartEvent& event)
 {
-    auto const folder = toBoostFilesystemPath(m_location());
+    auto const location = m_location();
+    auto const folder = toBoostFilesystemPath(location);
+    constexpr auto invalidLocation = "Invalid download location";
     if (!QFileInfo::exists(toQString(folder))) {
-        constexpr auto reason = "Invalid download location";
-        markFailed(event, reason);
-        emitError(makeError(QString::fromLatin1(reason)));
+        markFailed(event, invalidLocation);
+        emitError(makeError(QString::fromLatin1(invalidLocation)));
+        return false;
+    }
+    // aria2c follows a link that stands under the name of its file, and resumes into whatever it finds there.
+    if (auto const reason = reasonToRefuseDownloadFolder(location)) {
+        markFailed(event, invalidLocation);
+        emitError(
+            makeError(Download::tr("Portavo does not download into %1, because %2.").arg(toQString(folder), *reason),
+                      QStringLiteral("Refused the download folder"), toQString(folder) + ": " + *reason));
         return false;
     }
 
@@ -279,8 +292,9 @@ std::optional<std::string> Aria2wDownload::fetchMetalink(std::string const& url)
 
 std::optional<QString> Aria2wDownload::writeMetalink(std::string const& document)
 {
-    QTemporaryFile file(toQString(m_temporaryFolder / "metalink-XXXXXXXX.meta4"));
-    file.setAutoRemove(false);
+    // aria2c reads it again at each retry of this run; the next run fetches the metalink anew.
+    m_metalink = std::make_unique<QTemporaryFile>(toQString(m_temporaryFolder / "metalink-XXXXXXXX.meta4"));
+    auto& file = *m_metalink;
     if (!file.open()) {
         emitError(makeError(Download::tr("Could not write to the temp directory"),
                             QStringLiteral("Could not open metalink file"), file.errorString()));

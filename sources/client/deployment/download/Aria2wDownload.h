@@ -15,6 +15,8 @@
 #include <optional>
 #include <stop_token>
 
+class QTemporaryFile;
+
 namespace qv::cloud::client {
 
 class HalvexApi;
@@ -38,6 +40,7 @@ public:
                    HandleFactory makeHandle,
                    tracking::Sender<StartEvent> sendStartEvent = tracking::defaultSender<StartEvent>(),
                    tracking::Sender<EndedEvent> sendEndedEvent = tracking::defaultSender<EndedEvent>());
+    ~Aria2wDownload() override;
 
     /// A paused download can be started again, a cancelled one cannot. A pause that precedes the first start is meant
     /// for that one, which then returns at once.
@@ -108,6 +111,8 @@ private:
     tracking::Sender<StartEvent> const m_sendStartEvent;
     tracking::Sender<EndedEvent> const m_sendEndedEvent;
     std::optional<std::string> m_metalinkUrl;
+    /// The metalink file of the run under way, removed when the run ends. Only the thread of `start` touches it.
+    std::unique_ptr<QTemporaryFile> m_metalink;
     std::atomic<bool> m_retry = false;
 
     std::mutex m_mutex;

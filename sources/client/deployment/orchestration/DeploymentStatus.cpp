@@ -5,7 +5,7 @@
 namespace qv::cloud::client {
 namespace {
 
-DeploymentStatus statusOfDownloadedProduct(ProductInstallation::Status status)
+DeploymentStatus statusOfInstallation(ProductInstallation::Status status)
 {
     switch (status) {
     case ProductInstallation::Status::None:
@@ -24,17 +24,21 @@ DeploymentStatus statusOfDownloadedProduct(ProductInstallation::Status status)
 
 DeploymentStatus deploymentStatus(ProductDownload const& download, ProductInstallationsModel const& installations)
 {
+    if (auto const installation = installations.get(download.upid()); hasReachedInstaller(download, installation)) {
+        return statusOfInstallation(installation.status);
+    }
+
     switch (download.state()) {
     case ProductDownload::Idle:
     case ProductDownload::Failed:
     case ProductDownload::Paused:
+    // Downloaded, and nothing has installed it yet.
+    case ProductDownload::Complete:
         return DeploymentStatus::Deployable;
     case ProductDownload::Queued:
     case ProductDownload::Active:
     case ProductDownload::Problem:
         return DeploymentStatus::InProgress;
-    case ProductDownload::Complete:
-        return statusOfDownloadedProduct(installations.get(download.upid()).status);
     }
     Q_UNREACHABLE();
 }

@@ -7,6 +7,7 @@
 #include "uret/application/EventLoggers.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -27,7 +28,7 @@ std::uint64_t measureHelperTool()
 
 RealSelfUpdateDownloadSizeCheck::RealSelfUpdateDownloadSizeCheck(DownloadEventLogger& logger)
     : m_helperToolSize(measureHelperTool())
-    , m_helperToolDestinationPath(SelfUpdateLocations::helperToolDestinationPath())
+    , m_handOverVolumeFolder(SelfUpdateLocations::handOverVolumeFolder())
     , m_installPath(SelfUpdateLocations::installPath())
     , m_logger(logger)
 {
@@ -40,7 +41,7 @@ void RealSelfUpdateDownloadSizeCheck::start(ProductDownloadInfo const& info, QSt
             .downloadSize = info.file.size,
             .helperToolSize = m_helperToolSize,
             .downloadDir = downloadDir,
-            .helperToolDir = QFileInfo(m_helperToolDestinationPath).dir(),
+            .helperToolDir = QDir(m_handOverVolumeFolder),
             .installDir = m_installPath,
         });
     } catch (insufficient_disk_space_error const& error) {

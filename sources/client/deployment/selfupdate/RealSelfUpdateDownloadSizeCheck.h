@@ -23,7 +23,7 @@ private:
     void fail(QString const& loggedReason, QString const& userMessage);
 
     std::uint64_t const m_helperToolSize;
-    QString const m_helperToolDestinationPath;
+    QString const m_handOverVolumeFolder;
     QString const m_installPath;
     DownloadEventLogger& m_logger;
 };

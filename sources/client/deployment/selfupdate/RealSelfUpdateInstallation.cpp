@@ -6,23 +6,45 @@
 #include "client/deployment/selfupdate/SelfUpdateLocations.h"
 #include "client/deployment/selfupdate/SelfUpdateSizeCheck.h"
 #include "platform/Root.h"
+#include "platform/TemporaryFolder.h"
 #include "platform/files/Files.h"
+#include "platform/files/Folder.h"
+#include "platform/files/Trust.h"
 
 #include <QCoreApplication>
 #include <QStorageInfo>
 
 #include <boost/filesystem/operations.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 namespace qv::cloud::client {
 namespace {
 
+namespace fs = boost::filesystem;
+
 constexpr char openTool[] = "/usr/bin/open";
+
+/// The installer as it lies in the download folder, open, when nobody but us and root can have changed it.
+platform::FileDescriptor openCheckedInstaller(fs::path const& installer)
+{
+    auto file = platform::Folder::openFileAt(installer);
+    if (!file) {
+        throw std::runtime_error("Could not open the installer " + installer.string() + ": " + std::strerror(errno));
+    }
+    auto const trust = platform::trustOf(file);
+    if (!trust || !platform::onlyTrustedMayWrite(*trust)) {
+        throw std::runtime_error("Refused the installer " + installer.string() + ": "
+                                 + std::string(trust ? platform::distrustOf(*trust) : std::strerror(errno)));
+    }
+    return file;
+}
 
 } // namespace
 
 RealSelfUpdateInstallation::RealSelfUpdateInstallation(StartDetached startDetached)
     : m_helperToolSourcePath(SelfUpdateLocations::helperToolSourcePath())
-    , m_helperToolDestinationPath(SelfUpdateLocations::helperToolDestinationPath())
     , m_installPath(SelfUpdateLocations::installPath())
     , m_startDetached(std::move(startDetached))
 {
@@ -67,31 +89,60 @@ QString RealSelfUpdateInstallation::errorMessage() const
 void RealSelfUpdateInstallation::handOver()
 {
     Q_EMIT started();
+    HandOver handedOver;
+    // What a failed attempt copied is of no use to anybody; the next attempt makes a folder of its own.
+    auto const removeCopies = [&handedOver] {
+        boost::system::error_code ignored;
+        if (!handedOver.updater.isEmpty()) {
+            fs::remove_all(toBoostFilesystemPath(handedOver.updater).parent_path(), ignored);
+        }
+    };
     try {
-        copyHelperTool();
+        copyHelperTool(handedOver);
         checkForSufficientDiskSpace();
-        startSelfUpdate();
+        copyInstaller(handedOver);
+        startSelfUpdate(handedOver);
     } catch (insufficient_disk_space_error const& error) {
         qCDebug(lcSelfUpdate) << "Self update installation failed due to insufficient disk space" << error.message;
+        removeCopies();
         fail(error.message);
         return;
     } catch (std::exception const& error) {
+        removeCopies();
         fail(error);
         return;
     }
     Q_EMIT quit();
 }
 
-void RealSelfUpdateInstallation::copyHelperTool() const
+void RealSelfUpdateInstallation::copyHelperTool(HandOver& handOver) const
 {
-    auto const destination = toBoostFilesystemPath(m_helperToolDestinationPath);
-    boost::system::error_code removal;
-    boost::filesystem::remove_all(destination, removal);
+    // The run's own temporary folder goes when the application ends, while the updater is still at work.
+    auto const folder = platform::TemporaryFolder::makeLasting();
+    if (!folder) {
+        throw std::runtime_error("There is no private folder for the self-update helper tool");
+    }
+    auto const destination = *folder / toBoostFilesystemPath(SelfUpdateLocations::updaterName());
+    handOver.updater = toQString(destination);
 
-    qCDebug(lcSelfUpdate) << "Self update: copying SUHT" << m_helperToolSourcePath << m_helperToolDestinationPath;
-    if (removal || !platform::copyDirectory(toBoostFilesystemPath(m_helperToolSourcePath), destination)) {
+    qCDebug(lcSelfUpdate) << "Self update: copying SUHT" << m_helperToolSourcePath << handOver.updater;
+    if (!platform::copyDirectory(toBoostFilesystemPath(m_helperToolSourcePath), destination)) {
         throw std::runtime_error("Could not copy the self-update helper tool");
     }
+}
+
+void RealSelfUpdateInstallation::copyInstaller(HandOver& handOver) const
+{
+    auto const installer = toBoostFilesystemPath(m_installerPath);
+    auto const file = openCheckedInstaller(installer);
+    auto const folder = toBoostFilesystemPath(handOver.updater).parent_path();
+    auto const handOverFolder = platform::Folder::open(folder);
+    constexpr bool replace = false;
+    if (!handOverFolder
+        || !handOverFolder->writeFile(installer.filename().string(), file, replace, platform::readableByAll)) {
+        throw std::runtime_error("Could not copy the installer into " + folder.string() + ": " + std::strerror(errno));
+    }
+    handOver.installer = toQString(folder / installer.filename());
 }
 
 void RealSelfUpdateInstallation::checkForSufficientDiskSpace() const
@@ -100,13 +151,13 @@ void RealSelfUpdateInstallation::checkForSufficientDiskSpace() const
         {.downloadSize = m_installerSize, .installDir = m_installPath});
 }
 
-void RealSelfUpdateInstallation::startSelfUpdate() const
+void RealSelfUpdateInstallation::startSelfUpdate(HandOver const& handOver) const
 {
     std::vector<std::string> const arguments{
-        m_helperToolDestinationPath.toStdString(),
+        handOver.updater.toStdString(),
         "--args",
         std::to_string(QCoreApplication::applicationPid()),
-        m_installerPath.toStdString(),
+        handOver.installer.toStdString(),
         m_installPath.toStdString(),
         m_version.toStdString(),
     };

@@ -11,7 +11,9 @@
 namespace qv::cloud::client {
 
 /// Copies the updater out of the bundle and opens the copy with this process's ID, the installer, the bundle to replace
-/// and the new version. Its `quit` ends the application's event loop.
+/// and the new version. Both copies lie in a fresh folder that only the user may enter and that outlives the run, so
+/// that what the updater is handed is what was checked: the installer is copied from the very descriptor whose owner
+/// and write rights were examined, and nobody else can change the copy. Its `quit` ends the application's event loop.
 class RealSelfUpdateInstallation final : public SelfUpdateInstallation
 {
     Q_OBJECT
@@ -28,10 +30,18 @@ public:
     [[nodiscard]] QString errorMessage() const override;
 
 private:
+    /// What the updater is handed.
+    struct HandOver
+    {
+        QString updater;
+        QString installer;
+    };
+
     void handOver();
-    void copyHelperTool() const;
+    void copyHelperTool(HandOver& handOver) const;
+    void copyInstaller(HandOver& handOver) const;
     void checkForSufficientDiskSpace() const;
-    void startSelfUpdate() const;
+    void startSelfUpdate(HandOver const& handOver) const;
 
     /// Returns whether the status was another.
     bool setStatus(Status status);
@@ -39,7 +49,6 @@ private:
     void fail(QString const& userMessage);
 
     QString const m_helperToolSourcePath;
-    QString const m_helperToolDestinationPath;
     QString const m_installPath;
     StartDetached m_startDetached;
     std::atomic<Status> m_status = Status::Idle;

@@ -10,18 +10,23 @@
 namespace qv::cloud::client {
 namespace {
 
-constexpr char updaterName[] = "Portavo Updater.app";
+constexpr char bundleName[] = "Portavo Updater.app";
 
 } // namespace
 
 QString SelfUpdateLocations::helperToolSourcePath()
 {
-    return installPath() + "/Contents/Resources/" + updaterName;
+    return installPath() + "/Contents/Resources/" + updaterName();
 }
 
-QString SelfUpdateLocations::helperToolDestinationPath()
+QString SelfUpdateLocations::updaterName()
 {
-    return toQDir(SystemTemporaryPath::path()).absoluteFilePath(updaterName);
+    return QString::fromLatin1(bundleName);
+}
+
+QString SelfUpdateLocations::handOverVolumeFolder()
+{
+    return toQString(SystemTemporaryPath::path());
 }
 
 QString SelfUpdateLocations::installPath()

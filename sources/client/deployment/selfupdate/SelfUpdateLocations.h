@@ -9,8 +9,11 @@ namespace qv::cloud::client {
 struct SelfUpdateLocations
 {
     [[nodiscard]] static QString helperToolSourcePath();
-    /// The updater runs from a copy, because it replaces the bundle that it came in.
-    [[nodiscard]] static QString helperToolDestinationPath();
+    /// The name of the updater's bundle, in the application's bundle and in its copy.
+    [[nodiscard]] static QString updaterName();
+    /// A folder on the volume where the updater and the installer are copied for the hand-over: the updater runs from a
+    /// copy, because it replaces the bundle that it came in. The copies go to a folder beside this one.
+    [[nodiscard]] static QString handOverVolumeFolder();
     /// The application's bundle; for a program outside any, the program's folder.
     [[nodiscard]] static QString installPath();
 };

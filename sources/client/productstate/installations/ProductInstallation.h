@@ -35,6 +35,12 @@ struct ProductInstallation
     friend bool operator==(ProductInstallation const&, ProductInstallation const&) = default;
 };
 
+/// Whether `installation`, the last one of `download`'s product, rather than the state of `download` tells how far
+/// the product has got. A complete download hands over to its installation. So does a full product's download that
+/// has not been started while an installation of the product runs or has succeeded: that installation came from
+/// another download, which may be gone since, as when its install medium was removed.
+[[nodiscard]] bool hasReachedInstaller(ProductDownload const& download, ProductInstallation const& installation);
+
 } // namespace qv::cloud::client
 
 Q_DECLARE_METATYPE(qv::cloud::client::ProductInstallation)

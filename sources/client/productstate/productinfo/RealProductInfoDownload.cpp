@@ -9,6 +9,7 @@
 #include "productdb/common/ProductInformationFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <boost/filesystem/exception.hpp>
@@ -170,7 +171,16 @@ void RealProductInfoDownload::installDownloadedFile()
 bool RealProductInfoDownload::backUpInstalledFile()
 {
     m_fileSystem.remove(m_backupPath);
-    return !m_fileSystem.exists(m_systemFilePath) || m_fileSystem.copy(m_systemFilePath, m_backupPath);
+    if (!m_fileSystem.exists(m_systemFilePath)) {
+        return true;
+    }
+    // A pipe, a device or a folder holds no product information that could be restored, and cannot be copied; like a
+    // damaged file it is replaced, or else the list would stay without products for good.
+    if (!QFileInfo(m_systemFilePath).isFile()) {
+        qCWarning(lcProductInfoDownload) << "Replacing" << m_systemFilePath << "without a backup: it is no plain file";
+        return true;
+    }
+    return m_fileSystem.copy(m_systemFilePath, m_backupPath);
 }
 
 void RealProductInfoDownload::onDownloadedFileCopiedToSystemLocation(bool success)

@@ -1,6 +1,7 @@
 #include "client/shell/logging/FileLogger.h"
 
 #include "client/common/Conversions.h"
+#include "platform/LogLine.h"
 #include "platform/Root.h"
 
 #include <atomic>
@@ -29,9 +30,11 @@ void logToFile(QtMsgType type, QString const& line)
 
 void handleMessage(QtMsgType type, QMessageLogContext const& context, QString const& message)
 {
-    logToFile(type, qFormatLogMessage(type, context, message));
+    // Messages quote servers, files and peers. The terminal behind the previous handler gets the escaped text too.
+    auto const line = QString::fromStdString(platform::escapedForLog(message.toStdString()));
+    logToFile(type, qFormatLogMessage(type, context, line));
     if (auto const previous = g_previousHandler.load()) {
-        previous(type, context, message);
+        previous(type, context, line);
     }
 }
 
@@ -57,18 +60,15 @@ void setLogMessagePattern()
 
 FileLogger::FileLogger()
 {
-    if (qEnvironmentVariableIsSet("QV_CLIENT_DISABLE_FILE_LOGGING")) {
-        return;
+    if (!qEnvironmentVariableIsSet("QV_CLIENT_DISABLE_FILE_LOGGING")) {
+        directMessagesTo(&m_file.emplace(logFolder(), QStringLiteral("Portavo"), fileSizeLimit));
     }
-    directMessagesTo(&m_file.emplace(logFolder(), QStringLiteral("Portavo"), fileSizeLimit));
+    // Without a file, the terminal still gets its lines escaped.
     g_previousHandler = qInstallMessageHandler(handleMessage);
 }
 
 FileLogger::~FileLogger()
 {
-    if (!m_file) {
-        return;
-    }
     qInstallMessageHandler(g_previousHandler);
     directMessagesTo(nullptr);
 }

@@ -9,9 +9,11 @@ namespace qv::cloud::client {
 /// Gives Qt's log messages the application's pattern.
 void setLogMessagePattern();
 
-/// While it exists, every Qt log message also goes to Portavo's log files. At most one at a time.
+/// While it exists, every Qt log message also goes to Portavo's log files, as one line whose control characters are
+/// escaped (`platform::escapedForLog`), and so to the handler before it. At most one at a time.
 ///
-/// `QV_CLIENT_DISABLE_FILE_LOGGING` switches it off, and `QV_CLIENT_LOG_FILE_LOCATION` names another folder.
+/// `QV_CLIENT_DISABLE_FILE_LOGGING` switches the files off, though not the escaping, and `QV_CLIENT_LOG_FILE_LOCATION`
+/// names another folder.
 class FileLogger final
 {
 public:

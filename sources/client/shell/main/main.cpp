@@ -97,7 +97,9 @@ int main(int argc, char** argv)
     qv::platform::shareHeapAmongThreads();
     qv::platform::keepDescriptorsFromForkedPrograms();
     qv::platform::FolderProblem problem;
-    if (!qv::platform::enterRoot(problem)) {
+    // Lives until the very end, since everything of the run may put files in it.
+    auto const temporaryFolder = qv::platform::enterRoot(problem);
+    if (!temporaryFolder) {
         qCritical() << "Could not create the standard folders in" << qv::platform::root().c_str() << "-"
                     << problem.folder.c_str() << problem.reason.c_str();
         return reportFolderProblem(argc, argv, problem);

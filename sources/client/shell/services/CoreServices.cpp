@@ -2,6 +2,11 @@
 
 namespace qv::cloud::client {
 
+CoreServices::CoreServices(httptransport::Transport& transport)
+    : transport(transport)
+{
+}
+
 QObjectList CoreServices::workerObjects()
 {
     return {&settings, &configuration, &persistor, &log, &locationCheck, &helperCheck, &selfUpdateCheck};

@@ -20,12 +20,21 @@
 
 #include <stop_token>
 
+namespace qv::httptransport {
+class Transport;
+}
+
 namespace qv::cloud::client {
 
 /// What every other area builds on: the settings, the cloud, the product library and the checks at start-up.
 struct CoreServices
 {
+    explicit CoreServices(httptransport::Transport& transport);
+
     QObjectList workerObjects();
+
+    /// What every cloud call goes through.
+    httptransport::Transport& transport;
 
     ApplicationSettings settings;
     Configuration configuration;
@@ -35,7 +44,7 @@ struct CoreServices
 
     /// Ends every call to the cloud, whoever makes it.
     std::stop_source cloudShutdown;
-    HalvexApi api{configuration, cloudShutdown.get_token()};
+    HalvexApi api{configuration, transport, cloudShutdown.get_token()};
 
     TheRealPAL pal;
     PALLoggerQT palLogger;

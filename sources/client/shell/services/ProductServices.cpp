@@ -42,7 +42,7 @@ QObjectList ProductServices::workerObjects()
 HalvexAPIConfiguration ProductServices::apiConfiguration() const
 {
     return {core.configuration.apiAppToken().toStdString(),
-            apiClientConfig(core.configuration, core.cloudShutdown.get_token())};
+            apiClientConfig(core.configuration, core.transport, core.cloudShutdown.get_token())};
 }
 
 } // namespace qv::cloud::client

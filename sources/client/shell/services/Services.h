@@ -6,6 +6,7 @@
 #include "client/shell/services/ProductServices.h"
 #include "client/shell/services/SelfUpdateServices.h"
 #include "client/shell/services/TelemetryServices.h"
+#include "libs/httptransport/Transport.h"
 
 namespace qv::cloud::client {
 
@@ -21,8 +22,11 @@ struct Services
                + selfUpdate.workerObjects();
     }
 
-    TelemetryServices telemetry;
-    CoreServices core;
+    /// The HTTP transport of the cloud calls and of the usage events. Built first and ended last, once the facade has
+    /// waited for its calls and the usage events have stopped, so that nothing sends through it once it has ended.
+    httptransport::Transport transport;
+    TelemetryServices telemetry{transport};
+    CoreServices core{transport};
     /// Stands apart because the products follow it, and yet have to hear of `upToDate` before the automatic sign-in.
     LogInModel cloudLogInModel;
     ProductServices products{core, cloudLogInModel};

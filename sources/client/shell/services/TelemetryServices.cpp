@@ -4,7 +4,8 @@
 
 namespace qv::cloud::client {
 
-TelemetryServices::TelemetryServices()
+TelemetryServices::TelemetryServices(httptransport::Transport& transport)
+    : sink(s_clientVersion, transport)
 {
     GlobalTelemetry::instance().setTarget(sink);
 }

@@ -14,10 +14,11 @@ namespace qv::cloud::client {
 /// The usage telemetry. Built first and destroyed last, since everything else may report to it.
 struct TelemetryServices
 {
-    TelemetryServices();
+    /// Reports through `transport`, which outlives the telemetry.
+    explicit TelemetryServices(httptransport::Transport& transport);
     ~TelemetryServices();
 
-    TelemetryURET sink{s_clientVersion};
+    TelemetryURET sink;
 
     TelemetryDownloadEventLogger<QElapsedTimer> productDownloads;
     TelemetryDownloadEventLogger<QElapsedTimer> selfUpdateDownloads;

@@ -1,7 +1,7 @@
 #include "client/shell/startup/SingleInstanceGuard.h"
 
 #include "client/common/Conversions.h"
-#include "client/common/FileLocations.h"
+#include "platform/Root.h"
 #include "platform/files/Files.h"
 
 #include <QDataStream>
@@ -14,11 +14,17 @@ namespace qv::cloud::client {
 namespace {
 
 constexpr int timeoutMs = 2000;
+constexpr auto folderName = "com.velmora.Portavo";
 
-/// QLockFile would be held by what is no lock in its place.
-QString lockPath()
+/// QLockFile would be held by what is no lock in its place. Without a folder of ours there is no lock, and every start
+/// is the primary one.
+QString lockPath(std::optional<boost::filesystem::path> const& folder)
 {
-    auto const lock = SystemTemporaryPath::path() / "Portavo.lock";
+    if (!folder) {
+        qWarning() << "Starting without a guard against a second instance: there is no folder of ours for its lock";
+        return {};
+    }
+    auto const lock = *folder / "Portavo.lock";
     if (platform::removeWhatIsNoLock(lock)) {
         qWarning() << "Removed" << lock.c_str() << "in a lock's place: it is no lock that Portavo made";
     }
@@ -52,14 +58,15 @@ std::optional<QStringList> readArguments(QLocalSocket& socket)
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard()
-    : m_lock(lockPath())
-    , m_socketPath(SystemTemporaryPath::path() / "Portavo.socket")
+    : m_folder(folder())
+    , m_lock(lockPath(m_folder))
+    , m_socketPath(m_folder.value_or(boost::filesystem::path()) / "Portavo.socket")
 {
     // Age frees a file that names no owner, as a power cut leaves it. A living owner holds a system lock on the file
     // as well, and keeps it at any age.
     m_lock.setStaleLockTime(timeoutMs);
     m_primary = m_lock.tryLock() || m_lock.error() != QLockFile::LockFailedError;
-    if (!m_primary) {
+    if (!m_primary || !m_folder) {
         return;
     }
 
@@ -70,8 +77,17 @@ SingleInstanceGuard::SingleInstanceGuard()
     }
 }
 
+std::optional<boost::filesystem::path> SingleInstanceGuard::folder()
+{
+    return platform::privateFolder(platform::standardFolder(platform::StandardFolder::UserCaches) / folderName);
+}
+
 bool SingleInstanceGuard::sendToPrimary(QStringList const& arguments) const
 {
+    if (!m_folder) {
+        return false;
+    }
+
     QLocalSocket socket;
     socket.connectToServer(socketName());
     if (!socket.waitForConnected(timeoutMs)) {

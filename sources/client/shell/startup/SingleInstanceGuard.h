@@ -5,6 +5,10 @@
 #include <QLocalServer>
 #include <QLockFile>
 
+#include <boost/filesystem/path.hpp>
+
+#include <optional>
+
 namespace qv::cloud::client {
 
 /// Lets one instance per root be the primary one, and lets later ones hand it their arguments. Lives on the GUI thread.
@@ -21,6 +25,11 @@ public:
     /// Returns whether the primary instance could be reached.
     bool sendToPrimary(QStringList const& arguments) const;
 
+    /// Where the lock and the socket lie: a folder of the user's own in the root's home, made private when missing. A
+    /// later start has to find them by name, so they cannot lie in the run's temporary folder, and must not lie where
+    /// another user could have made the folder first. Nothing, logged, when that folder is not ours alone.
+    [[nodiscard]] static std::optional<boost::filesystem::path> folder();
+
 Q_SIGNALS:
     void secondInstanceStarted(QStringList const& arguments);
 
@@ -28,6 +37,7 @@ private:
     void acceptSecondInstances();
     QString socketName() const;
 
+    std::optional<boost::filesystem::path> const m_folder;
     QLockFile m_lock;
     platform::ShortSocketPath m_socketPath;
     QLocalServer m_server;

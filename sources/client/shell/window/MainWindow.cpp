@@ -52,7 +52,7 @@ struct MainWindow::Connectors
     StartupErrorViewModelConnector startupError{view.startupError, core.locationCheck, core.helperCheck};
     SelfUpdateViewModelConnector selfUpdateProgress{view.selfUpdate, core.selfUpdateCheck, selfUpdate.download,
                                                     selfUpdate.sizeCheck, selfUpdate.installation};
-    PreferencesViewModelConnector preferences{view.preferences, core.configuration, telemetry.sink};
+    PreferencesViewModelConnector preferences{view.preferences, core.configuration, telemetry.sink, core.log};
     ErrorWarningViewModelConnector messages{view.errorWarningModel, core.log};
     UsageLogModelConnector usage{telemetry.usage, view.usageLog, view.updatesList};
 

@@ -1,9 +1,12 @@
 #include "client/viewmodels/preferences/PreferencesViewModelConnector.h"
 
 #include "client/common/Configuration.h"
+#include "client/common/FileLocations.h"
+#include "client/common/LogModel.h"
 #include "client/viewmodels/preferences/PreferencesViewModel.h"
 #include "uret/application/Telemetry.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 
 #include <functional>
@@ -42,10 +45,24 @@ PreferencesViewModel::ListViewStyle toProperty(int setting)
 }
 /// @}
 
+bool refuseDownloadFolder(QUrl const& folder, LogModel& log)
+{
+    constexpr auto context = "qv::cloud::client::PreferencesViewModelConnector";
+    auto const reason = reasonToRefuseDownloadFolder(folder);
+    if (reason) {
+        log.log({.severity = LogMessage::Severity::Warning,
+                 .title = QCoreApplication::translate(context, "Download folder not changed"),
+                 .text = QCoreApplication::translate(context, "Portavo does not download into %1, because %2.")
+                             .arg(folder.toLocalFile(), *reason)});
+    }
+    return reason.has_value();
+}
+
 } // namespace
 
 PreferencesViewModelConnector::PreferencesViewModelConnector(PreferencesViewModel& viewModel,
-                                                             Configuration& configuration, Telemetry& telemetry)
+                                                             Configuration& configuration, Telemetry& telemetry,
+                                                             LogModel& log)
     : m_viewModel(viewModel)
     , m_configuration(configuration)
 {
@@ -53,7 +70,8 @@ PreferencesViewModelConnector::PreferencesViewModelConnector(PreferencesViewMode
     using V = PreferencesViewModel;
 
     bindBothWays(Accessors{&C::downloadLocation, &C::setDownloadLocation, &C::downloadLocationChanged},
-                 Accessors{&V::downloadLocation, &V::setDownloadLocation, &V::downloadLocationChanged});
+                 Accessors{&V::downloadLocation, &V::setDownloadLocation, &V::downloadLocationChanged},
+                 [&log](QUrl const& folder) { return refuseDownloadFolder(folder, log); });
     bindBothWays(Accessors{&C::appLocation, &C::setAppLocation, &C::appLocationChanged},
                  Accessors{&V::appLocation, &V::setAppLocation, &V::appLocationChanged});
     bindBothWays(Accessors{&C::contentLocation, &C::setContentLocation, &C::contentLocationChanged},
@@ -89,24 +107,36 @@ void PreferencesViewModelConnector::follow(Get get, Changed changed, Show show)
 template <typename Setting, typename Property>
 void PreferencesViewModelConnector::bindBothWays(Setting setting, Property property)
 {
+    bindBothWays(setting, property, [](auto const&) { return false; });
+}
+
+template <typename Setting, typename Property, typename Refuse>
+void PreferencesViewModelConnector::bindBothWays(Setting setting, Property property, Refuse refuse)
+{
     using Value = std::invoke_result_t<decltype(property.get), PreferencesViewModel const&>;
 
     // What comes from the configuration is not sent back. It may be out of date by then, and two values that were
     // written in quick succession would chase each other between the threads for ever.
     auto const arriving = std::make_shared<std::optional<Value>>();
-
-    connect(&m_viewModel, property.changed, this,
-            [&configuration = m_configuration, setting, arriving](Value const& value) {
-                if (*arriving != value) {
-                    QMetaObject::invokeMethod(&configuration, [&configuration, setting, value] {
-                        std::invoke(setting.set, configuration, value);
-                    });
-                }
-            });
-    follow(setting.get, setting.changed, [this, property, arriving](Value const& value) {
+    auto const show = [this, property, arriving](Value const& value) {
         QScopedValueRollback<std::optional<Value>> const mark{*arriving, value};
         std::invoke(property.set, m_viewModel, value);
-    });
+    };
+
+    connect(&m_viewModel, property.changed, this,
+            [&configuration = m_configuration, setting, arriving, refuse, show](Value const& value) {
+                if (*arriving == value) {
+                    return;
+                }
+                if (refuse(value)) {
+                    show(toProperty(std::invoke(setting.get, configuration)));
+                    return;
+                }
+                QMetaObject::invokeMethod(&configuration, [&configuration, setting, value] {
+                    std::invoke(setting.set, configuration, value);
+                });
+            });
+    follow(setting.get, setting.changed, show);
 }
 
 // The telemetry has no signal, so it is asked only once.

@@ -5,15 +5,18 @@
 namespace qv::cloud::client {
 
 class Configuration;
+class LogModel;
 class PreferencesViewModel;
 class Telemetry;
 
 /// Keeps the window's preferences equal to the configuration, whichever side changes, and to the user's consent to
-/// usage data. Lives on the GUI thread; the configuration is written on its own.
+/// usage data. A download folder that downloads must not go to is refused: the preferences keep the configured one, and
+/// `log` tells the user which folder and why. Lives on the GUI thread; the configuration is written on its own.
 class PreferencesViewModelConnector final : public QObject
 {
 public:
-    PreferencesViewModelConnector(PreferencesViewModel& viewModel, Configuration& configuration, Telemetry& telemetry);
+    PreferencesViewModelConnector(PreferencesViewModel& viewModel, Configuration& configuration, Telemetry& telemetry,
+                                  LogModel& log);
 
 private:
     template <typename Get, typename Changed, typename Show>
@@ -21,6 +24,11 @@ private:
 
     template <typename Setting, typename Property>
     void bindBothWays(Setting setting, Property property);
+
+    /// The same, but a value of the window's for which `refuse` is true is not stored, and the window shows the stored
+    /// one again.
+    template <typename Setting, typename Property, typename Refuse>
+    void bindBothWays(Setting setting, Property property, Refuse refuse);
 
     void bindUsageData(Telemetry& telemetry);
 

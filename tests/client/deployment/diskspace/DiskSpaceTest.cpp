@@ -3,7 +3,7 @@
 #include "client/deployment/diskspace/RealDiskSpaceChecker.h"
 #include "client/deployment/diskspace/RealStorageInformation.h"
 #include "client/productstate/installations/ProductInstallationsModel.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 #include "tests/support/client/Downloads.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/qt/Printers.h"
@@ -86,6 +86,7 @@ protected:
 
     std::map<UPID, eProductType> types;
     bool isFAT32 = false;
+    test::RootWithTemporaryFolder root;
     std::vector<RealDiskSpaceChecker::Event> events;
     FakeStorage storage;
     NiceMock<MockEasyPAL> pal;
@@ -274,7 +275,7 @@ TEST_F(DiskSpace, WhatADownloadStillNeedsFollowsFromItsState)
 
 TEST(RealStorageInformation, DescribesTheVolumeOfAFolder)
 {
-    test::TemporaryRoot const root;
+    test::RootWithTemporaryFolder const root;
     RealStorageInformation storage;
 
     storage.setPath(toQString(root.path()));

@@ -6,9 +6,12 @@
 #include "client/deployment/download/MetalinkCheck.h"
 #include "tests/client/deployment/Journal.h"
 #include "tests/client/deployment/download/ScriptedAria2c.h"
+#include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/client/MockHalvexApiImpl.h"
+
+#include <unistd.h>
 
 #include <future>
 
@@ -166,9 +169,64 @@ TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadR
     download.start();
     EXPECT_EQ(journal.entries().back(), "success " + (root / "a.pkg").string());
     EXPECT_EQ(test::readFile(root / "ran"), goodMetalink.content);
+    EXPECT_TRUE(is_empty(temporary)) << "the metalink goes with the run that needed it";
     EXPECT_THAT(startEvents, ElementsAre(FieldsAre(true, std::nullopt, context->installationId)));
     EXPECT_NE(context->downloadStartTime.time_since_epoch().count(), 0);
     EXPECT_THAT(endedEvents, IsEmpty());
+}
+
+/// aria2c resumes into whatever stands under the name of its file when a control file lies beside it, as this one does.
+TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayWriteIn)
+{
+    constexpr unsigned anotherUser = 65534;
+    ScriptedAria2c const resuming{root.path(), R"(for a; do case $a in --dir=*) d=${a#--dir=};; esac; done
+                                               echo installer >> "$d/a.pkg"; echo "FILE: $d/a.pkg")"};
+    auto const secret = test::writeFile(root / "secret", "secret");
+    permissions(secret, boost::filesystem::owner_read | boost::filesystem::owner_write);
+    struct Case
+    {
+        unsigned mode;
+        unsigned group;
+        char const* reason;
+    };
+    for (auto const& [mode, group, reason] : {
+             Case{0777, 0, "others than its owner may write to it"},
+             Case{0770, anotherUser, "others than its owner may write to it"},
+             Case{01777, 0, "others may add names to it"},
+         }) {
+        SCOPED_TRACE(mode);
+        auto const shared = root / "shared";
+        remove_all(shared);
+        create_directory(shared);
+        permissions(shared, boost::filesystem::perms(mode));
+        ASSERT_EQ(::chown(shared.c_str(), ::geteuid(), group), 0);
+        // Planted by the other user: a link under the name of the file to come, and a control file beside it.
+        create_symlink(secret, shared / "a.pkg");
+        test::writeFile(shared / "a.pkg.aria2", "");
+        for (auto const* planted : {"a.pkg", "a.pkg.aria2"}) {
+            ASSERT_EQ(::lchown((shared / planted).c_str(), anotherUser, anotherUser), 0);
+        }
+        location = toQUrl(shared);
+
+        expectRefusal("Portavo does not download into " + shared.string() + ", because " + reason
+                          + ".|Refused the download folder|" + shared.string() + ": " + reason,
+                      "Invalid download location");
+        EXPECT_EQ(test::readFile(secret), "secret");
+    }
+
+    for (auto const& [mode, group] : {std::pair{0755U, 0U}, std::pair{0775U, 0U}}) {
+        SCOPED_TRACE(mode);
+        auto const own = root / "own";
+        create_directory(own);
+        permissions(own, boost::filesystem::perms(mode));
+        ASSERT_EQ(::chown(own.c_str(), ::geteuid(), group), 0);
+        location = toQUrl(own);
+
+        download.start();
+
+        EXPECT_EQ(journal.entries().back(), "success " + (own / "a.pkg").string());
+        remove_all(own);
+    }
 }
 
 TEST_F(Aria2wDownloadTest, RetriesNetworkProblemsOfTheMetalinkAndOfAria2cButNoOtherError)

@@ -5,6 +5,7 @@
 #include "client/deployment/telemetry/DownloadSchedulerTelemetry.h"
 #include "client/productstate/MetaTypes.h"
 #include "client/productstate/installations/ProductReinstallationModel.h"
+#include "libs/httptransport/Transport.h"
 #include "tests/client/deployment/Journal.h"
 #include "tests/client/deployment/MockEventLogger.h"
 #include "tests/client/deployment/download/CloudFile.h"
@@ -97,7 +98,8 @@ protected:
     }
 
     Configuration configuration;
-    HalvexApi api{configuration};
+    httptransport::Transport transport;
+    HalvexApi api{configuration, transport};
     NiceMock<MockEasyPAL> pal;
     ProductDownloadsModel model;
     ProductReinstallationModel reinstallations{model};

@@ -472,6 +472,29 @@ TEST_F(Deployment, AMediumRemovedDuringItsUpdatesDownloadFailsTheInstallation)
     EXPECT_THAT(scheduler.cancels, IsEmpty());
 }
 
+TEST_F(Deployment, AProductFromAMediumThatIsRemovedIsNotFetchedAgainFromTheCloud)
+{
+    auto const online = offer(ProductDownload::FullProduct);
+    auto const medium = insertMedium();
+    test::offerNoUpdate(downloads, upid, mediumVersion);
+    relevant.notInstalled = {{.upid = upid}};
+    orchestrator.deploy(medium);
+    ASSERT_THAT(installer.jobs, SizeIs(1));
+
+    downloads.removeInstallMedia("/Volumes/Disc");
+    orchestrator.deployAllFromNotInstalled();
+    orchestrator.deploy(online);
+    EXPECT_THAT(messages, IsEmpty());
+    installer.succeed();
+    orchestrator.deployAllFromNotInstalled();
+    orchestrator.deploy(online);
+
+    EXPECT_THAT(scheduler.starts, IsEmpty());
+    EXPECT_THAT(installer.jobs, SizeIs(1));
+    EXPECT_THAT(messages, ElementsAre(installed, "error|Installation has been prevented|You cannot install and "
+                                                 "reinstall in the same session. Please restart Portavo."));
+}
+
 TEST_F(Deployment, AnUpdateThatWasNeverDownloadedIsNotChained)
 {
     auto const product = offer(ProductDownload::FullProduct);

@@ -9,6 +9,7 @@
 #include "client/deployment/selfupdate/SelfUpdateDownload.h"
 #include "client/deployment/selfupdate/SelfUpdateLocations.h"
 #include "libs/commons/CatalogueConstants.h"
+#include "libs/httptransport/Transport.h"
 #include "platform/Bundle.h"
 #include "platform/files/Files.h"
 #include "tests/support/Files.h"
@@ -50,6 +51,12 @@ struct RecordingLogger final : DownloadEventLogger
 
     std::vector<std::pair<State, QString>> entries;
 };
+
+std::ptrdiff_t temporaryFoldersIn(path const& folder)
+{
+    return std::count_if(boost::filesystem::directory_iterator(folder), {},
+                         [](auto const& entry) { return entry.path().filename().string().starts_with("Portavo-"); });
+}
 
 /// The application runs from a bundle that carries the stand-in updater.
 class SelfUpdate : public Test
@@ -127,11 +134,9 @@ TEST_F(SelfUpdate, AProgramOutsideABundleStartsButCannotUpdate)
     EXPECT_THAT(logger.entries, ElementsAre(Pair(Logged::Failed, "Helper tool has a size of 0 Bytes")));
 }
 
-TEST_F(SelfUpdate, TheHandOverReplacesAnOldUpdaterHappensOnceAndEndsTheEventLoop)
+TEST_F(SelfUpdate, TheHandOverHappensOnceFromAFolderOfItsOwnThatOutlivesTheRun)
 {
     auto const installer = test::writeFile(downloads / "Portavo für Mac.dmg", "image");
-    auto const copy = toBoostFilesystemPath(SelfUpdateLocations::helperToolDestinationPath());
-    test::writeFile(copy / "stale", "");
     RealSelfUpdateInstallation installation;
     QSignalSpy const started(&installation, &SelfUpdateInstallation::started);
 
@@ -142,33 +147,73 @@ TEST_F(SelfUpdate, TheHandOverReplacesAnOldUpdaterHappensOnceAndEndsTheEventLoop
     ASSERT_EQ(installation.status(), SelfUpdateInstallation::Status::Installing);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(started.size(), 1);
-    EXPECT_FALSE(exists(copy / "stale"));
-    EXPECT_EQ(awaitHandOver(), (nlohmann::json{{"pid", QCoreApplication::applicationPid()},
-                                               {"installer", installer.string()},
-                                               {"bundle", bundle.string()},
-                                               {"version", "1.14.0.0"}}));
+    auto const handOver = awaitHandOver();
+    path const handed = handOver.value("installer", "");
+    auto const folder = handed.parent_path();
+    EXPECT_EQ(handOver, (nlohmann::json{{"pid", QCoreApplication::applicationPid()},
+                                        {"installer", (folder / installer.filename()).string()},
+                                        {"bundle", bundle.string()},
+                                        {"version", "1.14.0.0"}}));
+    EXPECT_EQ(folder.parent_path(), root / "tmp");
+    EXPECT_NE(folder, platform::temporaryFolder()) << "the run's own folder goes as the application ends";
+    EXPECT_EQ(boost::filesystem::symlink_status(folder).permissions(), boost::filesystem::owner_all);
+    EXPECT_TRUE(exists(folder / "Portavo Updater.app/Contents/MacOS/Portavo Updater"));
+    EXPECT_EQ(test::readFile(handed), "image");
 }
 
-TEST_F(SelfUpdate, InASharedTemporaryFolderTheHandOverLeavesAnotherUsersUpdaterAlone)
+/// Another user may write in the download folder, and puts a file of theirs in the place of the installer that aria2c
+/// checked, before or after the hand-over.
+TEST_F(SelfUpdate, HandsTheUpdaterNoInstallerThatAnotherUserCouldHaveChanged)
 {
     constexpr uid_t anotherUser = 65534;
-    auto const shared = root / "tmp";
+    auto const shared = root / "Users/Shared/Downloads";
+    create_directories(shared);
     permissions(shared, boost::filesystem::perms(01777));
-    auto const planted = shared / "Portavo Updater.app";
-    test::writeFile(planted / "Contents/theirs", "");
-    for (auto const& entry : {planted, planted / "Contents", planted / "Contents/theirs"}) {
-        ASSERT_EQ(::lchown(entry.c_str(), anotherUser, anotherUser), 0);
+    auto const installer = shared / "Portavo.dmg";
+    auto const theirs = test::writeFile(root / "theirs.dmg", "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), anotherUser, anotherUser), 0);
+    auto const plantTheirFile = [&] {
+        copy_file(theirs, installer);
+        ASSERT_EQ(::chown(installer.c_str(), anotherUser, anotherUser), 0);
+    };
+    struct Case
+    {
+        char const* what;
+        std::function<void()> replace;
+    };
+    std::vector<Case> const cases{
+        {"their own file", plantTheirFile},
+        {"a link to their file", [&] { create_symlink(theirs, installer); }},
+        {"our file, which they may write to",
+         [&] {
+             test::writeFile(installer, "theirs");
+             permissions(installer, boost::filesystem::perms(0666));
+         }},
+    };
+    for (auto const& [what, replace] : cases) {
+        SCOPED_TRACE(what);
+        remove(installer);
+        replace();
+        RealSelfUpdateInstallation installation;
+        QSignalSpy const quit(&installation, &SelfUpdateInstallation::quit);
+
+        installation.start(toQString(installer), "1.14.0.0");
+
+        EXPECT_EQ(installation.status(), SelfUpdateInstallation::Status::Failed);
+        EXPECT_TRUE(quit.isEmpty());
+        EXPECT_EQ(temporaryFoldersIn(root / "tmp"), 1) << "only the run's own";
     }
-    auto const installer = test::writeFile(downloads / "Portavo.dmg", "image");
+
+    remove(installer);
+    test::writeFile(installer, "image");
     RealSelfUpdateInstallation installation;
-
     installation.start(toQString(installer), "1.14.0.0");
-
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_EQ(awaitHandOver().at("installer"), installer.string());
-    EXPECT_EQ(toBoostFilesystemPath(SelfUpdateLocations::helperToolDestinationPath()).parent_path(),
-              shared / ("Portavo-" + std::to_string(::geteuid())));
-    EXPECT_TRUE(exists(planted / "Contents/theirs"));
+    ASSERT_EQ(QCoreApplication::exec(), 0);
+    remove(installer);
+    plantTheirFile();
+    path const handed = awaitHandOver().value("installer", "");
+    EXPECT_NE(handed.parent_path(), shared);
+    EXPECT_EQ(test::readFile(handed), "image");
 }
 
 TEST_F(SelfUpdate, AFailedHandOverDoesNotQuitAndCanBeRepeated)
@@ -199,7 +244,10 @@ TEST_F(SelfUpdate, AFailedHandOverDoesNotQuitAndCanBeRepeated)
 
     installation.restart();
     EXPECT_EQ(quit.size(), 1);
-    EXPECT_EQ(awaitHandOver().value("installer", ""), installer.toStdString());
+    path const handed = awaitHandOver().value("installer", "");
+    EXPECT_EQ(handed.filename(), "Portavo.dmg");
+    EXPECT_EQ(test::readFile(handed), "image");
+    EXPECT_EQ(temporaryFoldersIn(root / "tmp"), 2) << "the run's and the one handed over, none of the failures";
 }
 
 /// The cloud offers version 1.14.0, which aria2c is to fetch.
@@ -228,7 +276,7 @@ protected:
     test::StrictCloud cloud;
     standins::catalogue::Artifact published = cloud.catalogue().publish(commons::s_clientUpid, {.version = {1, 14, 0}});
     Configuration configuration;
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     StrictMock<MockEasyPAL> pal;
     Aria2DownloadHandleFactory factory;
     SelfUpdateDownload download{api, pal, SystemTemporaryPath::path(), logger, factory};
@@ -328,7 +376,8 @@ class SelfUpdateDownloadReports : public Test
 {
 protected:
     Configuration configuration;
-    HalvexApi api{configuration};
+    httptransport::Transport transport;
+    HalvexApi api{configuration, transport};
     StrictMock<MockEasyPAL> pal;
     RecordingLogger logger;
     OddReportsFactory factory;

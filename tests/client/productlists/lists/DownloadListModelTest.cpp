@@ -108,6 +108,23 @@ TEST_F(DownloadList, TakesTheLaterOfTwoRecordsForAKeptRowButInsertsBothOfANewOne
     EXPECT_THAT(names(list), ElementsAre("Later", "New", "New"));
 }
 
+// A list sent again in the same order is matched by position, which must not outlive a clear nor miss a duplicate.
+TEST_F(DownloadList, TakesARepeatedSetAsAFreshOneWouldAfterAClearAndWithDuplicates)
+{
+    auto const kept = card("Kept");
+    auto const added = card("New");
+    QVector<Download> const records{kept, added, {.upid = kept.upid, .name = "Later"}, added};
+    list.set(records);
+    EXPECT_THAT(names(list), ElementsAre("Kept", "Later", "New", "New"));
+
+    list.set(records);
+    EXPECT_THAT(names(list), ElementsAre("Later", "Later", "New", "New"));
+
+    list.clear();
+    list.set(records);
+    EXPECT_THAT(names(list), ElementsAre("Kept", "Later", "New", "New"));
+}
+
 TEST_F(DownloadList, ShowsEachFieldUnderItsRoleAndUpdatesAllButTheProductsDescription)
 {
     auto const upid = commons::randomUPID();
@@ -223,6 +240,29 @@ TEST_F(DownloadList, JoinsProductsThatComeBeforeOrAfterTheirRows)
 
     list.set({library, synth});
     EXPECT_EQ(value(0, "productIsImportable"), true);
+}
+
+// The producer sends every row again at each progress report of a download, so the one row that moved is all that a
+// view may be asked to read again.
+TEST_F(DownloadList, ReportsOnlyTheRowThatChangedWhenEveryRowIsSentAgain)
+{
+    auto sampler = card("Sampler");
+    sampler.productIsImportable = true;
+    auto const synth = card("Synth");
+    list.updateResources({product(sampler.upid, "Tessaro"), product(synth.upid, "Lumbra")});
+    list.set({sampler, synth});
+    takeReports();
+
+    list.set({synth, sampler});
+    EXPECT_THAT(takeReports(), IsEmpty());
+
+    sampler.progress = 0.5F;
+    sampler.vendor = "Not the product's";
+    list.set({synth, sampler});
+    EXPECT_THAT(takeReports(), ElementsAre("changed 0"));
+    EXPECT_EQ(value(0, "progress"), 0.5F);
+    EXPECT_EQ(value(0, "vendor"), "Vendor");
+    EXPECT_EQ(value(1, "cardIcon"), "card");
 }
 
 TEST_F(DownloadList, RefreshesTheProgressOfOneRow)

@@ -65,7 +65,11 @@ TEST_F(RowMapping, FollowsADownloadAndThenItsInstallation)
     };
     for (auto const& c : std::initializer_list<Case>{
              {ProductDownload::Idle, Installation::None, 0, 0},
-             {ProductDownload::Idle, Installation::Active, 0, 0, "", installProgress},
+             // The product's own download may be gone, as when its medium was removed, and the cloud's taken its place.
+             {ProductDownload::Idle, Installation::Queued, 7, 0},
+             {ProductDownload::Idle, Installation::Active, 8, 0, "", installProgress},
+             {ProductDownload::Idle, Installation::Success, 9, 0},
+             {ProductDownload::Idle, Installation::Failed, 0, 0},
              {ProductDownload::Queued, Installation::Failed, 1, 16},
              {ProductDownload::Active, Installation::Active, 2, 17, "", downloadProgress},
              {ProductDownload::Problem, Installation::None, 3, 18},

@@ -227,6 +227,36 @@ TEST_F(ListSynchronisation, DropsTheRowOfAProductWhoseMediumIsGone)
     EXPECT_EQ(first(fullList, List::ArtifactAvailableRole), false);
 }
 
+TEST_F(ListSynchronisation, AProductFromAMediumKeepsItsInstallationWhenTheMediumIsRemoved)
+{
+    struct Case
+    {
+        Installation installation;
+        DownloadListModel::eStatus status;
+        unsigned deployable;
+    };
+    for (auto const& c : {Case{Installation::Active, List::FullProductInstallActiveStatus, 1},
+                          Case{Installation::Success, List::FullProductInstallSuccessStatus, 0}}) {
+        SCOPED_TRACE(c.status);
+        auto const medium = test::mediumDownload(upid);
+        change([&] {
+            test::offer(downloads, test::cloudDownload(upid, ProductDownload::FullProduct));
+            test::offer(downloads, medium);
+            test::offerNoUpdate(downloads, upid, medium.version());
+            installations.set(upid, {toInstallableArtifact(medium, {}), c.installation});
+        });
+        ASSERT_EQ(first(fullList, List::DeploymentSourceRole), List::MediaDeploymentSource);
+
+        change([&] { downloads.removeInstallMedia("/Volumes/Disc"); });
+
+        ASSERT_EQ(fullList.rowCount(), 1);
+        EXPECT_EQ(first(fullList, List::DeploymentSourceRole), List::DownloadDeploymentSource);
+        EXPECT_EQ(first(fullList, List::StatusRole), c.status);
+        EXPECT_EQ(fullList.deployableCount(), c.deployable);
+        change([&] { downloads.resetModel(); });
+    }
+}
+
 TEST_F(ListSynchronisation, NoLongerCountsAMediumsProductOnceTheUpdateOnTopOfItIsInstalled)
 {
     auto update = test::cloudDownload(upid, ProductDownload::Update, {1, 0, 0});
@@ -263,12 +293,14 @@ TEST_F(ListSynchronisation, ListsAnOwnedPartnerProductOnceAndUntilItIsInstalled)
     EXPECT_EQ(fullList.rowCount(), 1);
     EXPECT_EQ(fullList.deployableCount(), 0U);
 
+    // Installed during this run, it counts as done whatever download is offered for it now.
     change([&] {
         installed.update({});
         test::offer(downloads, test::cloudDownload(upid, ProductDownload::FullProduct));
     });
     EXPECT_EQ(first(fullList, List::ArtifactAvailableRole), true);
-    EXPECT_EQ(fullList.deployableCount(), 1U);
+    EXPECT_EQ(first(fullList, List::StatusRole), List::FullProductInstallSuccessStatus);
+    EXPECT_EQ(fullList.deployableCount(), 0U);
 }
 
 TEST_F(ListSynchronisation, DescribesAnInstalledPartnerProductThatHasNoDownload)

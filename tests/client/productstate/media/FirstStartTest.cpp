@@ -74,9 +74,13 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    HalvexAPIConfiguration apiConfiguration() const { return {cloud.appToken(), apiClientConfig(configuration)}; }
+    HalvexAPIConfiguration apiConfiguration() const
+    {
+        return {cloud.appToken(), apiClientConfig(configuration, cloud.transport())};
+    }
 
     test::TemporaryRoot root;
+    platform::TemporaryFolder const temporaryFolder = platform::TemporaryFolder::make().value();
     test::BlessedHelper helper;
     test::StrictCloud cloud;
     test::ProductLibrary library;
@@ -85,7 +89,7 @@ protected:
 
     Configuration configuration;
     ApplicationSettings settings;
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     LogInModel logIn;
     LogModel log;
     FakeSelfUpdateCheck selfUpdate;
@@ -95,7 +99,7 @@ protected:
     PALInstalledProductsScan scan{pal, scans};
     RealProductInfoDownload productInfo{api,
                                         settings,
-                                        toQString(platform::temporaryFolder().value()),
+                                        toQString(temporaryFolder.path()),
                                         RealProductInfoDownload::defaultUpdateInterval,
                                         RealProductInfoDownload::defaultRetryInterval,
                                         defaultSharedProductInfoDirectory(),

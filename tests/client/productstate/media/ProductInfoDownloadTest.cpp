@@ -72,12 +72,13 @@ protected:
     bool temporaryFilesGone() const { return !exists(downloadFile) && !exists(temporary / "Portavo.xml.old"); }
 
     test::TemporaryRoot root;
-    fs::path const temporary = platform::temporaryFolder().value();
+    platform::TemporaryFolder const temporaryFolder = platform::TemporaryFolder::make().value();
+    fs::path const temporary = temporaryFolder.path();
     fs::path const downloadFile = temporary / "Portavo.xml.new";
     fs::path const systemFile = root / "Library/Application Support/Velmora/Mosswick/Portavo.xml";
     test::StrictCloud cloud;
     Configuration configuration;
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     ApplicationSettings settings;
     FileSystemFunctions fileSystem = realFileSystemFunctions();
     std::vector<ProductInfoDownload::DownloadStatus> outcomes;
@@ -107,7 +108,7 @@ TEST_F(ProductInfoDownloadTest, InstallsEachNewFileAndAsksForTheWholeOneWhenItIs
     EXPECT_EQ(check(), Updated);
 }
 
-TEST_F(ProductInfoDownloadTest, TakesANamedPipeForTheInstalledFileAsMissingWithoutWaitingForIt)
+TEST_F(ProductInfoDownloadTest, ReplacesANamedPipeForTheInstalledFileWithoutWaitingForIt)
 {
     test::BlessedHelper const helper;
     installOldFile();
@@ -116,8 +117,11 @@ TEST_F(ProductInfoDownloadTest, TakesANamedPipeForTheInstalledFileAsMissingWitho
     build();
 
     test::PipeRelease const release(systemFile);
-    EXPECT_NE(check(), Checking);
+    EXPECT_EQ(check(), Updated);
     EXPECT_FALSE(release.wasNeeded());
+    EXPECT_EQ(fs::symlink_status(systemFile).type(), fs::regular_file);
+    EXPECT_EQ(test::readFile(systemFile), cloud.catalogue().productInformationXml());
+    EXPECT_TRUE(temporaryFilesGone());
     auto const requests = cloud.log().requests(hintsPath);
     ASSERT_THAT(requests, SizeIs(1));
     EXPECT_EQ(requests.front().header("if-none-match"), "");

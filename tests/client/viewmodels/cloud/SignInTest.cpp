@@ -11,6 +11,7 @@
 #include "client/viewmodels/login/LogInViewModelConnector.h"
 #include "dravosdk/Application.h"
 #include "libs/commons/CatalogueConstants.h"
+#include "libs/httptransport/Transport.h"
 #include "standins/daemon/Daemon.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/client/CloudConfiguration.h"
@@ -33,7 +34,7 @@ using standins::cloud::demoPassword;
 struct Launch
 {
     explicit Launch(Configuration& configuration)
-        : api(configuration)
+        : api(configuration, transport)
         , rememberUsername(configuration, cloudLogIn)
     {
         for (auto* const service :
@@ -74,6 +75,7 @@ struct Launch
     }
 
     QThread worker;
+    httptransport::Transport transport;
     HalvexApi api;
     LogInModel cloudModel;
     LogInModel daemonModel;

@@ -1,13 +1,17 @@
 #include "client/viewmodels/preferences/PreferencesViewModelConnector.h"
 
 #include "client/common/Configuration.h"
+#include "client/common/Conversions.h"
+#include "client/common/LogModel.h"
 #include "client/viewmodels/preferences/PreferencesViewModel.h"
+#include "tests/support/TemporaryRoot.h"
 #include "tests/support/qt/Printers.h"
 #include "tests/support/qt/WorkerThread.h"
 #include "uret/application/Telemetry.h"
 
 #include <QSignalSpy>
 
+#include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
 namespace qv::cloud::client {
@@ -37,6 +41,7 @@ protected:
 
     Configuration configuration;
     Consent consent;
+    LogModel log;
     PreferencesViewModel viewModel;
     test::WorkerThread worker{&configuration};
 };
@@ -67,7 +72,7 @@ TEST_F(Preferences, BindsEachSettingInItsDirections)
     for (auto const& c : cases) {
         configuration.setProperty(c.name, c.first);
     }
-    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent, log};
 
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,9 +90,32 @@ TEST_F(Preferences, BindsEachSettingInItsDirections)
     }
 }
 
+TEST_F(Preferences, KeepsTheDownloadFolderWhenTheChosenOneIsOpenToOthersAndSaysWhy)
+{
+    test::TemporaryRoot const root;
+    auto const shared = root / "Shared";
+    boost::filesystem::create_directory(shared);
+    boost::filesystem::permissions(shared, boost::filesystem::perms(01777));
+    auto const own = toQUrl(root.path());
+    configuration.setDownloadLocation(own);
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent, log};
+    QSignalSpy const told(&log, &LogModel::logged);
+
+    viewModel.setProperty("downloadLocation", toQUrl(shared));
+    exchange();
+
+    EXPECT_EQ(configuration.downloadLocation(), own);
+    EXPECT_EQ(viewModel.downloadLocation(), own);
+    ASSERT_EQ(told.size(), 1);
+    auto const message = told.front().front().value<LogMessage>();
+    EXPECT_EQ(message.title, "Download folder not changed");
+    EXPECT_EQ(message.text.toStdString(),
+              "Portavo does not download into " + shared.string() + ", because others may add names to it.");
+}
+
 TEST_F(Preferences, ShowsAndChangesTheConsentToUsageData)
 {
-    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent, log};
     EXPECT_TRUE(viewModel.usageDataEnabled());
 
     viewModel.setUsageDataEnabled(false);
@@ -96,7 +124,7 @@ TEST_F(Preferences, ShowsAndChangesTheConsentToUsageData)
 
 TEST_F(Preferences, TwoQuickWritesSettleOnTheSecond)
 {
-    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent, log};
     QSignalSpy stored(&configuration, &Configuration::additionalOwnedUpidsChanged);
 
     viewModel.setAdditionalOwnedUpids("a");
@@ -112,7 +140,7 @@ TEST_F(Preferences, TwoQuickWritesSettleOnTheSecond)
 
 TEST_F(Preferences, StoresWhatTheWindowWritesInAnswerToAChange)
 {
-    PreferencesViewModelConnector const connector{viewModel, configuration, consent};
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent, log};
     QObject::connect(&viewModel, &PreferencesViewModel::lastLoggedInUsernameChanged,
                      [this](QString const& name) { viewModel.setLastLoggedInUsername(name.trimmed()); });
 

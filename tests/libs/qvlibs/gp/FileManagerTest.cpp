@@ -3,7 +3,7 @@
 #include "libs/qvlibs/gp/UUID.h"
 #include "libs/qvlibs/gp/files/FileSearch.h"
 #include "tests/support/Files.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using qv::test::readFile;
-using qv::test::TemporaryRoot;
+using qv::test::RootWithTemporaryFolder;
 using qv::test::writeFile;
 using testing::ElementsAre;
 
@@ -33,7 +33,7 @@ std::vector<std::string> search(FileName const& folder, eStdFileType type, unsig
 
 TEST(FileManager, CreatesParentsOnlyWhenAsked)
 {
-    TemporaryRoot const root;
+    RootWithTemporaryFolder const root;
     FileName bundle(root / "a/");
     bundle.setName("Kit.app");
 
@@ -46,7 +46,7 @@ TEST(FileManager, CreatesParentsOnlyWhenAsked)
 
 TEST(FileManager, CopiesAndMovesFiles)
 {
-    TemporaryRoot const root;
+    RootWithTemporaryFolder const root;
     FileName const source(writeFile(root / "source", "new"));
     FileName const target(writeFile(root / "target", "old"));
 
@@ -63,7 +63,7 @@ TEST(FileManager, CopiesAndMovesFiles)
 
 TEST(FileManager, MovesAFolderToAnotherFileSystemAndBack)
 {
-    TemporaryRoot const root;
+    RootWithTemporaryFolder const root;
     UUID unique;
     unique.generateRandom();
     auto const elsewhere = boost::filesystem::path("/dev/shm") / unique.toString();
@@ -80,7 +80,7 @@ TEST(FileManager, MovesAFolderToAnotherFileSystemAndBack)
 
 TEST(FileManager, NeverFollowsALevelOutOfItsFolder)
 {
-    TemporaryRoot const root;
+    RootWithTemporaryFolder const root;
     FileName const file(writeFile(root / "inside/file", ""));
     FileName const outside(file.getPath() + "..:escaped");
 
@@ -93,7 +93,7 @@ TEST(FileManager, NeverFollowsALevelOutOfItsFolder)
 
 TEST(FileManager, ReportsSizesAndTimesFinerThanSeconds)
 {
-    TemporaryRoot const root;
+    RootWithTemporaryFolder const root;
     auto const path = writeFile(root / "file", std::string(1536, 'x'));
     std::chrono::system_clock::time_point const time(1'600'000'000'250ms);
     std::filesystem::last_write_time(path.string(), std::chrono::file_clock::from_sys(time));
@@ -108,7 +108,7 @@ TEST(FileManager, ReportsSizesAndTimesFinerThanSeconds)
 
 TEST(FileManager, StandardFoldersLieUnderTheRoot)
 {
-    TemporaryRoot const root;
+    RootWithTemporaryFolder const root;
     auto const rootText = FileName(root.path()).getFull();
     FileName folder("System:stale.txt");
 
@@ -125,7 +125,7 @@ TEST(FileManager, StandardFoldersLieUnderTheRoot)
 
 TEST(FileSearch, GivesMatchingItemsInTheOrderOfTheirNames)
 {
-    TemporaryRoot const root;
+    RootWithTemporaryFolder const root;
     for (auto const* name : {"z.xml", "b/in.XML", "b/c/deep.txt", "a:1.xml", ".hidden.xml", ".git/x.xml", "d.xml/e"}) {
         writeFile(root / "top" / name, "");
     }

@@ -5,7 +5,7 @@
 #include "tests/productdb/database/ParsedElement.h"
 #include "tests/support/Files.h"
 #include "tests/support/FilesInTheWay.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 #include "tests/support/enginelog/EngineLog.h"
 #include "tests/support/products/Installations.h"
 
@@ -70,7 +70,7 @@ protected:
         return result;
     }
 
-    TemporaryRoot root;
+    RootWithTemporaryFolder root;
     ProductInfoDB db;
     ProductInfo const* record = nullptr;
     qv::commons::VersionNumber version;
@@ -244,7 +244,7 @@ TEST_F(ProductInfoDBTest, AHintFileThatIsNoRegularFileOrTooLargeIsLoggedAndSkipp
 {
     for (auto const& inTheWay : filesInTheWay()) {
         SCOPED_TRACE(inTheWay.kind);
-        TemporaryRoot const here;
+        RootWithTemporaryFolder const here;
         auto const hints = sharedInfoFolder() / "Portavo.xml";
         fs::create_directories(hints.parent_path());
         inTheWay.make(hints, kMaximumProductInformationFileSize);

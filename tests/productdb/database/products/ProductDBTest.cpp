@@ -7,7 +7,7 @@
 #include "productdb/database/info/ProductInfoDB.h"
 #include "tests/productdb/database/ParsedElement.h"
 #include "tests/support/Files.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 #include "tests/support/enginelog/EngineLog.h"
 #include "tests/support/products/Installations.h"
 
@@ -78,7 +78,7 @@ protected:
         return FileName(writeContainer(root / "Kits" / "Library.qvcnt", productHints({library}), "2.1.0"));
     }
 
-    TemporaryRoot root;
+    RootWithTemporaryFolder root;
     std::vector<FileName> scannedContainers;
     std::vector<std::string> picturesAskedFor;
     std::shared_ptr<ProductInfoDB> infos = std::make_shared<ProductInfoDB>();

@@ -6,7 +6,7 @@
 #include "productdb/common/Scrambling.h"
 #include "productdb/database/cache/EngineDB.h"
 #include "productdb/engine/resources/ResourceManager.h"
-#include "tests/support/TemporaryRoot.h"
+#include "tests/support/RootWithTemporaryFolder.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
@@ -45,7 +45,7 @@ protected:
         return TOOLS::stringEncryption(text, TOOLS::BlowfishKey(std::to_string(element)), false);
     }
 
-    qv::test::TemporaryRoot root;
+    qv::test::RootWithTemporaryFolder root;
     Path globalBase = root / "Users/Shared/QV Resources";
     Path userBase = GP::FileName(ResourceManager::getDefaultUserBaseFolder()).getPosixPath();
     std::shared_ptr<ResourceManager> manager =

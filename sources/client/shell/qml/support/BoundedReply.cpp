@@ -1,5 +1,7 @@
 #include "client/shell/qml/support/BoundedReply.h"
 
+#include "client/shell/qml/support/PictureSize.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSslConfiguration>
@@ -26,12 +28,12 @@ constexpr std::array replyAttributes{
 
 } // namespace
 
-BoundedReply::BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* parent)
+BoundedReply::BoundedReply(QNetworkReply* reply, ReplyLimits limits, QObject* parent)
     : QNetworkReply(parent)
     , m_reply(reply)
-    , m_limit(limit)
+    , m_limits(limits)
 {
-    reply->setParent(this);
+    reply->setParent(nullptr);
     reply->setReadBufferSize(networkBuffer);
     setOperation(reply->operation());
     setRequest(reply->request());
@@ -40,7 +42,8 @@ BoundedReply::BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* pa
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
     connect(reply, &QNetworkReply::metaDataChanged, this, &BoundedReply::takeMetaData);
-    // Every arrival is taken at once: Qt reads on only when its reply has been read.
+    // Every arrival is taken at once, though handed over only when whole: Qt reads on only when its reply has been
+    // read.
     connect(reply, &QNetworkReply::readyRead, this, &BoundedReply::takeBody);
     connect(reply, &QNetworkReply::errorOccurred, this, &BoundedReply::takeError);
     connect(reply, &QNetworkReply::finished, this, &BoundedReply::finish);
@@ -57,12 +60,18 @@ BoundedReply::BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* pa
     connect(this, &QNetworkReply::redirectAllowed, reply, &QNetworkReply::redirectAllowed);
 }
 
+BoundedReply::~BoundedReply()
+{
+    // Qt's reply is deleted once this object's own part has ended, and must not call into it meanwhile.
+    disconnect(m_reply.get(), nullptr, this, nullptr);
+}
+
 void BoundedReply::abort()
 {
     if (isFinished()) {
         return;
     }
-    disconnect(m_reply, nullptr, this, nullptr);
+    disconnect(m_reply.get(), nullptr, this, nullptr);
     m_reply->abort();
     m_body.clear();
     m_read = 0;
@@ -72,15 +81,13 @@ void BoundedReply::abort()
 
 void BoundedReply::close()
 {
-    if (m_reply) {
-        m_reply->close();
-    }
+    m_reply->close();
     QNetworkReply::close();
 }
 
 qint64 BoundedReply::bytesAvailable() const
 {
-    return QNetworkReply::bytesAvailable() + m_body.size() - m_read;
+    return isFinished() ? QNetworkReply::bytesAvailable() + m_body.size() - m_read : 0;
 }
 
 void BoundedReply::ignoreSslErrors()
@@ -90,9 +97,12 @@ void BoundedReply::ignoreSslErrors()
 
 qint64 BoundedReply::readData(char* data, qint64 maxSize)
 {
+    if (!isFinished()) {
+        return 0;
+    }
     auto const count = std::min(maxSize, m_body.size() - m_read);
     if (count == 0) {
-        return isFinished() ? -1 : 0;
+        return -1;
     }
     std::copy_n(m_body.constData() + m_read, count, data);
     m_read += count;
@@ -129,7 +139,7 @@ void BoundedReply::takeMetaData()
     }
     bool known = false;
     auto const declared = header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && declared >= m_limit) {
+    if (known && declared >= m_limits.bytes) {
         endAsTooLarge();
         return;
     }
@@ -142,13 +152,12 @@ void BoundedReply::takeBody()
     if (isFinished() || waiting <= 0) {
         return;
     }
-    if (m_received + waiting >= m_limit) {
+    if (m_received + waiting >= m_limits.bytes) {
         endAsTooLarge();
         return;
     }
     m_body.append(m_reply->readAll());
     m_received += waiting;
-    Q_EMIT readyRead();
 }
 
 void BoundedReply::takeError(NetworkError code)
@@ -169,18 +178,39 @@ void BoundedReply::finish()
         return;
     }
     takeBody();
-    if (isFinished()) {
+    if (isFinished() || (error() == NoError && !holdsAPictureToShow())) {
         return;
     }
     setFinished(true);
+    if (!m_body.isEmpty()) {
+        Q_EMIT readyRead();
+    }
     Q_EMIT readChannelFinished();
     Q_EMIT finished();
+}
+
+bool BoundedReply::holdsAPictureToShow()
+{
+    auto const declared = declaredPictureSize(m_body);
+    if (!declared.isValid()) {
+        qCWarning(lcSceneImages).nospace() << "The image at " << url().toDisplayString()
+                                           << " has a size that its header does not tell; it is not shown";
+    } else if (declared.width() > m_limits.pictureSize.width() || declared.height() > m_limits.pictureSize.height()) {
+        qCWarning(lcSceneImages).nospace()
+            << "The image at " << url().toDisplayString() << " declares " << declared.width() << " × "
+            << declared.height() << " pixels, more than the " << m_limits.pictureSize.width() << " × "
+            << m_limits.pictureSize.height() << " that an image may have; it is not shown";
+    } else {
+        return true;
+    }
+    abort();
+    return false;
 }
 
 void BoundedReply::endAsTooLarge()
 {
     qCWarning(lcSceneImages).nospace() << "The image at " << url().toDisplayString() << " reaches "
-                                       << m_limit / (1024 * 1024)
+                                       << m_limits.bytes / (1024 * 1024)
                                        << " MiB, more than an image may hold; it is not shown";
     abort();
 }

@@ -2,16 +2,29 @@
 
 #include <QByteArray>
 #include <QNetworkReply>
-#include <QPointer>
+#include <QSize>
 
 #include <cstdint>
+#include <memory>
 
 namespace qv::cloud::client {
 
-/// Stands between a reader and Qt's reply, and holds less than `limit` bytes of the body for the reader: it ends as
-/// an operation cancelled once the body reaches that limit or declares as much. It takes the body from Qt's reply
-/// piece by piece as it arrives, so that Qt never holds much of it, however late this reply's thread runs: Qt's
-/// reply asks its network thread for more only once it has been read. Lives on the thread of Qt's reply.
+/// What a `BoundedReply` hands over at most.
+struct ReplyLimits
+{
+    /// The body holds less.
+    std::int64_t bytes;
+    /// The picture that the body holds declares no more pixels across, nor down.
+    QSize pictureSize;
+};
+
+/// Stands between a reader and Qt's reply, and holds a body of less than `limits.bytes` for the reader, who gets it
+/// once it is whole, and only if the picture in it declares no more than `limits.pictureSize`: it ends as an
+/// operation cancelled once the body reaches its limit or declares as much, or once its picture proves larger or its
+/// size cannot be read. The body of a reply that Qt reports failed holds the server's error, not a picture, and is
+/// handed over unchecked; readers decode none. It takes the body from Qt's reply piece by piece as it arrives, so that
+/// Qt never holds much of it, however late this reply's thread runs: Qt's reply asks its network thread for more only
+/// once it has been read. Lives on the thread of Qt's reply.
 class BoundedReply final : public QNetworkReply
 {
     Q_OBJECT
@@ -22,8 +35,10 @@ public:
     /// at most twice this, besides what the kernel's socket buffers hold.
     static constexpr qint64 networkBuffer = 1024 * 1024;
 
-    /// Takes `reply` over.
-    BoundedReply(QNetworkReply* reply, std::int64_t limit, QObject* parent);
+    /// Takes `reply` over as its only owner. `reply` must not stay a Qt child of `parent` or below it: a manager
+    /// deletes every reply among its descendants as it ends, and would delete that one a second time.
+    BoundedReply(QNetworkReply* reply, ReplyLimits limits, QObject* parent);
+    ~BoundedReply() override;
 
     void abort() override;
     void close() override;
@@ -41,10 +56,11 @@ private:
     void takeBody();
     void takeError(NetworkError code);
     void finish();
+    [[nodiscard]] bool holdsAPictureToShow();
     void endAsTooLarge();
 
-    QPointer<QNetworkReply> const m_reply;
-    std::int64_t const m_limit;
+    std::unique_ptr<QNetworkReply> const m_reply;
+    ReplyLimits const m_limits;
     QByteArray m_body;
     /// How far the reader has read into `m_body`.
     qint64 m_read = 0;

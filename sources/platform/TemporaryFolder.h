@@ -1,0 +1,50 @@
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+#include <optional>
+#include <string>
+
+namespace qv::platform {
+
+/// The private temporary folder of one run of a program. It is made fresh, under a name that nobody can guess, in the
+/// root's "/tmp", which others may share: a name that is there already was made by somebody else, and whatever they
+/// made is left alone. While it lives, TMPDIR names it, so that Qt, child processes and `temporaryFolder` agree on it;
+/// when it ends, it is removed with whatever the run left in it. Its owner makes it before other threads start and ends
+/// it after they have ended.
+class TemporaryFolder
+{
+public:
+    /// Nothing, logged, when the root's "/tmp" cannot be had or is a place where others could take our names from us.
+    [[nodiscard]] static std::optional<TemporaryFolder> make();
+
+    /// A fresh private folder beside the run's, which outlives the run: for what a program that goes on after our end
+    /// is handed. Nothing, logged, as for `make`.
+    [[nodiscard]] static std::optional<boost::filesystem::path> makeLasting();
+
+    TemporaryFolder(TemporaryFolder&& other) noexcept;
+    TemporaryFolder& operator=(TemporaryFolder&&) = delete;
+    TemporaryFolder(TemporaryFolder const&) = delete;
+    TemporaryFolder& operator=(TemporaryFolder const&) = delete;
+    ~TemporaryFolder();
+
+    [[nodiscard]] boost::filesystem::path const& path() const { return m_path; }
+
+private:
+    TemporaryFolder(boost::filesystem::path path, std::optional<std::string> previousVariable);
+
+    /// Empty once moved from.
+    boost::filesystem::path m_path;
+    std::optional<std::string> m_previousVariable;
+};
+
+/// The run's private temporary folder: the one that TMPDIR names while a `TemporaryFolder` of this process lives.
+/// Nothing when there is none, or when TMPDIR names anything else. Safe to call from any thread.
+[[nodiscard]] std::optional<boost::filesystem::path> temporaryFolder();
+
+/// `folder`, made private to the user when it is missing, for what another run of ours has to find by its name, such as
+/// the single-instance lock. Nothing, logged, unless it is a folder of ours, not a link, that nobody else may write in;
+/// one that others may only read or enter is closed to them, since nobody else could have made names in it.
+[[nodiscard]] std::optional<boost::filesystem::path> privateFolder(boost::filesystem::path const& folder);
+
+} // namespace qv::platform

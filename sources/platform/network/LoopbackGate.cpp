@@ -1,0 +1,341 @@
+#include "platform/network/LoopbackGate.h"
+
+#include "platform/TcpSocket.h"
+#include "platform/Thread.h"
+#include "platform/detail/SocketOption.h"
+#include "platform/detail/SystemCall.h"
+#include "platform/detail/WakeEvent.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/Trust.h"
+#include "platform/network/LoopbackPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <list>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace qv::platform {
+namespace {
+
+/// Connections that wait to be taken at an entrance. The library makes one at a time for each of its sockets.
+constexpr int entranceBacklog = 16;
+
+/// What a passage holds for each direction. The daemon's messages pass in a few rounds of this.
+constexpr std::size_t flowCapacity = 64 * 1024;
+
+constexpr short hangUp = POLLHUP | POLLERR | POLLNVAL;
+
+struct Passed
+{
+};
+struct Absent
+{
+};
+/// What became of the last connection to a port, so that a holder is reported once and not at every try.
+using Outcome = std::variant<std::monostate, Passed, Absent, LoopbackGate::Refusal>;
+
+bool sameOutcome(Outcome const& last, Outcome const& next)
+{
+    if (auto const* refused = std::get_if<LoopbackGate::Refusal>(&last)) {
+        auto const* again = std::get_if<LoopbackGate::Refusal>(&next);
+        return again && again->owner == refused->owner;
+    }
+    return last.index() == next.index();
+}
+
+struct Entrance
+{
+    std::uint16_t port;
+    FileDescriptor listener;
+    std::string name;
+    Outcome last;
+};
+
+/// The bytes read from one side and not yet written to the other.
+class Flow
+{
+public:
+    [[nodiscard]] bool hasRoom() const { return m_end < m_bytes.size(); }
+    [[nodiscard]] bool isEmpty() const { return m_begin == m_end; }
+
+    /// False once the side has ended or failed.
+    bool readFrom(int side)
+    {
+        auto const read = detail::uninterrupted(
+            [&] { return ::recv(side, m_bytes.data() + m_end, m_bytes.size() - m_end, MSG_DONTWAIT); });
+        if (read > 0) {
+            m_end += static_cast<std::size_t>(read);
+        }
+        return read > 0 || (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+    }
+
+    /// False once the side has failed.
+    bool writeTo(int side)
+    {
+        auto const written = detail::uninterrupted(
+            [&] { return ::send(side, m_bytes.data() + m_begin, m_end - m_begin, MSG_DONTWAIT | MSG_NOSIGNAL); });
+        if (written < 0) {
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        m_begin += static_cast<std::size_t>(written);
+        if (m_begin == m_end) {
+            m_begin = m_end = 0;
+        }
+        return true;
+    }
+
+private:
+    std::vector<char> m_bytes = std::vector<char>(flowCapacity);
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+};
+
+/// One connection of the library, and the one of ours to the port that answers it for its whole life. Nothing of the
+/// one is ever written into another, so what the library sends reaches only the peer that was checked for it.
+struct Passage
+{
+    Entrance& entrance;
+    FileDescriptor inner;
+    FileDescriptor outer;
+    bool open = false;
+    Flow toPort;
+    Flow toLibrary;
+};
+
+FileDescriptor listenAtAnEntrance()
+{
+    FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!listener) {
+        detail::throwLastError("socket");
+    }
+    // An address of nothing but the family has the kernel choose a free abstract name, which nobody can have taken.
+    sockaddr_un const address{.sun_family = AF_UNIX, .sun_path = {}};
+    if (::bind(listener.get(), reinterpret_cast<sockaddr const*>(&address), sizeof address.sun_family) != 0) {
+        detail::throwLastError("bind");
+    }
+    if (::listen(listener.get(), entranceBacklog) != 0) {
+        detail::throwLastError("listen");
+    }
+    return listener;
+}
+
+std::string abstractNameOf(int listener)
+{
+    sockaddr_un address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        detail::throwLastError("getsockname");
+    }
+    auto const nameSize = size - offsetof(sockaddr_un, sun_path) - 1;
+    return "@" + std::string(address.sun_path + 1, nameSize);
+}
+
+bool isOurOwnProcess(int connection)
+{
+    auto const credentials = detail::socketOption<ucred>(connection, SO_PEERCRED);
+    return credentials && credentials->pid == ::getpid();
+}
+
+/// Starts a connection to the port. Invalid when the port refused it at once, as it does with nobody listening.
+FileDescriptor connectToPort(std::uint16_t port)
+{
+    auto socket = openTcpSocket();
+    sockaddr_in const address{
+        .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {.s_addr = htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    auto const started = detail::uninterrupted(
+        [&] { return ::connect(socket.get(), reinterpret_cast<sockaddr const*>(&address), sizeof address); });
+    return started == 0 || errno == EINPROGRESS ? std::move(socket) : FileDescriptor();
+}
+
+} // namespace
+
+class LoopbackGate::Keeper
+{
+public:
+    Keeper(std::vector<std::uint16_t> const& ports, RefusalReport report)
+        : m_report(std::move(report))
+    {
+        for (auto const port : ports) {
+            auto listener = listenAtAnEntrance();
+            auto name = abstractNameOf(listener.get());
+            m_entrances.push_back({.port = port, .listener = std::move(listener), .name = std::move(name), .last = {}});
+        }
+        m_thread = std::thread([this] {
+            std::ignore = setCurrentThreadName("LoopbackGate");
+            keepUntilWoken();
+        });
+    }
+
+    ~Keeper()
+    {
+        m_wake.signal();
+        m_thread.join();
+    }
+
+    Keeper(Keeper const&) = delete;
+    Keeper& operator=(Keeper const&) = delete;
+
+    [[nodiscard]] std::string const& entrance(std::uint16_t port) const
+    {
+        auto const found = std::ranges::find(m_entrances, port, &Entrance::port);
+        if (found == m_entrances.end()) {
+            throw std::out_of_range("No entrance to port " + std::to_string(port));
+        }
+        return found->name;
+    }
+
+private:
+    void keepUntilWoken()
+    {
+        std::vector<pollfd> items;
+        while (true) {
+            items.clear();
+            items.push_back({.fd = m_wake.descriptor(), .events = POLLIN, .revents = 0});
+            for (auto const& entrance : m_entrances) {
+                items.push_back({.fd = entrance.listener.get(), .events = POLLIN, .revents = 0});
+            }
+            for (auto const& passage : m_passages) {
+                auto const [inner, outer] = interests(passage);
+                items.push_back({.fd = passage.inner.get(), .events = inner, .revents = 0});
+                items.push_back({.fd = passage.outer.get(), .events = outer, .revents = 0});
+            }
+            if (detail::uninterrupted([&] { return ::poll(items.data(), items.size(), -1); }) < 0
+                || items.front().revents != 0) {
+                return;
+            }
+            serve(items);
+        }
+    }
+
+    /// What each side of a passage is waited for. Before its check the far side is waited for only to be connected,
+    /// and the library's side not at all: whatever it has written stays unread until then.
+    static std::pair<short, short> interests(Passage const& passage)
+    {
+        if (!passage.open) {
+            return {0, POLLOUT};
+        }
+        auto const wanted = [](Flow const& incoming, Flow const& outgoing) {
+            return static_cast<short>((incoming.hasRoom() ? POLLIN : 0) | (outgoing.isEmpty() ? 0 : POLLOUT));
+        };
+        return {wanted(passage.toPort, passage.toLibrary), wanted(passage.toLibrary, passage.toPort)};
+    }
+
+    void serve(std::vector<pollfd> const& items)
+    {
+        auto item = items.begin() + 1;
+        for (auto& entrance : m_entrances) {
+            if ((item++)->revents & POLLIN) {
+                admitAll(entrance);
+            }
+        }
+        // The passages admitted just now come last and were not polled yet.
+        auto const polled = static_cast<std::size_t>(items.end() - item) / 2;
+        auto passage = m_passages.begin();
+        for (std::size_t index = 0; index < polled; ++index, item += 2) {
+            auto const inner = item->revents;
+            auto const outer = (item + 1)->revents;
+            auto const goesOn = passage->open ? pump(*passage, inner, outer) : check(*passage, inner, outer);
+            passage = goesOn ? std::next(passage) : m_passages.erase(passage);
+        }
+    }
+
+    void admitAll(Entrance& entrance)
+    {
+        while (auto inner = acceptConnection(entrance.listener.get())) {
+            if (!isOurOwnProcess(inner.get())) {
+                continue;
+            }
+            auto outer = connectToPort(entrance.port);
+            if (!outer) {
+                conclude(entrance, Absent{});
+                continue;
+            }
+            m_passages.push_back({.entrance = entrance, .inner = std::move(inner), .outer = std::move(outer)});
+        }
+    }
+
+    /// Opens the passage once its connection to the port is made and the peer of that very connection is trusted.
+    bool check(Passage& passage, short inner, short outer)
+    {
+        if (inner & hangUp) {
+            return false; // The library gave up waiting.
+        }
+        if (!(outer & (POLLOUT | hangUp))) {
+            return true;
+        }
+        auto const error = detail::socketOption<int>(passage.outer.get(), SO_ERROR);
+        if (!error || *error != 0) {
+            conclude(passage.entrance, Absent{});
+            return false;
+        }
+        auto const owner = loopbackPeerOwner(passage.outer.get());
+        if (!owner || !isTrustedOwner(*owner)) {
+            conclude(passage.entrance, Refusal{.port = passage.entrance.port, .owner = owner});
+            return false;
+        }
+        conclude(passage.entrance, Passed{});
+        passage.open = true;
+        return true;
+    }
+
+    void conclude(Entrance& entrance, Outcome const& outcome)
+    {
+        auto const changed = !sameOutcome(entrance.last, outcome);
+        entrance.last = outcome;
+        if (auto const* refusal = std::get_if<Refusal>(&outcome); refusal && changed && m_report) {
+            m_report(*refusal);
+        }
+    }
+
+    /// Moves what each side has for the other. Either side ending or failing ends the passage: what is already read is
+    /// handed on as far as the other side takes it at once, just as a connection that breaks loses what it carried.
+    static bool pump(Passage& passage, short inner, short outer)
+    {
+        auto const innerSide = passage.inner.get();
+        auto const outerSide = passage.outer.get();
+        bool goesOn = !((inner | outer) & hangUp);
+        if (inner & POLLIN) {
+            goesOn = passage.toPort.readFrom(innerSide) && goesOn;
+        }
+        if (outer & POLLIN) {
+            goesOn = passage.toLibrary.readFrom(outerSide) && goesOn;
+        }
+        auto const flushed = (passage.toPort.isEmpty() || passage.toPort.writeTo(outerSide))
+                             && (passage.toLibrary.isEmpty() || passage.toLibrary.writeTo(innerSide));
+        return goesOn && flushed;
+    }
+
+    RefusalReport m_report;
+    std::vector<Entrance> m_entrances;
+    std::list<Passage> m_passages;
+    detail::WakeEvent m_wake;
+    std::thread m_thread;
+};
+
+LoopbackGate::LoopbackGate(std::vector<std::uint16_t> const& ports, RefusalReport report)
+    : m_keeper(std::make_unique<Keeper>(ports, std::move(report)))
+{
+}
+
+LoopbackGate::~LoopbackGate() = default;
+
+std::string const& LoopbackGate::entrance(std::uint16_t port) const
+{
+    return m_keeper->entrance(port);
+}
+
+} // namespace qv::platform
