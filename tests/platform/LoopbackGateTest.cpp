@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -91,6 +94,51 @@ TEST(LoopbackGate, ClosesUnreadEachConnectionToAPortThatAnotherUserHoldsAndRepor
     EXPECT_EQ(refusals.front().owner, ListenerOfAnotherUser::user);
 }
 
+TEST(LoopbackGate, RefusesAPortOfAnotherUserThatTakesConnectionsOnlyOnceBytesCome)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    // Until the first bytes come, the kernel keeps the far end half made, and names no user for it but the listener's.
+    ListenerOfAnotherUser const theirs(0, "their greeting", ListenerOfAnotherUser::Manner::TakesOnceBytesCome);
+    Reports reports;
+    LoopbackGate const gate({theirs.port()}, reports.report());
+
+    auto const library = test::connectToAbstract(gate.entrance(theirs.port()));
+    static_cast<void>(send(library, "user name and password"));
+    EXPECT_EQ(test::readUntilClosed(library), "");
+
+    // The listener may take the connection once the gate's hang-up comes, but nothing else ever does.
+    EXPECT_EQ(theirs.bytesReceived(), 0);
+    auto const refusals = reports.refusals();
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals.front().owner, ListenerOfAnotherUser::user);
+}
+
+TEST(LoopbackGate, ReportsAHolderOnceThoughItHangsUpOnEveryConnection)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    // Some of its connections are gone before the kernel is asked about them, and then it names nobody for them; on a
+    // busy machine all of them may be, and then nothing is reported, as for a port where nobody listens.
+    ListenerOfAnotherUser const theirs(0, "their greeting", ListenerOfAnotherUser::Manner::HangsUpAtOnce);
+    Reports reports;
+    LoopbackGate const gate({theirs.port()}, reports.report());
+
+    constexpr int tries = 20;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        auto const library = test::connectToAbstract(gate.entrance(theirs.port()));
+        EXPECT_EQ(test::readUntilClosed(library), "");
+    }
+
+    auto const refusals = reports.refusals();
+    EXPECT_LE(refusals.size(), 1);
+    for (auto const& refusal : refusals) {
+        EXPECT_EQ(refusal.owner, ListenerOfAnotherUser::user);
+    }
+}
+
 TEST(LoopbackGate, TurnsAwayConnectionsFromOtherProcessesBeforeReachingThePort)
 {
     auto const ours = test::listenOnLoopback();
@@ -123,6 +171,61 @@ TEST(LoopbackGate, ClosesTheConnectionToAPortWhereNobodyListens)
     auto const library = test::connectToAbstract(gate.entrance(free));
     EXPECT_EQ(test::readUntilClosed(library), "");
     EXPECT_THROW(static_cast<void>(gate.entrance(free + 1)), std::out_of_range);
+}
+
+/// Lowers this process's limit on descriptors to those it has open, for as long as it lives.
+class NoMoreDescriptors
+{
+public:
+    NoMoreDescriptors()
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &m_limit), 0);
+        auto lowered = m_limit;
+        lowered.rlim_cur = static_cast<rlim_t>(highestOpen() + 1);
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        for (int spare = 0; (spare = ::dup(0)) >= 0;) {
+            m_filled.emplace_back(spare);
+        }
+    }
+
+    ~NoMoreDescriptors()
+    {
+        m_filled.clear();
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+
+    NoMoreDescriptors(NoMoreDescriptors const&) = delete;
+    NoMoreDescriptors& operator=(NoMoreDescriptors const&) = delete;
+
+private:
+    static int highestOpen()
+    {
+        int highest = 0;
+        for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            highest = std::max(highest, std::stoi(entry.path().filename().string()));
+        }
+        return highest;
+    }
+
+    rlimit m_limit{};
+    std::vector<FileDescriptor> m_filled;
+};
+
+TEST(LoopbackGate, HangsUpOnTheLibraryWhenNoDescriptorIsLeftAndPassesAgainOnceThereAre)
+{
+    auto const ours = test::listenOnLoopback();
+    LoopbackGate const gate({ours.port}, {});
+    auto const library = test::unconnectedUnixSocket();
+    {
+        NoMoreDescriptors const exhausted;
+        test::connectToAbstract(library, gate.entrance(ours.port));
+        // Until the gate takes the connection it stays waiting and wakes the gate's thread again at once, for good.
+        EXPECT_EQ(test::readUntilClosed(library), "");
+    }
+
+    auto const again = test::connectToAbstract(gate.entrance(ours.port));
+    ASSERT_TRUE(send(again, "request"));
+    EXPECT_EQ(test::readExactly(test::acceptWithin(ours.listener), 7), "request");
 }
 
 } // namespace

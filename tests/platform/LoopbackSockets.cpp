@@ -73,15 +73,25 @@ FileDescriptor acceptWithin(FileDescriptor const& listener)
     return withDeadline(FileDescriptor(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
-FileDescriptor connectToAbstract(std::string const& name)
+FileDescriptor unconnectedUnixSocket()
 {
-    FileDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return withDeadline(FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)));
+}
+
+void connectToAbstract(FileDescriptor const& connection, std::string const& name)
+{
     sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
     EXPECT_TRUE(name.starts_with('@') && name.size() < sizeof address.sun_path) << name;
     name.copy(address.sun_path + 1, name.size() - 1, 1);
     auto const size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
     EXPECT_EQ(::connect(connection.get(), reinterpret_cast<sockaddr const*>(&address), size), 0) << name;
-    return withDeadline(std::move(connection));
+}
+
+FileDescriptor connectToAbstract(std::string const& name)
+{
+    auto connection = unconnectedUnixSocket();
+    connectToAbstract(connection, name);
+    return connection;
 }
 
 std::string readUntilClosed(FileDescriptor const& connection)

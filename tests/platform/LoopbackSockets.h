@@ -32,6 +32,10 @@ enum class Families
 /// A connection to the Unix socket of that abstract name, written with a leading "@".
 [[nodiscard]] platform::FileDescriptor connectToAbstract(std::string const& name);
 
+/// The same in two steps, for a test that must have the socket before it may make no more descriptors.
+[[nodiscard]] platform::FileDescriptor unconnectedUnixSocket();
+void connectToAbstract(platform::FileDescriptor const& connection, std::string const& name);
+
 /// Everything the peer sends until it hangs up or resets the connection, within the deadline.
 [[nodiscard]] std::string readUntilClosed(platform::FileDescriptor const& connection);
 

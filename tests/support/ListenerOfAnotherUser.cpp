@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <grp.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -40,7 +41,7 @@ namespace {
 
 constexpr std::size_t mostConnections = 32;
 
-void serve(ListenerOfAnotherUser::Tally& tally, int listener, std::string const& greeting)
+void serve(ListenerOfAnotherUser::Tally& tally, int listener, std::string const& greeting, bool hangsUp)
 {
     std::array<pollfd, mostConnections + 1> items{};
     items[0] = {.fd = listener, .events = POLLIN, .revents = 0};
@@ -64,6 +65,10 @@ void serve(ListenerOfAnotherUser::Tally& tally, int listener, std::string const&
             if (connection >= 0) {
                 ++tally.connections;
                 ::send(connection, greeting.data(), greeting.size(), MSG_NOSIGNAL);
+                if (hangsUp) {
+                    ::close(connection);
+                    continue;
+                }
                 items[count++] = {.fd = connection, .events = POLLIN, .revents = 0};
             }
         }
@@ -71,7 +76,8 @@ void serve(ListenerOfAnotherUser::Tally& tally, int listener, std::string const&
 }
 
 /// The listener proper, in the child: nothing but system calls, since the parent may have had other threads.
-int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::string const& greeting)
+int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::string const& greeting,
+             ListenerOfAnotherUser::Manner manner)
 {
     auto const user = ListenerOfAnotherUser::user;
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -81,6 +87,10 @@ int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::strin
     auto const listener = ::socket(AF_INET, SOCK_STREAM, 0);
     int const reuse = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    if (manner == ListenerOfAnotherUser::Manner::TakesOnceBytesCome) {
+        int const seconds = 60;
+        ::setsockopt(listener, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+    }
     sockaddr_in address{
         .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
     socklen_t size = sizeof address;
@@ -90,13 +100,13 @@ int listenAs(ListenerOfAnotherUser::Tally& tally, std::uint16_t port, std::strin
     }
     tally.port = ntohs(address.sin_port);
     tally.state = ListenerOfAnotherUser::Tally::Listening;
-    serve(tally, listener, greeting);
+    serve(tally, listener, greeting, manner == ListenerOfAnotherUser::Manner::HangsUpAtOnce);
     return 0;
 }
 
 } // namespace
 
-ListenerOfAnotherUser::ListenerOfAnotherUser(std::uint16_t port, std::string greeting)
+ListenerOfAnotherUser::ListenerOfAnotherUser(std::uint16_t port, std::string greeting, Manner manner)
 {
     auto* const memory = ::mmap(nullptr, sizeof(Tally), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
@@ -105,7 +115,7 @@ ListenerOfAnotherUser::ListenerOfAnotherUser(std::uint16_t port, std::string gre
     m_tally = new (memory) Tally;
     m_process = ::fork();
     if (m_process == 0) {
-        auto const failed = listenAs(*m_tally, port, greeting);
+        auto const failed = listenAs(*m_tally, port, greeting, manner);
         m_tally->state = Tally::Failed;
         ::_exit(failed);
     }

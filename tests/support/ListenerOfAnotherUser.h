@@ -16,8 +16,21 @@ public:
     /// Nobody's user, which owns nothing of ours.
     static constexpr unsigned user = 65534;
 
+    /// What the listener does with a connection. Each that it takes is greeted.
+    enum class Manner
+    {
+        /// Takes it at once and keeps it.
+        TakesAtOnce,
+        /// Takes it only once the first bytes have come, which leaves the kernel holding it half made until then,
+        /// with no user of its own.
+        TakesOnceBytesCome,
+        /// Takes it at once and hangs up.
+        HangsUpAtOnce,
+    };
+
     /// Port 0 takes a free one. Throws `std::runtime_error` when the port cannot be had.
-    explicit ListenerOfAnotherUser(std::uint16_t port = 0, std::string greeting = {});
+    explicit ListenerOfAnotherUser(std::uint16_t port = 0, std::string greeting = {},
+                                   Manner manner = Manner::TakesAtOnce);
     ~ListenerOfAnotherUser();
 
     ListenerOfAnotherUser(ListenerOfAnotherUser const&) = delete;

@@ -10,7 +10,9 @@
 #include "platform/network/LoopbackPeer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -39,22 +41,23 @@ constexpr std::size_t flowCapacity = 64 * 1024;
 
 constexpr short hangUp = POLLHUP | POLLERR | POLLNVAL;
 
+/// What the gate gives up to make room for one connection when the process has no descriptor left.
+constexpr auto reserveFile = "/dev/null";
+
 struct Passed
 {
 };
-struct Absent
-{
-};
-/// What became of the last connection to a port, so that a holder is reported once and not at every try.
-using Outcome = std::variant<std::monostate, Passed, Absent, LoopbackGate::Refusal>;
+/// What the gate last told of a port, so that a holder is reported once and not at every try. A port found free says
+/// nothing of who held it, and leaves this as it was.
+using Outcome = std::variant<std::monostate, Passed, LoopbackGate::Refusal>;
 
-bool sameOutcome(Outcome const& last, Outcome const& next)
+/// Whether a refusal says what was not reported since the port was last passed: a holder other than the one reported,
+/// or, with none reported, one that the kernel does not name. A holder that hangs up at once is sometimes gone before
+/// the kernel is asked, and is named by nobody then, yet is still the one that was reported.
+bool isNews(Outcome const& last, LoopbackGate::Refusal const& next)
 {
-    if (auto const* refused = std::get_if<LoopbackGate::Refusal>(&last)) {
-        auto const* again = std::get_if<LoopbackGate::Refusal>(&next);
-        return again && again->owner == refused->owner;
-    }
-    return last.index() == next.index();
+    auto const* reported = std::get_if<LoopbackGate::Refusal>(&last);
+    return !reported || (next.owner && next.owner != reported->owner);
 }
 
 struct Entrance
@@ -148,6 +151,14 @@ bool isOurOwnProcess(int connection)
 {
     auto const credentials = detail::socketOption<ucred>(connection, SO_PEERCRED);
     return credentials && credentials->pid == ::getpid();
+}
+
+/// Whether the far end has not hung up yet. One that has is named by nobody, and tells nothing of who holds the port.
+bool isStillMade(int connection)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    return ::getsockopt(connection, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_ESTABLISHED;
 }
 
 /// Starts a connection to the port. Invalid when the port refused it at once, as it does with nobody listening.
@@ -256,16 +267,32 @@ private:
     void admitAll(Entrance& entrance)
     {
         while (auto inner = acceptConnection(entrance.listener.get())) {
-            if (!isOurOwnProcess(inner.get())) {
-                continue;
-            }
-            auto outer = connectToPort(entrance.port);
-            if (!outer) {
-                conclude(entrance, Absent{});
-                continue;
-            }
-            m_passages.push_back({.entrance = entrance, .inner = std::move(inner), .outer = std::move(outer)});
+            admit(entrance, std::move(inner));
         }
+        if (errno == EMFILE || errno == ENFILE) {
+            turnAwayOne(entrance);
+        }
+    }
+
+    void admit(Entrance& entrance, FileDescriptor inner)
+    {
+        if (!isOurOwnProcess(inner.get())) {
+            return;
+        }
+        auto outer = connectToPort(entrance.port);
+        if (!outer) {
+            return;
+        }
+        m_passages.push_back({.entrance = entrance, .inner = std::move(inner), .outer = std::move(outer)});
+    }
+
+    /// A connection left waiting keeps its entrance readable, and would wake this thread again at once, for good. The
+    /// reserve makes room to take it and hang up; the library, which sees it break, tries again a while later.
+    void turnAwayOne(Entrance& entrance)
+    {
+        m_reserve = FileDescriptor();
+        static_cast<void>(acceptConnection(entrance.listener.get()));
+        m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
     }
 
     /// Opens the passage once its connection to the port is made and the peer of that very connection is trusted.
@@ -279,25 +306,29 @@ private:
         }
         auto const error = detail::socketOption<int>(passage.outer.get(), SO_ERROR);
         if (!error || *error != 0) {
-            conclude(passage.entrance, Absent{});
             return false;
         }
         auto const owner = loopbackPeerOwner(passage.outer.get());
+        if (!owner && !isStillMade(passage.outer.get())) {
+            return false; // As a daemon that quits just then may do.
+        }
         if (!owner || !isTrustedOwner(*owner)) {
-            conclude(passage.entrance, Refusal{.port = passage.entrance.port, .owner = owner});
+            refuse(passage.entrance, Refusal{.port = passage.entrance.port, .owner = owner});
             return false;
         }
-        conclude(passage.entrance, Passed{});
+        passage.entrance.last = Passed{};
         passage.open = true;
         return true;
     }
 
-    void conclude(Entrance& entrance, Outcome const& outcome)
+    void refuse(Entrance& entrance, Refusal const& refusal)
     {
-        auto const changed = !sameOutcome(entrance.last, outcome);
-        entrance.last = outcome;
-        if (auto const* refusal = std::get_if<Refusal>(&outcome); refusal && changed && m_report) {
-            m_report(*refusal);
+        if (!isNews(entrance.last, refusal)) {
+            return;
+        }
+        entrance.last = refusal;
+        if (m_report) {
+            m_report(refusal);
         }
     }
 
@@ -320,6 +351,7 @@ private:
     }
 
     RefusalReport m_report;
+    FileDescriptor m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
     std::vector<Entrance> m_entrances;
     std::list<Passage> m_passages;
     detail::WakeEvent m_wake;

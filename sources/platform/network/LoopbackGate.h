@@ -29,8 +29,9 @@ public:
         std::optional<unsigned> owner;
     };
 
-    /// Called on the gate's thread when a port is found held by someone whom we do not trust, and not again while the
-    /// same one goes on holding it, however often the library tries.
+    /// Called on the gate's thread when a port is found held by someone whom we do not trust, and not again for the
+    /// same one until a user whom we trust has held the port, however often the library tries and however often the
+    /// holder hangs up on it.
     using RefusalReport = std::function<void(Refusal const&)>;
 
     /// Throws `std::system_error` when the entrances or the thread cannot be made.

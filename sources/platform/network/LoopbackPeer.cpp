@@ -8,6 +8,7 @@
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace qv::platform {
 namespace {
@@ -28,10 +30,17 @@ constexpr auto connectionTableOfIPv6 = "/proc/net/tcp6";
 /// A reply to a question about one socket is one message of a few hundred bytes.
 constexpr std::size_t diagnosticsReplySize = 8192;
 
-/// The fields of a line of the connection table, counted from zero: the local end, the remote end and the owner.
+/// The fields of a line of the connection table, counted from zero: the local end, the remote end, the state and the
+/// owner.
 constexpr std::size_t localEndField = 1;
 constexpr std::size_t remoteEndField = 2;
+constexpr std::size_t stateField = 3;
 constexpr std::size_t ownerField = 7;
+
+/// The states in the connection table whose owner is the one who reads what we send: a connection that is made, and
+/// one that its listener has not yet taken, for which the table names the listener's user. Half-made and closing
+/// connections have no user of their own, and the kernel writes root's in their place.
+constexpr std::array<std::string_view, 2> statesWithTheirOwner{"01", "03"};
 
 struct DiagnosticsRequest
 {
@@ -92,7 +101,9 @@ std::optional<unsigned> ownerInReply(char const* reply, std::size_t size, Connec
         }
         auto const* description = static_cast<inet_diag_msg const*>(NLMSG_DATA(message));
         if (describesPeerOf(*description, ends)) {
-            return description->idiag_uid;
+            // Socket diagnostics name root for a connection that the listener has not yet taken, and for one that is
+            // closing: neither is owned by a program, so only a made connection says who reads what we send.
+            return description->idiag_state == TCP_ESTABLISHED ? std::optional(description->idiag_uid) : std::nullopt;
         }
     }
     return std::nullopt;
@@ -118,7 +129,8 @@ std::optional<unsigned> ownerOnLine(std::string const& line, std::string const& 
     std::string word;
     std::optional<unsigned> owner;
     for (std::size_t field = 0; field <= ownerField && words >> word; ++field) {
-        if ((field == localEndField && word != local) || (field == remoteEndField && word != remote)) {
+        if ((field == localEndField && word != local) || (field == remoteEndField && word != remote)
+            || (field == stateField && std::ranges::find(statesWithTheirOwner, word) == statesWithTheirOwner.end())) {
             return std::nullopt;
         }
         if (field == ownerField) {

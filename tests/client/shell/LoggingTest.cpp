@@ -78,7 +78,7 @@ TEST(FileLogger, WritesAServersErrorAsOneEscapedLine)
     test::StrictCloud cloud;
     Configuration configuration;
     test::pointAtCloud(configuration, cloud);
-    HalvexApi api{configuration};
+    HalvexApi api{configuration, cloud.transport()};
     test::SignalLog results{api};
     FileLogger const logger;
 
