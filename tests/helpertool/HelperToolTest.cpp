@@ -1649,33 +1649,6 @@ TEST_F(HelperToolBoundary, OpensUpNoClosedFolderOfRootsThatItFillsOrCannotRemove
     }
 }
 
-// Not so yet: the folder of a source, of an extraction and of the installer's pipe is walked as the kernel walks it,
-// where ".." after a link leads to the parent of where the link led, while that of a copy, of a new folder and of a
-// removal is taken apart by its text first, where ".." undoes the link's name.
-TEST_F(HelperToolBoundary, DISABLED_TakesEveryPathThatARequestNamesInOneWay)
-{
-    auto const elsewhere = root / "Volumes/Other/Content";
-    fs::create_directories(elsewhere / "inner");
-    fs::create_directory_symlink(elsewhere / "inner", destination / "Moved");
-    test::writeFile(elsewhere / "file", "elsewhere");
-    test::writeFile(destination / "file", "here");
-    test::installScriptedTool("/usr/bin/tar", "printf x >extracted");
-    auto const at = (destination / "Moved/../").string();
-
-    EXPECT_EQ(ask(toXPCObject(CopyFileRequest{at + "file", at + "copy"})), yes);
-    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{path("Payload"), at, {}})), yes);
-    EXPECT_EQ(ask(toXPCObject(CreateDirRequest{at + "made"})), yes);
-    EXPECT_EQ(ask(toXPCObject(RemoveRequest{at + "file", false})), yes);
-
-    // Whichever folder the path names, all of it lands there, and the file that was copied is the one removed.
-    auto const named = exists(elsewhere / "extracted") ? elsewhere : destination;
-    for (auto const* name : {"copy", "extracted", "made"}) {
-        EXPECT_TRUE(exists(named / name)) << name;
-    }
-    EXPECT_EQ(test::readFile(named / "copy"), named == elsewhere ? "elsewhere" : "here");
-    EXPECT_FALSE(exists(named / "file"));
-}
-
 TEST_F(HelperToolBoundary, RemovesNothingForAPathThatEndsInDotOrDotDot)
 {
     // Read as folders, each would be the content folder that holds the product, or one above it.

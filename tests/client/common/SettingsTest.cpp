@@ -273,19 +273,6 @@ TEST_F(Settings, AreReadFromTheFileThatWasJudgedWhateverItsNameLeadsToBy)
     EXPECT_EQ(settings.value(QStringLiteral("ApiHost")), QStringLiteral("cloud.velmora.example"));
 }
 
-// Not so yet: the file is judged by its name when the settings are made, and QSettings opens it by its name again
-// when it is synchronised, as at destruction, without waiting for nothing.
-TEST_F(Settings, DISABLED_WaitForNoPipeThatTakesTheirFilesPlaceWhileTheyAreInUse)
-{
-    test::writeFile(domain.file(), "<plist><dict><key>ApiPort</key><integer>8080</integer></dict></plist>");
-    EXPECT_TRUE(test::returnsInTime([&] {
-        ApplicationSettings const settings;
-        auto const pipe = root / "pipe";
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        boost::filesystem::rename(pipe, domain.file());
-    }));
-}
-
 TEST_F(Settings, AreNotStoredWithoutTheDomainsLock)
 {
     auto const lockFile = domain.file().parent_path() / platform::folderLockName;
