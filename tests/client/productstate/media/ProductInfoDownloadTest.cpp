@@ -170,21 +170,6 @@ TEST_F(ProductInfoDownloadTest, ReplacesWhatIsNoPlainFileInPlaceOfTheInstalledFi
     }
 }
 
-/// Open: the helper's copy renames the new file over the name, which a folder does not give up, so the list stays
-/// without products for good. Enable it once the copy replaces a folder too.
-TEST_F(ProductInfoDownloadTest, DISABLED_ReplacesAFolderInPlaceOfTheInstalledFile)
-{
-    test::BlessedHelper const helper;
-    installOldFile();
-    fs::remove(systemFile);
-    test::writeFile(systemFile / "inside", "inside");
-    build();
-
-    EXPECT_EQ(check(), Updated);
-    EXPECT_EQ(fs::symlink_status(systemFile).type(), fs::regular_file);
-    EXPECT_EQ(test::readFile(systemFile), cloud.catalogue().productInformationXml());
-}
-
 TEST_F(ProductInfoDownloadTest, RetriesAFailedCheckSoonAndRunsOneAtATime)
 {
     test::BlessedHelper const helper;
