@@ -18,6 +18,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <functional>
+
 namespace qv::cloud::client {
 namespace {
 
@@ -125,6 +131,43 @@ TEST_F(ProductInfoDownloadTest, ReplacesANamedPipeForTheInstalledFileWithoutWait
     auto const requests = cloud.log().requests(hintsPath);
     ASSERT_THAT(requests, SizeIs(1));
     EXPECT_EQ(requests.front().header("if-none-match"), "");
+}
+
+/// Whatever stands under the name of the installed file and is no plain file of its own is no product information.
+TEST_F(ProductInfoDownloadTest, ReplacesWhatIsNoPlainFileInPlaceOfTheInstalledFileAndLeavesWhatItLeadsTo)
+{
+    test::BlessedHelper const helper;
+    auto const theirs = test::writeFile(root / "theirs", "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    permissions(theirs, fs::owner_read | fs::owner_write);
+    auto const makeSocket = [this] {
+        sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+        auto const relative = systemFile.string();
+        ASSERT_LT(relative.size(), sizeof address.sun_path) << "too long for a socket";
+        relative.copy(address.sun_path, relative.size());
+        auto const socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
+        ::close(socket);
+    };
+    std::vector<std::pair<char const*, std::function<void()>>> const cases{
+        {"a socket", makeSocket},
+        {"a link to a device", [this] { create_symlink("/dev/zero", systemFile); }},
+        {"a link to a file of another user", [this, &theirs] { create_symlink(theirs, systemFile); }},
+    };
+    for (auto const& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        installOldFile();
+        fs::remove(systemFile);
+        make();
+        build();
+
+        EXPECT_EQ(check(), Updated);
+        EXPECT_EQ(fs::symlink_status(systemFile).type(), fs::regular_file);
+        EXPECT_EQ(test::readFile(systemFile), cloud.catalogue().productInformationXml());
+        EXPECT_TRUE(temporaryFilesGone());
+        EXPECT_EQ(test::readFile(theirs), "theirs");
+        fs::remove_all(systemFile);
+    }
 }
 
 TEST_F(ProductInfoDownloadTest, RetriesAFailedCheckSoonAndRunsOneAtATime)
