@@ -300,6 +300,15 @@ QByteArray gifOnScreen(QSize screen)
     return gif;
 }
 
+/// A bitmap of `size` whose rows run from the top down, as a negative height says.
+QByteArray topDownBitmap(QSize size)
+{
+    constexpr int heightOffset = 22;
+    auto bitmap = encoded(grey(size).convertToFormat(QImage::Format_RGB32), "BMP");
+    qToLittleEndian<qint32>(-size.height(), bitmap.data() + heightOffset);
+    return bitmap;
+}
+
 /// An icon file whose directory names one 16 × 16 picture, and which carries `picture` in its place.
 QByteArray iconCarrying(QByteArray const& picture)
 {
@@ -342,6 +351,8 @@ TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
         {{"card.jpg", encoded(grey({8, 4096}), "JPEG", true), {8, 4096}}, true},
         {{"dot.gif", gifOnScreen({1, 1}), {1, 1}}, true},
         {{"card.gif", gifOnScreen({4096, 1}), {4096, 1}}, true},
+        {{"top-down.bmp", topDownBitmap({16, 16}), {16, 16}}, true},
+        {{"tall-top-down.bmp", topDownBitmap({1, 4097}), {1, 4097}}, false},
     };
     std::vector<Picture> pictures;
     std::transform(cases.begin(), cases.end(), std::back_inserter(pictures),
