@@ -327,6 +327,24 @@ QByteArray iconCarrying(QByteArray const& picture)
     return icon + picture;
 }
 
+TEST(ImageNetworkAccess, FollowsARedirectWithoutRefusingIt)
+{
+    auto const png = encoded(grey({320, 180}), "PNG");
+    standins::LoopbackServer server;
+    server.routes().Get("/moved.png", [](httplib::Request const&, httplib::Response& response) {
+        response.set_redirect("/artwork.png");
+    });
+    server.routes().Get("/artwork.png", [&png](httplib::Request const&, httplib::Response& response) {
+        response.set_content(png.toStdString(), "image/png");
+    });
+    server.start();
+    test::CapturedLog const log;
+
+    auto const url = "http://" + std::string{standins::LoopbackServer::host} + ":" + std::to_string(server.port());
+    EXPECT_EQ(loadImage(url + "/moved.png"), ImageStatus::Ready);
+    EXPECT_EQ(log.text().find("not shown"), std::string::npos) << log.text();
+}
+
 TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
 {
     struct Case
