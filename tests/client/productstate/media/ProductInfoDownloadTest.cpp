@@ -205,6 +205,41 @@ TEST_F(ProductInfoDownloadTest, InstallsAReplyOfSeveralGzipMembersAndKeepsTheLas
     EXPECT_TRUE(temporaryFilesGone());
 }
 
+TEST_F(ProductInfoDownloadTest, KeepsTheLastGoodFileWhenAReplyIsNotInTheCodingThatItNames)
+{
+    test::BlessedHelper const helper;
+    build();
+    ASSERT_EQ(check(), Updated);
+    auto const document = cloud.catalogue().productInformationXml();
+    auto const goodETag = storedETag();
+    struct Case
+    {
+        char const* name;
+        std::string coding;
+        std::string body;
+    };
+    std::vector<Case> const cases = {
+        {"two codings in a row", "gzip, gzip", test::gzipMember(test::gzipMember(document))},
+        {"gzip bytes under no coding", "", test::gzipMember(document)},
+        {"an empty gzip body", "gzip", ""},
+        {"gzip bytes under deflate", "deflate", test::gzipMember(document)},
+    };
+
+    for (auto const& [name, coding, body] : cases) {
+        SCOPED_TRACE(name);
+        standins::cloud::Fault fault{
+            .path = hintsPath, .times = 1, .body = body, .contentType = "application/xml", .headers = {{"ETag", name}}};
+        if (!coding.empty()) {
+            fault.headers["Content-Encoding"] = coding;
+        }
+        cloud.faults().add(fault);
+        EXPECT_EQ(check(), Failed);
+        EXPECT_EQ(test::readFile(systemFile), document);
+        EXPECT_EQ(storedETag(), goodETag);
+        EXPECT_TRUE(temporaryFilesGone());
+    }
+}
+
 TEST_F(ProductInfoDownloadTest, ReplacesNothingWithoutABackup)
 {
     test::BlessedHelper const helper;
