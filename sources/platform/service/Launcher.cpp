@@ -36,8 +36,8 @@ constexpr auto launcherLockName = ".launcher.lock";
 
 /// The folder of the sockets, process files and the launcher's lock, made ours alone. Anybody else who could open the
 /// lock could hold every client at the door, and could make a process file name the wrong process. A folder of
-/// somebody else's is refused; one of ours that an earlier version left open is closed, and what others may have put
-/// in it meanwhile is not trusted: `lockLauncher` replaces a lock that is not ours alone.
+/// somebody else's is refused; one of ours that an earlier version left open is closed, and `lockLauncher` replaces a
+/// lock that somebody made in it meanwhile.
 FileDescriptor openPrivateFolder(boost::filesystem::path const& folder)
 {
     std::error_code ignored;
