@@ -1,5 +1,6 @@
 #include "helpertool/ArchiveExtraction.h"
 
+#include "helpertool/Shell.h"
 #include "helpertool/common/CommandAssembly.h"
 #include "helpertool/common/RequestPaths.h"
 #include "platform/SystemLog.h"
@@ -65,10 +66,9 @@ void logLeftOut(fs::path const& entry, std::string const& reason)
 }
 
 /// The command as it is run, with the file that it reads from its standard input.
-void logCommand(std::string_view tool, std::vector<std::string> const& arguments, fs::path const& input)
+void logTool(std::string_view tool, std::vector<std::string> const& arguments, fs::path const& input)
 {
-    platform::writeSystemLog(platform::LogPriority::Notice, "Preferences: (" + commandLineOf(tool, arguments) + " <"
-                                                                + shellWord(input.string()) + ')');
+    logCommand(commandLineOf(tool, arguments) + " <" + shellWord(input.string()));
 }
 
 bool fail(fs::path const& entry, std::string const& reason)
@@ -422,7 +422,7 @@ bool extractArchive(fs::path const& archive, fs::path const& destination, std::v
     }
 
     std::vector<std::string> complaints;
-    logCommand(archiveTool, arguments, archive);
+    logTool(archiveTool, arguments, archive);
     auto const status = platform::runTool(archiveTool, std::move(arguments), *work, input,
                                           [&complaints](std::FILE* errors) { complaints = complaintsIn(errors); });
     if (status != 0) {
@@ -459,7 +459,7 @@ bool expandPackage(fs::path const& package, fs::path const& expansion)
     }
     // pkgutil reads the file that was examined from its standard input, whatever the package's path leads to by now.
     std::vector<std::string> arguments{"--expand", "/dev/stdin", name};
-    logCommand(packageTool, arguments, package);
+    logTool(packageTool, arguments, package);
     auto const status = platform::runTool(packageTool, std::move(arguments), *parent, input);
     return status == 0 || fail(expansion, describeFailure(status, packageTool));
 }

@@ -16,11 +16,6 @@ namespace {
 /// What tar reads from its standard input in place of a named archive.
 constexpr char standardInputName[] = "-";
 
-void logCommand(std::string const& commandLine)
-{
-    platform::writeSystemLog(platform::LogPriority::Notice, "Preferences: (" + commandLine + ')');
-}
-
 SimpleResponse logAndRun(std::string const& commandLine)
 {
     logCommand(commandLine);

@@ -26,8 +26,8 @@ Response invoke(Response (*handler)(Request const&), XPCObject const& request)
 {
     try {
         auto const typed = fromXPCObject<Request>(request);
-        // Refused before anything is done, however long: no folder lies that deep.
-        if (namesAPathTooDeep(typed)) {
+        // Refused before anything is done: however long, or however its names would be read.
+        if (namesARefusedPath(typed)) {
             return failureResponse<Response>;
         }
         return handler(typed);

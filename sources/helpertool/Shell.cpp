@@ -1,5 +1,6 @@
 #include "helpertool/Shell.h"
 
+#include "platform/SystemLog.h"
 #include "platform/process/Shell.h"
 
 #include <array>
@@ -11,6 +12,11 @@ namespace qv::cloud::helper {
 bool runCommand(std::string const& commandLine, platform::FileDescriptor const& handedOn)
 {
     return platform::runInShell(commandLine, {}, handedOn) == 0;
+}
+
+void logCommand(std::string const& commandLine)
+{
+    platform::writeSystemLog(platform::LogPriority::Notice, "Preferences: (" + commandLine + ')');
 }
 
 std::string exec(std::string const& commandLine)

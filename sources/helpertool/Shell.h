@@ -11,6 +11,9 @@ namespace qv::cloud::helper {
 /// names `platform::handedOnFileName()`.
 [[nodiscard]] bool runCommand(std::string const& commandLine, platform::FileDescriptor const& handedOn = {});
 
+/// Writes the command line that is about to run to the system log, as it runs: each line names what ran.
+void logCommand(std::string const& commandLine);
+
 /// The command's standard output, whatever its status; empty when it could not be started.
 [[nodiscard]] std::string exec(std::string const& commandLine);
 

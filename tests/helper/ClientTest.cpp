@@ -144,8 +144,8 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     client.remove(root / "folder", false, collect);
     client.defaultsWrite("domain", "key", "text", collect);
     client.defaultsWrite("domain", "key", 1, collect);
-    client.extractArchive(root / "file", "one", {"--strip-components 2"}, collect);
-    client.expandPackage(root / "file", "destination", collect);
+    client.extractArchive(root / "file", root / "one", {"--strip-components 2"}, collect);
+    client.expandPackage(root / "file", root / "destination", collect);
 
     EXPECT_FALSE(client.copyFileSync(root / "file", root / "folder/copy", false));
     EXPECT_TRUE(client.copyFileSync(root / "file", root / "folder/copy", true));
@@ -154,8 +154,8 @@ TEST_F(HelperClient, OnlyTheCallbacksNeedTheMainThread)
     EXPECT_FALSE(client.createDirSync(root / "cut\0short"s));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", "more"));
     EXPECT_TRUE(client.defaultsWriteSync("domain", "key", 2));
-    EXPECT_TRUE(client.extractArchiveSync(root / "file", "two", {"--strip-components 2"}));
-    EXPECT_TRUE(client.expandPackageSync(root / "file", "destination"));
+    EXPECT_TRUE(client.extractArchiveSync(root / "file", root / "two", {"--strip-components 2"}));
+    EXPECT_TRUE(client.expandPackageSync(root / "file", root / "destination"));
     platform::setMainThreadDispatcher({});
 
     EXPECT_THAT(results, IsEmpty());
@@ -187,7 +187,7 @@ TEST_F(HelperClient, RefusesAnEmptyCallbackAtTheCallAndSendsNothing)
         [&] { client.remove(root / "file", false, {}); },
         [&] { client.defaultsWrite("domain", "key", "text", {}); },
         [&] { client.defaultsWrite("domain", "key", 1, {}); },
-        [&] { client.extractArchive(root / "file", "one", {}, {}); },
+        [&] { client.extractArchive(root / "file", root / "one", {}, {}); },
         [&] { client.expandPackage("source", "destination", {}); },
         [&] { client.serviceVersion({}); },
         [&] { client.selfUninstall({}); },

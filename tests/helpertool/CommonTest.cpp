@@ -120,8 +120,41 @@ TEST(HelperProtocol, KnowsThePathsOfEveryRequestAndRefusesARequestWhosePathsItDo
     for (std::size_t level = 0; level <= deepestFolder; ++level) {
         deep += "/d";
     }
-    EXPECT_TRUE(namesAPathTooDeep(ExtractArchiveRequest{"a", deep, {}}));
-    EXPECT_FALSE(namesAPathTooDeep(ExtractArchiveRequest{"a", deep.substr(2), {}}));
+    EXPECT_TRUE(namesARefusedPath(ExtractArchiveRequest{"/a", deep, {}}));
+    EXPECT_FALSE(namesARefusedPath(ExtractArchiveRequest{"/a", deep.substr(2), {}}));
+}
+
+TEST(HelperProtocol, TakesOnlyAbsolutePathsWithoutDotNamesAndSplitsThemOneWay)
+{
+    struct Case
+    {
+        std::string_view path;
+        bool taken;
+    };
+    for (auto const& [path, taken] : {
+             Case{"/a/b", true},
+             Case{"/a/b/", true},
+             Case{"//a//b", true},
+             Case{"/a/.b/b..", true},
+             Case{"/a/...", true},
+             Case{"", false},
+             Case{"a/b", false},
+             Case{"./a", false},
+             Case{"/a/./b", false},
+             Case{"/a/../b", false},
+             Case{"/a/b/..", false},
+             Case{"/a/b/.", false},
+             Case{"/a/b/../", false},
+             Case{"/..", false},
+         }) {
+        SCOPED_TRACE(std::string(path));
+        EXPECT_EQ(refusalOfPath(path).empty(), taken);
+        EXPECT_EQ(folderAndName(path).has_value(), taken);
+    }
+    using Named = std::optional<std::pair<boost::filesystem::path, std::string>>;
+    EXPECT_EQ(folderAndName("/a/b/"), Named(std::pair(boost::filesystem::path("/a"), "b")));
+    EXPECT_EQ(folderAndName("/a"), Named(std::pair(boost::filesystem::path("/"), "a")));
+    EXPECT_EQ(folderAndName("/"), std::nullopt);
 }
 
 } // namespace

@@ -404,7 +404,8 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
             tool, R"(printf '%s|' "${0##*/}" "$@" >"$PORTAVO_ROOT/called"; printf ' \t the value\n\n')");
     }
     fs::create_directory(root / name);
-    auto const archive = test::writeFile(root / (name + ".payload"), "").filename().string();
+    auto const archive = test::writeFile(root / (name + ".payload"), "").string();
+    auto const destination = (root / name).string();
     std::vector<std::tuple<XPCObject, XPCObject, std::string>> const cases{
         {toXPCObject(DefaultsWriteRequest<std::string>{name, name, name}), yes,
          "defaults|write|" + file + '|' + name + "|-string|" + name},
@@ -416,10 +417,10 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
          "defaults|read|" + file + "|k"},
         {{{"action", "defaults-delete"s}, {"domain", name}}, yes, "defaults|delete|" + file},
         // tar reads the archive that was examined from its standard input.
-        {toXPCObject(ExtractArchiveRequest{archive, name, {"--strip-components 2"}}), yes,
+        {toXPCObject(ExtractArchiveRequest{archive, destination, {"--strip-components 2"}}), yes,
          "tar|xvf|-|--strip-components|2|--no-same-owner|--no-same-permissions"},
         // pkgutil too reads the examined package from its standard input, and works in the folder that was examined.
-        {toXPCObject(ExpandPackageRequest{archive, name}), yes, "pkgutil|--expand|/dev/stdin|" + name},
+        {toXPCObject(ExpandPackageRequest{archive, destination}), yes, "pkgutil|--expand|/dev/stdin|" + name},
     };
     for (auto const& [request, reply, call] : cases) {
         EXPECT_EQ(ask(request), reply);
@@ -429,11 +430,12 @@ TEST_F(HelperTool, HandsHostileNamesToTheRootsToolsUnchanged)
     // The log names what was run, and the file that it read.
     EXPECT_THAT(systemLog(), AllOf(HasSubstr("<Notice>: Preferences: (pkgutil --expand /dev/stdin \"a "),
                                    HasSubstr("<Notice>: Preferences: (tar xvf - --strip-components 2 --no-same-owner "
-                                             "--no-same-permissions <\"a ")));
+                                             "--no-same-permissions <\""
+                                             + path("a "))));
 
     test::installScriptedTool("/usr/sbin/pkgutil", "exit 1");
-    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{archive, "d"})), no);
-    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: d: pkgutil failed with exit code 1"));
+    EXPECT_EQ(ask(toXPCObject(ExpandPackageRequest{archive, path("d")})), no);
+    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + path("d") + ": pkgutil failed with exit code 1"));
 }
 
 TEST_F(HelperTool, RunsNothingForAMissingPathOrAnEscapingDomain)
@@ -535,7 +537,7 @@ TEST_F(HelperTool, AnotherConnectionWaitsForAnInstallationAndStaysOutOfItsOutput
 
     auto installed = send(connection, toXPCObject(installRequest()));
     auto const pipe = openPipe();
-    auto extracted = send(second, toXPCObject(ExtractArchiveRequest{"s", path("d")}));
+    auto extracted = send(second, toXPCObject(ExtractArchiveRequest{path("s"), path("d")}));
     release();
 
     EXPECT_EQ(installed.get(), code(0));
@@ -984,6 +986,44 @@ TEST_F(HelperToolBoundary, FailsAnExtractionThatWouldLeaveItsDestination)
     EXPECT_EQ(namesIn(destination), std::set<std::string>{"secret"}) << "no extraction folder is left behind";
 }
 
+TEST_F(HelperToolBoundary, RefusesAPathThatClimbsOutOfALinkAsEveryRequestNamesIt)
+{
+    // ".." after "link" is "elsewhere" to the kernel, yet "x" to whoever cuts the text: no request may read the one and
+    // write the other.
+    auto const x = root / "x";
+    auto const elsewhere = root / "elsewhere";
+    fs::create_directories(x);
+    fs::create_directories(elsewhere / "deep");
+    fs::create_directory_symlink(elsewhere / "deep", x / "link");
+    test::writeFile(root / "source", "source");
+    auto const climbing = [&](char const* name) { return (x / "link/.." / name).string(); };
+
+    struct Case
+    {
+        char const* name;
+        XPCObject request;
+        /// Whether `name` is there, in both folders, before and after.
+        bool there;
+    };
+    for (auto const& [name, request, there] : {
+             Case{"source", toXPCObject(CopyFileRequest{climbing("source"), path("copy")}), true},
+             Case{"destination", toXPCObject(CopyFileRequest{path("source"), climbing("destination")}), false},
+             Case{"made", toXPCObject(CreateDirRequest{climbing("made")}), false},
+             Case{"removed", toXPCObject(RemoveRequest{climbing("removed"), true}), true},
+         }) {
+        SCOPED_TRACE(name);
+        if (there) {
+            test::writeFile(x / name, "text");
+            test::writeFile(elsewhere / name, "kernel");
+        }
+        EXPECT_EQ(ask(request), no);
+        EXPECT_EQ(exists(x / name), there);
+        EXPECT_EQ(exists(elsewhere / name), there);
+        EXPECT_THAT(systemLog(), HasSubstr(climbing(name) + ": it names \".\" or \"..\""));
+    }
+    EXPECT_FALSE(exists(root / "copy"));
+}
+
 TEST_F(HelperToolBoundary, HandsEachOptionToTarAsItsWordsAndRunsNothingThatTheySpell)
 {
     useRealTar();
@@ -1146,7 +1186,7 @@ TEST_F(HelperToolBoundary, ReachesTheFolderThatARequestNamesThroughALink)
     EXPECT_TRUE(fs::is_empty(root / "Volumes/Other/Content"));
 
     test::installScriptedTool("/usr/bin/tar", "mkdir Samples && printf x >Samples/file");
-    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{"Payload", path("Moved Content"), {}})), yes);
+    EXPECT_EQ(ask(toXPCObject(ExtractArchiveRequest{path("Payload"), path("Moved Content"), {}})), yes);
     EXPECT_EQ(test::readFile(root / "Volumes/Other/Content/Samples/file"), "x");
 }
 
@@ -1660,7 +1700,8 @@ TEST_F(HelperToolBoundary, RemovesNothingForAPathThatEndsInDotOrDotDot)
             EXPECT_EQ(test::readFile(destination / "Product/file"), "file");
         }
     }
-    EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/Product/..: Invalid argument"));
+    EXPECT_THAT(systemLog(),
+                HasSubstr("<Error>: error: " + destination.string() + "/Product/..: it names \".\" or \"..\""));
     EXPECT_EQ(ask(toXPCObject(RemoveRequest{(destination / "Product/").string(), true})), yes);
     EXPECT_FALSE(exists(destination / "Product"));
 }

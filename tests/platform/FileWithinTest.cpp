@@ -73,5 +73,29 @@ TEST(FileWithin, ReachesAFileThatMustBeOursAloneThroughNoLinkButOneOfAnOwnerThat
     }
 }
 
+TEST(FileWithin, ReachesAFileThatMustBeOursAloneThroughNoFolderOrLinkOfAnotherUserOnTheWay)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    constexpr uid_t anotherUser = 65534;
+    test::TemporaryRoot root;
+    test::writeFile(root / "ours/settings", "ours");
+    test::writeFile(root / "theirs/settings", "ours");
+    ASSERT_EQ(::chown((root / "theirs").c_str(), anotherUser, anotherUser), 0);
+    boost::filesystem::create_directory_symlink(root / "ours", root / "their way");
+    ASSERT_EQ(::lchown((root / "their way").c_str(), anotherUser, anotherUser), 0);
+    boost::filesystem::create_symlink("../ours/settings", root / "theirs/link");
+
+    EXPECT_EQ(readFileWithin(root / "ours/settings", limit, Writers::OursAlone).contents, "ours");
+    for (auto const* path : {"theirs/settings", "their way/settings", "theirs/link"}) {
+        SCOPED_TRACE(path);
+        auto const read = readFileWithin(root / path, limit, Writers::OursAlone);
+        EXPECT_FALSE(read.contents);
+        EXPECT_NE(read.refusal, "");
+        EXPECT_EQ(readFileWithin(root / path, limit).contents, "ours") << "anyone's file, reached as it may be";
+    }
+}
+
 } // namespace
 } // namespace qv::platform

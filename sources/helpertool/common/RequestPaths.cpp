@@ -1,8 +1,7 @@
 #include "helpertool/common/RequestPaths.h"
 
 #include "platform/SystemLog.h"
-
-#include <algorithm>
+#include "platform/detail/FolderWalk.h"
 
 namespace qv::cloud::helper {
 
@@ -11,48 +10,65 @@ namespace {
 /// As much of a path as goes to the log: a request may name one of megabytes.
 constexpr std::size_t loggedLength = 256;
 
+/// Whether an absolute path has "." or ".." among its names. Each name follows a separator, so one of them is a
+/// separator and one or two dots, before the next separator or the end.
+bool namesADot(std::string_view path)
+{
+    for (std::string_view const dots : {"/.", "/.."}) {
+        auto const length = dots.size();
+        for (auto at = path.find(dots); at != std::string_view::npos; at = path.find(dots, at + 1)) {
+            if (at + length == path.size() || path[at + length] == '/') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-std::vector<std::string_view> namesOf(std::string_view path, std::size_t most)
+std::string refusalOfPath(std::string_view path)
 {
-    std::vector<std::string_view> names;
-    for (auto rest = path; !rest.empty() && names.size() <= most;) {
-        auto const end = std::min(rest.find('/'), rest.size());
-        if (auto const name = rest.substr(0, end); !name.empty() && name != ".") {
-            names.push_back(name);
-        }
-        rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (path.empty() || path.front() != '/') {
+        return "it is no absolute path";
     }
-    return names;
+    if (namesADot(path)) {
+        return "it names \".\" or \"..\"";
+    }
+    if (platform::detail::stepsOf(path, deepestFolder).size() > deepestFolder) {
+        return "it lies more than " + std::to_string(deepestFolder) + " folders deep";
+    }
+    return {};
 }
 
-std::optional<std::pair<boost::filesystem::path, std::string>> folderAndName(std::string_view path)
+bool refusesPath(std::string_view const path)
 {
-    auto const trimmed = path.substr(0, path.find_last_not_of('/') + 1);
-    auto const separator = trimmed.rfind('/');
-    // After the last separator, or from the start when there is none.
-    auto const name = trimmed.substr(separator == std::string_view::npos ? 0 : separator + 1);
-    if (name.empty() || name == "." || name == "..") {
-        return std::nullopt;
-    }
-    if (separator == std::string_view::npos) {
-        return std::pair(boost::filesystem::path("."), std::string(name));
-    }
-    auto folder = boost::filesystem::path(std::string(trimmed.substr(0, separator + 1))).lexically_normal();
-    return std::pair(folder.empty() ? boost::filesystem::path(".") : std::move(folder), std::string(name));
-}
-
-bool liesTooDeep(std::string_view const path)
-{
-    if (namesOf(path, deepestFolder).size() <= deepestFolder) {
+    auto const refusal = refusalOfPath(path);
+    if (refusal.empty()) {
         return false;
     }
     std::string line = "error: ";
     line += path.substr(0, loggedLength);
     line += path.size() > loggedLength ? "...: " : ": ";
-    line += "it lies more than " + std::to_string(deepestFolder) + " folders deep";
+    line += refusal;
     platform::writeSystemLog(platform::LogPriority::Error, line);
     return true;
+}
+
+std::optional<std::pair<boost::filesystem::path, std::string>> folderAndName(std::string_view path)
+{
+    if (!refusalOfPath(path).empty()) {
+        return std::nullopt;
+    }
+    auto steps = platform::detail::stepsOf(path);
+    if (steps.empty()) {
+        return std::nullopt;
+    }
+    boost::filesystem::path folder("/");
+    for (auto step = steps.begin(); step + 1 != steps.end(); ++step) {
+        folder /= *step;
+    }
+    return std::pair(std::move(folder), std::move(steps.back()));
 }
 
 std::vector<std::string_view> pathsOf(RunInstallerRequest const& request)

@@ -14,19 +14,20 @@
 // helper uses them. May run on any thread.
 namespace qv::cloud::helper {
 
-/// The names of a path as the kernel takes them, ".." among them, without the empty ones and ".": no more than
-/// `most` + 1 of them, so that a path of megabytes costs no more than a short one.
-[[nodiscard]] std::vector<std::string_view> namesOf(std::string_view path, std::size_t most);
+/// Why the helper refuses a path that a request names, in words for a log; empty when it takes it. A request path is
+/// absolute and names neither "." nor "..", so that each of its names means one folder, whichever request reads it and
+/// however its folders are reached: with ".." after a link, a cut of the text and the kernel's walk would part. Nor
+/// does it hold more than `deepestFolder` names.
+[[nodiscard]] std::string refusalOfPath(std::string_view path);
 
-/// The folder that holds what a path names, and its name there: "a/b/" names "b" in "a", and "a/x/../b" names "b" in
-/// "a", whatever "x" leads to. Nothing for a path that names nothing inside a folder: an empty one, "/", and one whose
-/// last name, as written, is "." or "..", which would be the folder that holds the named one, or the one above that.
+/// Whether `refusalOfPath` refuses `path`. Logs the path, shortened, and why.
+[[nodiscard]] bool refusesPath(std::string_view path);
+
+/// The folder that holds what a path that `refusalOfPath` takes names, and its name there: "/a/b/" names "b" in "/a".
+/// Nothing for "/", and for a path that it refuses.
 [[nodiscard]] std::optional<std::pair<boost::filesystem::path, std::string>> folderAndName(std::string_view path);
 
-/// Whether `path` holds more than `deepestFolder` names, as `namesOf` counts them. Logs the path, shortened.
-[[nodiscard]] bool liesTooDeep(std::string_view path);
-
-/// The paths that each request names, which the helper walks one name at a time and refuses beyond `deepestFolder`.
+/// The paths that each request names, which the helper walks one name at a time and refuses as `refusalOfPath` says.
 /// A request of a type without its own function here has none: it does not build, rather than go unchecked.
 template <typename Request>
 std::vector<std::string_view> pathsOf(Request const&) = delete;
@@ -49,12 +50,13 @@ template <typename Value>
 [[nodiscard]] std::vector<std::string_view> pathsOf(DefaultsReadRequest const& request);
 [[nodiscard]] std::vector<std::string_view> pathsOf(DefaultsDeleteRequest const& request);
 
-/// Whether a path that the request names lies deeper than `deepestFolder`, as `liesTooDeep` says.
+/// Whether the request names a path that `refusesPath` refuses. An empty one names nothing: each handler answers it
+/// as it answers a missing one.
 template <typename Request>
-[[nodiscard]] bool namesAPathTooDeep(Request const& request)
+[[nodiscard]] bool namesARefusedPath(Request const& request)
 {
     for (auto const path : pathsOf(request)) {
-        if (liesTooDeep(path)) {
+        if (!path.empty() && refusesPath(path)) {
             return true;
         }
     }

@@ -202,11 +202,10 @@ FileDescriptor makeFolders(FileDescriptor const& from, std::vector<std::string> 
     return folder && fillable(folder, [&] { return pathOf(folder.get()); }) ? std::move(folder) : FileDescriptor();
 }
 
-/// The names of a path as the kernel takes them: empty ones and "." dropped, ".." kept.
-std::vector<std::string> stepsOf(std::string_view text)
+std::vector<std::string> stepsOf(std::string_view text, std::size_t most)
 {
     std::vector<std::string> steps;
-    while (!text.empty()) {
+    while (!text.empty() && steps.size() <= most) {
         auto const end = std::min(text.find('/'), text.size());
         if (auto const step = text.substr(0, end); !step.empty() && step != ".") {
             steps.emplace_back(step);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ enum class Use
     Fill,
 };
 
-/// The names of a path as the kernel takes them: empty ones and "." dropped, ".." kept.
-[[nodiscard]] std::vector<std::string> stepsOf(std::string_view text);
+/// The names of a path as the kernel takes them: empty ones and "." dropped, ".." kept. No more than `most` + 1 of
+/// them, so that a path of megabytes that is to be refused for its depth costs no more than a short one.
+[[nodiscard]] std::vector<std::string> stepsOf(std::string_view text, std::size_t most = SIZE_MAX);
 
 /// Where a descriptor leads, for the log alone.
 [[nodiscard]] boost::filesystem::path pathOf(int descriptor);

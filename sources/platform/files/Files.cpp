@@ -2,6 +2,7 @@
 
 #include "platform/detail/SystemCall.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/Trust.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -160,7 +161,8 @@ FileDescriptor lockFolder(boost::filesystem::path const& folder)
     if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
         return {};
     }
-    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    if (auto const ownership = ownershipOf(status);
+        !S_ISREG(status.st_mode) || trustOf(ownership) != Trust::OwnerAlone || !isPrivate(ownership)) {
         errno = EPERM;
         return {};
     }

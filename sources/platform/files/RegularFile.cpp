@@ -2,6 +2,7 @@
 
 #include "platform/detail/SystemCall.h"
 #include "platform/files/Files.h"
+#include "platform/files/Folder.h"
 #include "platform/files/Trust.h"
 
 #include <fcntl.h>
@@ -10,7 +11,9 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +22,8 @@ namespace qv::platform {
 namespace {
 
 constexpr unsigned asTheUmaskAllows = 0666;
+/// As many links one after the other as the kernel follows before it gives up with ELOOP.
+constexpr std::size_t mostLinksFollowed = 40;
 
 int toOpenFlags(FileAccess access)
 {
@@ -83,10 +88,86 @@ std::string_view writerRefusal(struct stat const& status, Writers writers)
     return distrustAsOursAlone(trustOf(ownershipOf(status)));
 }
 
+/// The file open at `descriptor`, once it is known to be a regular file of at most `limit` bytes that `writers` wrote.
+LimitedFile measured(FileDescriptor descriptor, std::uint64_t limit, Writers writers)
+{
+    struct stat status = {};
+    if (::fstat(descriptor.get(), &status) != 0) {
+        return refused(describe(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return refused(kindOf(status.st_mode));
+    }
+    auto const size = static_cast<std::uint64_t>(status.st_size);
+    if (size > limit) {
+        return tooLarge(limit);
+    }
+    if (auto const refusal = writerRefusal(status, writers); !refusal.empty()) {
+        return refused(std::string(refusal));
+    }
+    return {.descriptor = std::move(descriptor), .size = size, .mode = status.st_mode & ALLPERMS};
+}
+
+/// What the link `name` in `folder` leads to, as it says it.
+std::optional<boost::filesystem::path> targetOf(Folder const& folder, std::string const& name)
+{
+    std::array<char, PATH_MAX> target{};
+    auto const length = ::readlinkat(folder.descriptor(), name.c_str(), target.data(), target.size() - 1);
+    return length > 0 ? std::optional(boost::filesystem::path(std::string(target.data(), std::size_t(length))))
+                      : std::nullopt;
+}
+
+/// A file that must be ours alone is reached as `Folder::open` reaches a folder: no folder of another user is entered
+/// on the way, and a link is followed only when `mayFollow` lets us, its own name included. Each folder and link is
+/// judged on what was opened, and the file is opened in the folder that was judged, so none can be swapped between.
+LimitedFile openOursAlone(boost::filesystem::path file, std::uint64_t limit, Links links)
+{
+    for (std::size_t followed = 0;; ++followed) {
+        auto const parent = Folder::openParent(file);
+        if (!parent) {
+            return missingOrRefused(errno);
+        }
+        auto const& [folder, name] = *parent;
+        struct stat status = {};
+        if (::fstatat(folder.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return missingOrRefused(errno);
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            // Even opening a device can have effects of its own, so what is no regular file is not opened at all.
+            if (!S_ISREG(status.st_mode)) {
+                return refused(kindOf(status.st_mode));
+            }
+            FileDescriptor descriptor(detail::uninterrupted([&] {
+                return ::openat(folder.descriptor(), name.c_str(),
+                                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+            }));
+            if (!descriptor) {
+                return errno == ELOOP ? refused(std::string(distrustOf(Trust::Link))) : missingOrRefused(errno);
+            }
+            return measured(std::move(descriptor), limit, Writers::OursAlone);
+        }
+        if (links == Links::Refused) {
+            return refused(std::string(distrustOf(Trust::Link)));
+        }
+        if (!mayFollow(ownershipOf(status))) {
+            return refused("it is a link of another user");
+        }
+        auto const target = followed < mostLinksFollowed ? targetOf(folder, name) : std::nullopt;
+        if (!target) {
+            return refused(describe(followed < mostLinksFollowed ? errno : ELOOP));
+        }
+        // A relative target is taken from the folder that holds the link, as the kernel takes it.
+        file = target->is_absolute() ? *target : file.parent_path() / *target;
+    }
+}
+
 } // namespace
 
 LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers, Links links)
 {
+    if (writers == Writers::OursAlone) {
+        return openOursAlone(file, limit, links);
+    }
     struct stat link = {};
     if (::lstat(file.c_str(), &link) != 0) {
         return missingOrRefused(errno);
@@ -102,9 +183,6 @@ LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t li
     if (!S_ISREG(status.st_mode)) {
         return refused(kindOf(status.st_mode));
     }
-    if (writers == Writers::OursAlone && S_ISLNK(link.st_mode) && !mayFollow(ownershipOf(link))) {
-        return refused("it is a link of another user");
-    }
     // The name may have been given to a pipe since it was looked at; without O_NONBLOCK that would hold us. Nor does
     // a link that took the file's place since then lead us anywhere.
     auto const followed = S_ISLNK(link.st_mode) ? 0 : O_NOFOLLOW;
@@ -112,20 +190,7 @@ LimitedFile openFileWithin(boost::filesystem::path const& file, std::uint64_t li
     if (!descriptor) {
         return errno == ELOOP ? refused(std::string(distrustOf(Trust::Link))) : missingOrRefused(errno);
     }
-    if (::fstat(descriptor.get(), &status) != 0) {
-        return refused(describe(errno));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return refused(kindOf(status.st_mode));
-    }
-    auto const size = static_cast<std::uint64_t>(status.st_size);
-    if (size > limit) {
-        return tooLarge(limit);
-    }
-    if (auto const refusal = writerRefusal(status, writers); !refusal.empty()) {
-        return refused(std::string(refusal));
-    }
-    return {.descriptor = std::move(descriptor), .size = size, .mode = status.st_mode & ALLPERMS};
+    return measured(std::move(descriptor), limit, writers);
 }
 
 LimitedRead readFileWithin(boost::filesystem::path const& file, std::uint64_t limit, Writers writers, Links links)

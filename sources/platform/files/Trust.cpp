@@ -92,6 +92,11 @@ bool mayFill(Trust trust)
     return onlyTrustedMayWrite(trust) || trust == Trust::Shared;
 }
 
+bool isPrivate(Ownership const& ownership)
+{
+    return (ownership.mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 bool mayFollow(Ownership const& link)
 {
     return S_ISLNK(link.mode) && isTrustedOwner(link.owner);

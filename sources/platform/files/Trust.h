@@ -69,6 +69,10 @@ enum class Trust
 /// Whether a folder may be filled: we may write in it as others may not, or its sticky bit keeps them from our names.
 [[nodiscard]] bool mayFill(Trust trust);
 
+/// Whether nobody but its owner may so much as open it: its group and others have no rights to it at all. Whoever
+/// may open a lock may hold it, so a lock, and a folder that keeps locks, must be this as well as `Trust::OwnerAlone`.
+[[nodiscard]] bool isPrivate(Ownership const& ownership);
+
 /// Whether a link with `ownership` may be followed: only one of a trusted owner.
 [[nodiscard]] bool mayFollow(Ownership const& link);
 

@@ -32,12 +32,12 @@ bool lockFile(FileDescriptor const& file, int operation)
 }
 
 constexpr mode_t privateFolderMode = S_IRWXU;
-constexpr mode_t groupAndOthers = S_IRWXG | S_IRWXO;
 constexpr auto launcherLockName = ".launcher.lock";
 
 /// The folder of the sockets, process files and the launcher's lock, made ours alone. Anybody else who could open the
 /// lock could hold every client at the door, and could make a process file name the wrong process. A folder of
-/// somebody else's is refused; one that an earlier version left open to all is closed.
+/// somebody else's is refused; one of ours that an earlier version left open is closed, and `lockLauncher` replaces a
+/// lock that somebody made in it meanwhile.
 FileDescriptor openPrivateFolder(boost::filesystem::path const& folder)
 {
     std::error_code ignored;
@@ -49,11 +49,12 @@ FileDescriptor openPrivateFolder(boost::filesystem::path const& folder)
     if (!descriptor || ::fstat(descriptor.get(), &status) != 0) {
         return {};
     }
-    if (status.st_uid != ::geteuid()) {
+    auto const ownership = ownershipOf(status);
+    if (!isTrustedOwner(ownership.owner)) {
         errno = EACCES;
         return {};
     }
-    if ((status.st_mode & groupAndOthers) != 0 && ::fchmod(descriptor.get(), privateFolderMode) != 0) {
+    if (!isPrivate(ownership) && ::fchmod(descriptor.get(), privateFolderMode) != 0) {
         return {};
     }
     return descriptor;
