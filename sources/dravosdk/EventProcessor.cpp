@@ -2,6 +2,7 @@
 
 #include "dravosdk/Exception.h"
 #include "dravosdk/messenger/Exceptions.h"
+#include "platform/LogLine.h"
 
 #include <iostream>
 #include <string>
@@ -11,8 +12,8 @@ namespace {
 
 void report(std::exception const& error)
 {
-    // One write, so that the line is not torn by another thread's output.
-    std::cerr << std::string(error.what()) + '\n';
+    // One write, so that the line is not torn by another thread's output; the error may quote what the daemon sent.
+    std::cerr << qv::platform::escapedForLog(error.what()) + '\n';
 }
 
 } // namespace

@@ -333,12 +333,13 @@ private:
     }
 
     /// A folder that keeps its mode, which an earlier extraction of the same archive may have given it: one of ours
-    /// that keeps us out is opened up while it is filled, and closed again however that ends.
+    /// that keeps us out is opened up while it is filled, and closed again however that ends. One that lets us in, as
+    /// every folder lets root in, is never touched, whatever becomes of the extraction.
     [[nodiscard]] bool fillFolderThatIsThere(Folder const& inside, Folder const& to, std::string const& name,
                                              fs::path const& path, Entry const& there) const
     {
         auto const kept = there.mode;
-        auto const closed = there.owner == platform::effectiveUser() && (kept & ownerMayDoAll) != ownerMayDoAll;
+        auto const closed = there.owner == platform::effectiveUser() && !to.letsUsIn(name);
         auto const whileFilled = closed ? kept | ownerMayDoAll : kept;
         auto target = to.openBelow(name);
         // Without our right to read it, it can only be opened up through its name.

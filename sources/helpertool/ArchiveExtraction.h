@@ -11,15 +11,15 @@ namespace qv::cloud::helper {
 /// files and folders out of what it extracts into `destination`, no more than a fixed number of folders deep: they
 /// belong to us and keep no set-user, set-group or sticky bit and no write access for others. A folder gets its mode
 /// once its contents are in it, so a read-only one is filled too; one of ours that is there already keeps its own, and
-/// is opened up only while it is filled, so the same archive extracts again. Whatever else the archive holds (a link, a
-/// device, a pipe, a hard link to a file that is not in it) is left out and logged. An entry that would land outside
-/// the destination, or be written through a link or into a folder of another user that is in the way there, fails the
-/// extraction, though what was placed before it stays. So does a folder there, or the destination itself, that others
-/// may write in, as `platform::mayFill` judges it: it is left as it is, and nothing lands in it. The folders on the way
-/// to the destination keep their modes and owners, whatever becomes of the extraction. One of root's, for a helper that
-/// is not root, fails the extraction where we may not write in it. So does whatever tar fails at: among others a
-/// device, where we may not make one, as only the system's administrator may. tar's exit status and what it says about
-/// its failure go to the system log.
+/// is opened up only while it is filled, where it keeps us out, so the same archive extracts again. Whatever else the
+/// archive holds (a link, a device, a pipe, a hard link to a file that is not in it) is left out and logged. An entry
+/// that would land outside the destination, or be written through a link or into a folder of another user that is in
+/// the way there, fails the extraction, though what was placed before it stays. So does a folder there, or the
+/// destination itself, that others may write in, as `platform::mayFill` judges it: it is left as it is, and nothing
+/// lands in it. The folders on the way to the destination keep their modes and owners, whatever becomes of the
+/// extraction. One of root's, for a helper that is not root, fails the extraction where we may not write in it. So does
+/// whatever tar fails at: among others a device, where we may not make one, as only the system's administrator may.
+/// tar's exit status and what it says about its failure go to the system log.
 ///
 /// tar works in a folder that only we may enter, inside the destination so that its files move into place without
 /// being copied, and that folder is removed whatever happens; one that an extraction which was stopped left there is

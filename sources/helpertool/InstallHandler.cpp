@@ -46,7 +46,8 @@ InstallCode fail(InstallCode code, std::string_view text)
 }
 
 /// Where the installer's output goes: the folder that holds the pipe, reached through no link or folder of another
-/// user, and the pipe's name in it, and once it is made, the pipe itself, which alone is removed at the end.
+/// user and one that only trusted users may write in, or whose sticky bit keeps them from our names, and the pipe's
+/// name in it, and once it is made, the pipe itself, which alone is removed at the end.
 struct OutputPipe
 {
     /// Whatever else is under its name by now is not ours to remove.
@@ -113,7 +114,8 @@ InstallCode install(RunInstallerRequest const& request, OutputPipe& pipe, Stream
         return InstallCode::PackageNotFound;
     }
     try {
-        pipe.place = platform::Folder::openParent(request.fifoOutName);
+        // Whoever else may write in the folder could put a pipe of theirs in the place of ours before it is opened.
+        pipe.place = platform::Folder::openParentToFill(request.fifoOutName);
         return runInstaller(request, package, pipe, output, errors);
     } catch (std::exception const&) {
         return fail(InstallCode::UnexpectedFailure, "An unknown error occurred while installing " + request.pkg);

@@ -71,7 +71,6 @@ TEST(HelperProtocol, AssemblesToolCommands)
          R"("/r/usr/bin/defaults" read "/r/Library/Preferences/com.velmora.COM.velmora.A" "k")"},
         {assembleDefaultsDeleteCommand({"A"}),
          R"("/r/usr/bin/defaults" delete "/r/Library/Preferences/com.velmora.A")"},
-        {assembleExpandPackageCommand({"$s", "`d"}), R"(pkgutil --expand "\$s" "\`d")"},
     };
     for (auto const& [assembled, expected] : cases) {
         EXPECT_EQ(assembled, expected);

@@ -28,6 +28,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -1371,6 +1372,33 @@ TEST_F(HelperToolBoundary, WritesTheInstallersOutputThroughNoLinkOfAnotherUser)
     expectOutsideUnchanged();
 }
 
+TEST_F(HelperToolBoundary, MakesTheInstallersPipeInNoFolderThatOthersMayWriteIn)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another group";
+    }
+    test::installScriptedTool("/usr/sbin/installer", "echo output");
+    // Whoever may write in the folder could put a pipe of theirs in the place of ours before it is opened.
+    auto const open = root / "Users/Shared/Open";
+    auto const ofAnotherGroup = root / "Users/Shared/Group";
+    fs::create_directories(open);
+    fs::create_directories(ofAnotherGroup);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(ofAnotherGroup.c_str(), 0, neighbour), 0);
+    ASSERT_EQ(::chmod(ofAnotherGroup.c_str(), 0775), 0);
+
+    for (auto const& folder : {open, ofAnotherGroup}) {
+        SCOPED_TRACE(folder.string());
+        auto request = installRequest();
+        request.fifoOutName = (folder / "pipe").string();
+        EXPECT_EQ(ask(toXPCObject(request)), code(5));
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{});
+        EXPECT_THAT(systemLog(), HasSubstr("<Error>: " + folder.string() + " is a folder that others may write in"));
+    }
+    EXPECT_EQ(modeOf(open), 0777U);
+    EXPECT_EQ(modeOf(ofAnotherGroup), 0775U);
+}
+
 /// Folders of ours that others may write in, as the destination, as the folder that a new one is made in, and on the
 /// way to a closed one, below the shared folder, whose sticky bit keeps each user to their own names.
 void HelperToolBoundary::expectFoldersOpenToOthersRefusedAndLeftAsTheyAre()
@@ -1582,6 +1610,45 @@ TEST_F(HelperToolBoundary, LeavesTheFoldersOfAnotherUserInATreeThatItRemoves)
         AllOf(HasSubstr("<Error>: " + theirs.string() + " is a folder of another user: not removed"),
               HasSubstr("<Error>: " + (ours / "deep/er/Nested").string() + " is a folder of another user: not removed"),
               HasSubstr("<Error>: error: " + ours.string() + ": Permission denied")));
+}
+
+TEST_F(HelperToolBoundary, OpensUpNoClosedFolderOfRootsThatItFillsOrCannotRemove)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may write in a closed folder of its own, and give a folder to another user";
+    }
+    useRealTar();
+    // An administrator's read-only folders: a payload fills one, and the other holds a neighbour's folder.
+    auto const presets = destination / "Presets";
+    auto const kept = destination / "Kept";
+    fs::create_directories(presets);
+    fs::create_directories(kept / "Theirs");
+    test::writeFile(kept / "file", "file");
+    giveToTheNeighbour(kept / "Theirs");
+    for (auto const& folder : {presets, kept}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    }
+    test::writeFile(root / "tree/Library/Presets/file", "genuine");
+    auto const payload = payloadOf(root / "tree");
+    // A mode that is changed and then put back is still seen by whoever watches meanwhile.
+    platform::FileDescriptor const watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    ASSERT_GE(::inotify_add_watch(watch.get(), presets.c_str(), IN_ATTRIB), 0);
+
+    EXPECT_EQ(extract(payload), yes);
+    EXPECT_EQ(ask(toXPCObject(RemoveRequest{kept.string(), true})), no);
+
+    EXPECT_EQ(test::readFile(presets / "file"), "genuine");
+    EXPECT_EQ(namesIn(kept), std::set<std::string>{"Theirs"});
+    for (auto const& folder : {presets, kept}) {
+        EXPECT_EQ(modeOf(folder), 0555U) << folder;
+    }
+    alignas(inotify_event) std::array<char, 4096> events{};
+    auto const length = ::read(watch.get(), events.data(), events.size());
+    for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {
+        auto const* event = reinterpret_cast<inotify_event const*>(events.data() + at);
+        EXPECT_NE(event->len, 0U) << "the mode of " << presets << " itself was changed";
+        at += sizeof(inotify_event) + event->len;
+    }
 }
 
 TEST_F(HelperToolBoundary, RemovesNothingForAPathThatEndsInDotOrDotDot)
@@ -1914,6 +1981,40 @@ TEST_F(HelperTool, LearnsTheClientsSizeWhereTheBlessingPredatesIt)
     EXPECT_EQ(strangers.readLine(), "refused");
     EXPECT_EQ(pagesReadFrom(stranger, fs::file_size(PROGRAM_HELPER_STRANGER)), 0U);
     EXPECT_FALSE(exists(root / "made"));
+}
+
+TEST_F(HelperTool, TakesNoLauncherLockThatAnotherUserPlantedWhileItsFolderWasOpen)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run a process as another user";
+    }
+    constexpr auto nobody = "65534";
+    ASSERT_EQ(ask(versionRequest()), version);
+    // An earlier version left the folder open to all, and a neighbour made the lock there first, and holds it.
+    auto const services = helper.service().socket().parent_path();
+    ASSERT_EQ(::chmod(services.c_str(), 0777), 0);
+    fs::remove(services / ".launcher.lock");
+    test::writeFile(root / "planter.py", R"(
+import fcntl, os, sys
+descriptor = os.open("var/run/services/.launcher.lock", os.O_RDWR | os.O_CREAT, 0o666)
+os.fchmod(descriptor, 0o666)
+fcntl.flock(descriptor, fcntl.LOCK_EX | fcntl.LOCK_NB)
+print("held", flush=True)
+sys.stdin.read()
+)");
+    Script planter({"/usr/bin/setpriv", "--reuid", nobody, "--regid", nobody, "--clear-groups", python, "planter.py"});
+    ASSERT_EQ(planter.readLine(), "held");
+
+    // Every connection takes the launcher's lock, to launch the helper where it does not run.
+    auto answer = std::async(std::launch::async, [&] {
+        platform::ServiceConnection later(helper.service(), [](auto const&) {});
+        return send(later, versionRequest()).get();
+    });
+    auto const status = answer.wait_for(test::deadline);
+    planter.closeInput();
+    EXPECT_EQ(status, std::future_status::ready) << "held at the door by the neighbour's lock";
+    EXPECT_EQ(answer.get(), version);
+    EXPECT_EQ(planter.wait(), 0);
 }
 
 TEST_F(HelperTool, AnotherUserCannotHoldTheLaunchersLock)

@@ -136,6 +136,22 @@ TEST_F(CopyFix, RegistersALibraryWithoutPartsAndTellsOnlyItsOwnHost)
     EXPECT_THAT(preferences("Pellion Content"), IsEmpty());
 }
 
+TEST_F(CopyFix, TellsEachPreferenceOnALineOfItsOwn)
+{
+    // What the product's information holds reaches the output that is read line by line for the installer's errors.
+    configuration.productSpecificValues = {
+        {"ContentVersion", "2.0.1\ninstaller: Error - Installation folder not found!"}, {"Voices\x1b[2K", 5}};
+    testing::internal::CaptureStdout();
+    auto const succeeded = install(configuration).succeeded;
+    auto const output = testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(succeeded);
+    EXPECT_THAT(output, HasSubstr(R"(value=2.0.1\ninstaller: Error - Installation folder not found! to domain)"));
+    EXPECT_THAT(output, HasSubstr(R"(key=Voices\x1b[2K value=5)"));
+    EXPECT_THAT(output, Not(HasSubstr("\ninstaller:")));
+    EXPECT_THAT(output, Not(HasSubstr("\x1b")));
+}
+
 TEST_F(CopyFix, RegistersNothingWhenAPartIsNoPackage)
 {
     writeFile(downloads / "Library Part 1.pkg", "garbage");

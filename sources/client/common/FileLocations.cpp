@@ -48,15 +48,25 @@ constexpr std::array locations{
 
 std::optional<QString> reasonToRefuseDownloadFolder(QUrl const& folder)
 {
-    auto const trust = platform::trustOfFolder(toBoostFilesystemPath(folder));
-    if (!trust) {
-        // A missing folder is refused, or replaced by the standard one, where it is used.
-        return errno == ENOENT ? std::nullopt : std::optional(QString::fromLocal8Bit(std::strerror(errno)));
+    auto const verdict = platform::trustOfFolder(toBoostFilesystemPath(folder));
+    if (!verdict) {
+        switch (errno) {
+        case ENOENT:
+            // A missing folder is refused, or replaced by the standard one, where it is used.
+            return std::nullopt;
+        case EACCES:
+            return QStringLiteral("a link or a folder of another user leads to it");
+        default:
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
     }
-    if (platform::onlyTrustedMayWrite(*trust)) {
+    if (verdict->above) {
+        return QStringLiteral("others may put something else in its place in ") + toQString(*verdict->above);
+    }
+    if (platform::onlyTrustedMayWrite(verdict->trust)) {
         return std::nullopt;
     }
-    auto const reason = platform::distrustOf(*trust);
+    auto const reason = platform::distrustOf(verdict->trust);
     return QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
 }
 

@@ -15,7 +15,8 @@ class Configuration;
 /// Why downloads must not go to `folder`, in words for the user, or nothing when they may. Whoever else may write in
 /// the download folder could put a link there under the name of the file to come and have it written elsewhere, or
 /// replace the checked file before it is installed; so only a folder that nobody but the user and root may write in
-/// will do. Nothing for a folder that is missing.
+/// will do, reached by a path on which nobody else may put another folder in its place. Nothing for a folder that is
+/// missing.
 [[nodiscard]] std::optional<QString> reasonToRefuseDownloadFolder(QUrl const& folder);
 
 /// Each of these creates its folder when it is missing.

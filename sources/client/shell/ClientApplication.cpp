@@ -101,7 +101,7 @@ void ClientApplication::createMainWindow()
     auto& products = m_services->products;
     m_viewModels =
         std::make_unique<ViewModels>(products.updatesList, products.fullProductsList, products.installedList);
-    m_window = std::make_unique<MainWindow>(*m_viewModels, *m_services);
+    m_window = std::make_unique<MainWindow>(*m_viewModels, *m_services, m_pictures);
     m_window->installEventFilter(this);
     connect(m_window->engine(), &QQmlEngine::quit, this, &ClientApplication::safeQuit);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/shell/WorkerThread.h"
+#include "client/shell/qml/support/ImageNetworkAccess.h"
 #include "client/shell/startup/CommandLine.h"
 
 #include <QObject>
@@ -58,6 +59,8 @@ private:
 
     std::unique_ptr<Services> m_services;
     std::unique_ptr<ViewModels> m_viewModels;
+    /// Before the window: its engine may call on it until the engine has ended.
+    ImageNetworkAccess m_pictures;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<PVRobotXmlRpcServer> m_automationServer;
     WorkerThread m_worker;

@@ -182,12 +182,4 @@ std::string commandLineOf(std::string_view program, std::vector<std::string> con
     return line;
 }
 
-std::string assembleExpandPackageCommand(ExpandPackageRequest const& request)
-{
-    if (request.source.empty() || request.destination.empty()) {
-        return {};
-    }
-    return "pkgutil --expand " + quote(request.source) + ' ' + quote(request.destination);
-}
-
 } // namespace qv::cloud::helper

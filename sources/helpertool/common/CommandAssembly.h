@@ -45,6 +45,5 @@ inline constexpr char packageTool[] = "pkgutil";
 
 /// The program and its words as a shell would need them, for the log.
 [[nodiscard]] std::string commandLineOf(std::string_view program, std::vector<std::string> const& arguments);
-[[nodiscard]] std::string assembleExpandPackageCommand(ExpandPackageRequest const& request);
 
 } // namespace qv::cloud::helper

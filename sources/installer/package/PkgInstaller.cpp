@@ -5,6 +5,7 @@
 #include "installer/package/ChoiceChanges.h"
 #include "installer/package/PostInstallPatch.h"
 #include "libs/qvlibs/gp/files/FileName.h"
+#include "platform/LogLine.h"
 #include "platform/LoginItems.h"
 #include "platform/Root.h"
 #include "platform/files/RegularFile.h"
@@ -305,7 +306,10 @@ void PkgInstaller::writePlist(std::string const& domain, PreferenceValues const&
     auto const fullDomain = domainPrefix + domain;
     for (auto const& [key, value] : values) {
         m_executor.writePlist(fullDomain, key, value);
-        std::cout << fmt::format("Attempt to write key={} value={} to domain: {}\n", key, toText(value), fullDomain);
+        // Key and value come from the product's information, and this output is read line by line.
+        std::cout << platform::escapedForLog(
+                         fmt::format("Attempt to write key={} value={} to domain: {}", key, toText(value), fullDomain))
+                         + '\n';
     }
 }
 

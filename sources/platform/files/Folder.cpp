@@ -106,7 +106,8 @@ std::optional<Folder> Folder::make(fs::path const& path, unsigned mode)
     return descriptor ? std::optional(Folder(std::move(descriptor))) : std::nullopt;
 }
 
-std::optional<std::pair<Folder, std::string>> Folder::openParent(fs::path const& path)
+std::optional<std::pair<Folder, std::string>> Folder::openParent(fs::path const& path,
+                                                                 std::optional<Folder> (*open)(fs::path const&))
 {
     auto const& text = path.native();
     auto const end = text.find_last_not_of('/');
@@ -126,6 +127,16 @@ std::optional<std::pair<Folder, std::string>> Folder::openParent(fs::path const&
                                                        : text.substr(0, separator);
     auto folder = open(parent);
     return folder ? std::optional(std::pair(std::move(*folder), std::move(name))) : std::nullopt;
+}
+
+std::optional<std::pair<Folder, std::string>> Folder::openParent(fs::path const& path)
+{
+    return openParent(path, &Folder::open);
+}
+
+std::optional<std::pair<Folder, std::string>> Folder::openParentToFill(fs::path const& path)
+{
+    return openParent(path, &Folder::openToFill);
 }
 
 FileDescriptor Folder::openFileAt(fs::path const& path, int flags)
@@ -310,6 +321,11 @@ bool Folder::writeFile(std::string const& name, FileDescriptor const& source, bo
 bool Folder::move(std::string const& name, Folder const& target, std::string const& to) const
 {
     return ::renameat(m_descriptor.get(), name.c_str(), target.descriptor(), to.c_str()) == 0;
+}
+
+bool Folder::letsUsIn(std::string const& name) const
+{
+    return ::faccessat(m_descriptor.get(), name.c_str(), R_OK | W_OK | X_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool Folder::setMode(std::string const& name, unsigned mode) const

@@ -79,6 +79,10 @@ public:
     /// `openFileAt` does for a path that names no file in a folder.
     [[nodiscard]] static std::optional<std::pair<Folder, std::string>> openParent(boost::filesystem::path const& path);
 
+    /// The same, with the folder reached as `openToFill` reaches one, to make that name in it.
+    [[nodiscard]] static std::optional<std::pair<Folder, std::string>>
+    openParentToFill(boost::filesystem::path const& path);
+
     /// The folder at `relative` below this one. A link, "..", or anything but a folder on the way fails.
     [[nodiscard]] std::optional<Folder> openBelow(boost::filesystem::path const& relative) const;
 
@@ -122,6 +126,10 @@ public:
     /// Moves the entry to `to` in `target`, replacing a file or a link that is there.
     [[nodiscard]] bool move(std::string const& name, Folder const& target, std::string const& to) const;
 
+    /// Whether our own rights, as the folder inside is, let us list it, enter it and change what it holds: always for
+    /// the system's administrator. Only a folder that does not needs its mode opened up to be filled or emptied.
+    [[nodiscard]] bool letsUsIn(std::string const& name) const;
+
     /// Sets the permission bits of a file or folder inside. Fails for a link.
     [[nodiscard]] bool setMode(std::string const& name, unsigned mode) const;
 
@@ -132,10 +140,10 @@ public:
     [[nodiscard]] bool remove(std::string const& name) const;
 
     /// Removes the entry, and for a folder everything in it, entering no link. True when the name is gone. A folder of
-    /// ours that lacks our own read, write or search right gets them first. A folder of anybody else is neither entered
-    /// nor emptied nor removed: it stays, with a line in the system log, and so do the folders that hold it, while the
-    /// rest goes; then it fails with EACCES. However deep the tree, it holds no more than three descriptors and no
-    /// stack frame for each level. It fails rather than follow a folder that somebody moves elsewhere meanwhile.
+    /// ours that our own rights keep out, as `letsUsIn` says, gets them first. A folder of anybody else is neither
+    /// entered nor emptied nor removed: it stays, with a line in the system log, and so do the folders that hold it,
+    /// while the rest goes; then it fails with EACCES. However deep the tree, it holds no more than three descriptors
+    /// and no stack frame for each level. It fails rather than follow a folder that somebody moves elsewhere meanwhile.
     [[nodiscard]] bool removeTree(std::string const& name) const;
 
     [[nodiscard]] int descriptor() const { return m_descriptor.get(); }
@@ -158,6 +166,10 @@ private:
     };
 
     explicit Folder(FileDescriptor descriptor);
+
+    /// `openParent` and `openParentToFill`, which reach the folder with `open` or `openToFill`.
+    [[nodiscard]] static std::optional<std::pair<Folder, std::string>>
+    openParent(boost::filesystem::path const& path, std::optional<Folder> (*open)(boost::filesystem::path const&));
 
     [[nodiscard]] std::optional<Folder> child(std::string const& name) const;
     [[nodiscard]] FileDescriptor openFile(std::string const& name, int flags) const;

@@ -82,8 +82,10 @@ bool Folder::removeTree(std::string const& name) const
 std::optional<Folder> Folder::childToEmpty(std::string const& name) const
 {
     // An archive may give a folder of ours a mode that keeps us out, and we must still be able to empty it.
-    if (auto const entry = this->entry(name); entry && entry->kind == EntryKind::Folder && entry->owner == ::geteuid()
-                                              && (entry->mode & S_IRWXU) != S_IRWXU) {
+    // Opened up only where it keeps us out, since a folder that stays, as one that holds another user's does, keeps
+    // whatever mode it is given.
+    if (auto const entry = this->entry(name);
+        entry && entry->kind == EntryKind::Folder && entry->owner == ::geteuid() && !letsUsIn(name)) {
         std::ignore = setMode(name, entry->mode | S_IRWXU);
     }
     auto folder = child(name);

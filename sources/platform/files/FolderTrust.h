@@ -8,9 +8,21 @@
 
 namespace qv::platform {
 
-/// The trust rule's verdict on the folder at `path`, examined on the open folder. The path is followed as the kernel
-/// follows it: whoever names the folder chose it, and may have moved it elsewhere through a link. Nothing when it is no
-/// folder or cannot be opened, with the reason in `errno`. Safe to call from any thread.
-[[nodiscard]] std::optional<Trust> trustOfFolder(boost::filesystem::path const& path);
+/// The trust rule's verdict on a folder that others must not be able to change or move, and where it falls.
+struct FolderTrust
+{
+    Trust trust = Trust::OwnerAlone;
+    /// The folder above it that others may put something else in the place of it in, or nothing when the verdict is
+    /// on the folder itself.
+    std::optional<boost::filesystem::path> above;
+};
+
+/// The verdict on the folder at `path` for whoever finds it again by that path later, as a program that is handed the
+/// path does. The path is walked as `Folder::open` walks one, so a link or a folder of another user on the way fails
+/// with EACCES: its owner could turn it elsewhere at any time. The folder itself is judged on the open folder, and so
+/// is each folder above it, up from the folder through "..": one that `mayFill` does not let us fill is the verdict,
+/// since others may put another folder in the place of the one that it holds. Nothing when it is no folder or cannot
+/// be reached, with the reason in `errno`. Safe to call from any thread.
+[[nodiscard]] std::optional<FolderTrust> trustOfFolder(boost::filesystem::path const& path);
 
 } // namespace qv::platform

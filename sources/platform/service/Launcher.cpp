@@ -6,6 +6,7 @@
 #include "platform/detail/Spawn.h"
 #include "platform/detail/SystemCall.h"
 #include "platform/files/Files.h"
+#include "platform/files/Trust.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -65,9 +66,17 @@ FileDescriptor lockLauncher(Service const& service)
     if (!folder) {
         return {};
     }
-    FileDescriptor lock(detail::uninterrupted([&] {
-        return ::openat(folder.get(), launcherLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    }));
+    auto const open = [&](int flags) {
+        return FileDescriptor(detail::uninterrupted([&] {
+            return ::openat(folder.get(), launcherLockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC | flags, S_IRUSR | S_IWUSR);
+        }));
+    };
+    auto lock = open(O_CREAT);
+    // Whoever made the lock while the folder was open to them could hold it for good. The folder is ours alone now, so
+    // the one made in its place is ours.
+    if (lock && trustOf(lock) != Trust::OwnerAlone) {
+        lock = ::unlinkat(folder.get(), launcherLockName, 0) == 0 ? open(O_CREAT | O_EXCL) : FileDescriptor();
+    }
     if (!lock || !lockFile(lock, LOCK_EX)) {
         return {};
     }

@@ -52,6 +52,37 @@ std::string cut(std::string text, std::size_t bytes)
     return text;
 }
 
+/// `text` as one gzip member whose header carries an extra field, a file name and a comment.
+std::string gzipMemberWithHeaderFields(std::string_view text)
+{
+    using namespace std::string_literals;
+    constexpr std::size_t plainHeader = 10;
+    constexpr char extraNameAndComment = 0x04 | 0x08 | 0x10;
+    auto const header = "\x1f\x8b\x08"s + extraNameAndComment + "\0\0\0\0\0\x03"s + "\x04\0AP\0\0"s + "hints.xml\0"s
+                        + "from the cloud\0"s;
+    return header + gzipMember(text).substr(plainHeader);
+}
+
+/// `text` as a zlib stream that names a preset dictionary, which no HTTP reply can give.
+std::string deflatedWithADictionary(std::string_view text)
+{
+    constexpr std::size_t zlibHeader = 2;
+    constexpr unsigned char presetDictionary = 0x20;
+    constexpr unsigned checkDivisor = 31;
+    auto const plain = deflated(text);
+    auto const method = static_cast<unsigned char>(plain[0]);
+    auto flags = static_cast<unsigned char>((plain[1] & 0xe0) | presetDictionary);
+    flags = static_cast<unsigned char>(flags + (checkDivisor - (method * 256U + flags) % checkDivisor) % checkDivisor);
+    return std::string{static_cast<char>(method), static_cast<char>(flags)} + "dict" + plain.substr(zlibHeader);
+}
+
+/// `text` with the byte at `from` of its end flipped.
+std::string flipped(std::string text, std::size_t from)
+{
+    text[text.size() - from] = static_cast<char>(~text[text.size() - from]);
+    return text;
+}
+
 struct Case
 {
     char const* name;
@@ -84,6 +115,15 @@ TEST(Inflater, DecodesEveryGzipMemberAndTakesNothingElseAfterTheEndOfAStream)
         {"garbage after a brotli stream", "br", brotliCompressed(head) + "trailing", Corrupt, true, head},
         {"a cut deflate stream", "deflate", cut(deflated(head + tail), 6), Taken, false, {}},
         {"a cut brotli stream", "br", cut(brotliCompressed(head + tail), 2), Taken, false, {}},
+        {"a member whose checksum is wrong", "gzip", gzipMember(head) + flipped(gzipMember(tail), 8), Corrupt, false,
+         head},
+        {"a member whose length is wrong", "gzip", flipped(gzipMember(head + tail), 1), Corrupt, false, {}},
+        {"a header with its optional fields", "gzip", gzipMemberWithHeaderFields(head + tail), Taken, true,
+         head + tail},
+        {"a header cut in its file name", "gzip", gzipMemberWithHeaderFields(head).substr(0, 20), Taken, false, {}},
+        {"a deflate stream that needs a dictionary", "deflate", deflatedWithADictionary(head), Corrupt, false, {}},
+        {"a second stream after a brotli stream", "br", brotliCompressed(head) + brotliCompressed(tail), Corrupt, true,
+         head},
         {"a bomb across members", "gzip", gzipMember(zeros) + gzipMember(zeros), Stopped, false, {}},
     };
 

@@ -51,6 +51,10 @@ std::vector<std::string> aria2cArguments(RunDescription const& description)
         "--summary-interval=1",
         "--connect-timeout=10",
         "--timeout=10",
+        // The file is the download, whatever type its server gives it: a metalink or torrent in its place would bring
+        // aria2c files that no check of ours has seen.
+        "--follow-metalink=false",
+        "--follow-torrent=false",
         "--max-tries=" + std::to_string(description.retryStrategy.maxTries),
         "--retry-wait=" + std::to_string(description.retryStrategy.retryWait.count()),
         "--stop-with-process=" + std::to_string(QCoreApplication::applicationPid()),

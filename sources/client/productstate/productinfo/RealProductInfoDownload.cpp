@@ -174,8 +174,9 @@ bool RealProductInfoDownload::backUpInstalledFile()
     if (!m_fileSystem.exists(m_systemFilePath)) {
         return true;
     }
-    // A pipe, a device or a folder holds no product information that could be restored, and cannot be copied; like a
-    // damaged file it is replaced, or else the list would stay without products for good.
+    // A pipe, a device or a socket holds no product information that could be restored, and cannot be copied; like a
+    // damaged file it is replaced, or else the list would stay without products for good. A folder there is not: the
+    // rename does not go over it, and the update fails as any refused copy does.
     if (!QFileInfo(m_systemFilePath).isFile()) {
         qCWarning(lcProductInfoDownload) << "Replacing" << m_systemFilePath << "without a backup: it is no plain file";
         return true;

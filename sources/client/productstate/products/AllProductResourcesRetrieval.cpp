@@ -2,6 +2,9 @@
 
 #include "client/cloud/api/HalvexApi.h"
 
+#include <QLoggingCategory>
+#include <QUrl>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -9,32 +12,58 @@
 namespace qv::cloud::client {
 namespace {
 
+Q_LOGGING_CATEGORY(lcResources, "products.resources")
+
+/// What a resource's value is to the scene.
+enum class Holds
+{
+    Text,
+    /// The address of a picture.
+    Picture,
+};
+
 struct ResourceField
 {
     std::string_view key;
     QString ProductResource::*field;
+    Holds holds = Holds::Text;
     char const* prefix = "";
 };
 
 constexpr std::array resourceFields{
-    ResourceField{"portavo.list.icon.lores", &ProductResource::listIcon},
-    ResourceField{"portavo.list.icon.hires", &ProductResource::listIconHiRes},
+    ResourceField{"portavo.list.icon.lores", &ProductResource::listIcon, Holds::Picture},
+    ResourceField{"portavo.list.icon.hires", &ProductResource::listIconHiRes, Holds::Picture},
     ResourceField{"portavo.detail.description.short", &ProductResource::descriptionShort},
-    ResourceField{"portavo.detail.header.lores", &ProductResource::headerImage},
-    ResourceField{"portavo.detail.header.hires", &ProductResource::headerImageHiRes},
-    ResourceField{"portavo.list.card.lores", &ProductResource::cardIcon},
-    ResourceField{"portavo.list.card.hires", &ProductResource::cardIconHiRes},
-    ResourceField{"portavo.detail.header.bg_color", &ProductResource::headerBackgroundColor, "#"},
+    ResourceField{"portavo.detail.header.lores", &ProductResource::headerImage, Holds::Picture},
+    ResourceField{"portavo.detail.header.hires", &ProductResource::headerImageHiRes, Holds::Picture},
+    ResourceField{"portavo.list.card.lores", &ProductResource::cardIcon, Holds::Picture},
+    ResourceField{"portavo.list.card.hires", &ProductResource::cardIconHiRes, Holds::Picture},
+    ResourceField{"portavo.detail.header.bg_color", &ProductResource::headerBackgroundColor, Holds::Text, "#"},
 };
+
+/// The scene opens a picture's address itself: only one on the network reaches it through the transport that bounds
+/// the picture, where a local file, a resource of our own or inline data would be decoded at whatever size it declares.
+bool isOnTheNetwork(std::string const& address)
+{
+    QUrl const url{QString::fromStdString(address), QUrl::StrictMode};
+    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+           && !url.host().isEmpty();
+}
 
 ProductResource toProductResource(commons::UPID const& upid, std::vector<sdk::ProductResource> const& values)
 {
     ProductResource resource{.upid = upid};
     for (auto const& value : values) {
         auto const known = std::ranges::find(resourceFields, value.key, &ResourceField::key);
-        if (known != resourceFields.end()) {
-            resource.*known->field = QString::fromStdString(known->prefix + value.value);
+        if (known == resourceFields.end()) {
+            continue;
         }
+        if (known->holds == Holds::Picture && !isOnTheNetwork(value.value)) {
+            qCWarning(lcResources).nospace()
+                << "The picture " << value.key.c_str() << " of a product is not on the network; its address is ignored";
+            continue;
+        }
+        resource.*known->field = QString::fromStdString(known->prefix + value.value);
     }
     return resource;
 }

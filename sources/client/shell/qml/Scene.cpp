@@ -4,7 +4,6 @@
 #include "client/shell/qml/support/FolderChooser.h"
 #include "client/shell/qml/support/Format.h"
 #include "client/shell/qml/support/IconProvider.h"
-#include "client/shell/qml/support/ImageNetworkAccess.h"
 #include "client/shell/qml/support/ProductTracker.h"
 
 #include <QQmlEngine>
@@ -41,15 +40,13 @@ void prepareProcess()
 
 } // namespace
 
-void loadScene(QQuickView& view)
+void loadScene(QQuickView& view, QQmlNetworkAccessManagerFactory& pictures)
 {
     static std::once_flag prepared;
     std::call_once(prepared, prepareProcess);
 
     view.engine()->addImageProvider(QStringLiteral("icon"), new IconProvider);
-    // The engine does not own it, and may call it until it is gone.
-    static ImageNetworkAccess imageNetworkAccess;
-    view.engine()->setNetworkAccessManagerFactory(&imageNetworkAccess);
+    view.engine()->setNetworkAccessManagerFactory(&pictures);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setMinimumSize(minimumSize);
     view.resize(firstSize);

@@ -75,8 +75,8 @@ struct MainWindow::Connectors
     ProductBatchRelocationConnector batchRelocation{view.productBatchRelocation, deployment.relocation};
 };
 
-MainWindow::MainWindow(ViewModels& viewModels, Services& services)
-    : UnconnectedMainWindow(viewModels)
+MainWindow::MainWindow(ViewModels& viewModels, Services& services, QQmlNetworkAccessManagerFactory& pictures)
+    : UnconnectedMainWindow(viewModels, pictures)
     , m_connectors(std::make_unique<Connectors>(viewModels, services.telemetry, services.core, services.products,
                                                 services.account, services.deployment, services.selfUpdate))
 {

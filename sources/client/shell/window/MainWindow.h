@@ -16,8 +16,8 @@ struct Services;
 class MainWindow final : public UnconnectedMainWindow
 {
 public:
-    /// Both have to outlive the window.
-    MainWindow(ViewModels& viewModels, Services& services);
+    /// All three have to outlive the window; the scene fetches its pictures through `pictures`.
+    MainWindow(ViewModels& viewModels, Services& services, QQmlNetworkAccessManagerFactory& pictures);
     ~MainWindow() override;
 
 private:

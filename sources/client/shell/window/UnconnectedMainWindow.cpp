@@ -10,8 +10,9 @@
 
 namespace qv::cloud::client {
 
-UnconnectedMainWindow::UnconnectedMainWindow(ViewModels& viewModels)
+UnconnectedMainWindow::UnconnectedMainWindow(ViewModels& viewModels, QQmlNetworkAccessManagerFactory& pictures)
     : m_viewModels(viewModels)
+    , m_pictures(pictures)
 {
     retranslateUI();
 }
@@ -37,7 +38,7 @@ void UnconnectedMainWindow::setupQml()
     fillBackend(m_backend, m_viewModels);
     rootContext()->setContextProperty(QStringLiteral("backend"), &m_backend);
     rootContext()->setContextProperty(QStringLiteral("window"), this);
-    loadScene(*this);
+    loadScene(*this, m_pictures);
     if (status() == Error) {
         throw std::runtime_error("The window's scene did not load");
     }

@@ -3,6 +3,8 @@
 #include <QQmlPropertyMap>
 #include <QQuickView>
 
+class QQmlNetworkAccessManagerFactory;
+
 namespace qv::cloud::client {
 
 struct ViewModels;
@@ -13,8 +15,8 @@ class UnconnectedMainWindow : public QQuickView
     Q_OBJECT
 
 public:
-    /// The view models have to outlive the window.
-    explicit UnconnectedMainWindow(ViewModels& viewModels);
+    /// The view models have to outlive the window, and so has `pictures`, through which the scene fetches its pictures.
+    UnconnectedMainWindow(ViewModels& viewModels, QQmlNetworkAccessManagerFactory& pictures);
     ~UnconnectedMainWindow() override;
 
     /// What QML knows as `backend`.
@@ -32,6 +34,7 @@ protected:
 
 private:
     ViewModels& m_viewModels;
+    QQmlNetworkAccessManagerFactory& m_pictures;
     QQmlPropertyMap m_backend;
 };
 

@@ -229,6 +229,38 @@ TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayWriteIn)
     }
 }
 
+/// aria2c finds the folder by its path when it starts, and again for each file: whoever may put another folder under a
+/// name on that path, or turn a link on it elsewhere, chooses where it writes, however closed the folder was when it
+/// was looked at.
+TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayPutAnotherInThePlaceOf)
+{
+    constexpr unsigned anotherUser = 65534;
+    auto const open = root / "open";
+    create_directory(open);
+    permissions(open, boost::filesystem::perms(0777));
+    auto const inOpen = open / "downloads";
+    create_directory(inOpen);
+    permissions(inOpen, boost::filesystem::owner_all);
+    auto const closed = root / "closed";
+    create_directory(closed);
+    permissions(closed, boost::filesystem::owner_all);
+    auto const theirLink = root / "their link";
+    create_symlink(closed, theirLink);
+    ASSERT_EQ(::lchown(theirLink.c_str(), anotherUser, anotherUser), 0);
+
+    for (auto const& [folder, reason] : {
+             std::pair{inOpen, "others may put something else in its place in " + open.string()},
+             std::pair{theirLink, std::string("a link or a folder of another user leads to it")},
+         }) {
+        SCOPED_TRACE(folder.string());
+        location = toQUrl(folder);
+
+        expectRefusal("Portavo does not download into " + folder.string() + ", because " + reason
+                          + ".|Refused the download folder|" + folder.string() + ": " + reason,
+                      "Invalid download location");
+    }
+}
+
 TEST_F(Aria2wDownloadTest, RetriesNetworkProblemsOfTheMetalinkAndOfAria2cButNoOtherError)
 {
     EXPECT_CALL(calls, getMetalink).WillOnce(Return(offline)).WillOnce(Return(goodMetalink));

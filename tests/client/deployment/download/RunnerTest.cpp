@@ -13,6 +13,8 @@
 #include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Printers.h"
 
+#include <QCryptographicHash>
+
 #include <gmock/gmock.h>
 
 #include <unistd.h>
@@ -151,6 +153,29 @@ TEST_F(RealAria2c, ReportsProgressAndIsEndedForGoodWithItsFiles)
     EXPECT_EQ(cloud.log().requests("/files/").size(), 1U);
 }
 
+TEST_F(RealAria2c, TakesTheFileAsItIsWhenItTurnsOutToBeAMetalink)
+{
+    std::smatch found;
+    auto const document = test::readFile(metalink);
+    ASSERT_TRUE(std::regex_search(document, found, std::regex("<url>(.*)</url>")));
+    auto const url = found[1].str();
+    auto const more = R"(<?xml version="1.0"?><metalink xmlns="urn:ietf:params:xml:ns:metalink">)"
+                      "<file name='more.pkg'><url>"
+                      + url + "</url></file><file name='yet more.pkg'><url>" + url + "</url></file></metalink>";
+    // A server that vouches for what it then sends, a list of more files, and leaves its size for the reply to say.
+    auto const hash = QCryptographicHash::hash(QByteArray::fromStdString(more), QCryptographicHash::Sha256).toHex();
+    auto const vouched =
+        std::regex_replace(document, std::regex("<hash([^>]*)>[0-9a-f]+"), "<hash$1>" + hash.toStdString());
+    test::writeFile(metalink, std::regex_replace(vouched, std::regex("<size>.*</size>"), ""));
+
+    cloud.faults().add({.path = "/files/", .times = 1, .body = more, .contentType = "application/metalink4+xml"});
+
+    EXPECT_EQ(handle.start(), success);
+    EXPECT_EQ(cloud.log().requests("/files/").size(), 1U);
+    EXPECT_EQ(test::readFile(file), more);
+    EXPECT_FALSE(exists(folder / "more.pkg"));
+}
+
 TEST_F(RealAria2c, AStopBeforeTheFileIsNamedTakesEffectAndLeavesItRemovable)
 {
     cloud.faults().add({.path = "/files/", .hold = true});
@@ -219,7 +244,8 @@ TEST_F(ScriptedRun, PassesItsOptionsAndTheProxyBeforeTheUri)
 {
     ScriptedAria2c const aria2c(root.path(), R"(printf '%s\n' "$@" > arguments)");
     auto const options = "--auto-save-interval=5\n--no-conf=true\n--enable-color=false\n--human-readable=false\n"
-                         "--summary-interval=1\n--connect-timeout=10\n--timeout=10\n--max-tries=1\n--retry-wait=0\n"
+                         "--summary-interval=1\n--connect-timeout=10\n--timeout=10\n--follow-metalink=false\n"
+                         "--follow-torrent=false\n--max-tries=1\n--retry-wait=0\n"
                          "--stop-with-process="
                          + std::to_string(::getpid()) + "\n--file-allocation=none\n--dir=";
 

@@ -94,14 +94,14 @@ TEST(Notification, AnnouncesEachSuccessOfBothSourcesAndNoFailure)
     EXPECT_THAT(subscriber.next(), ElementsAre("productInstallationDone", toString(library.upid)));
 }
 
-/// A local user who subscribes with one frame far larger than any subscription. It speaks ZeroMQ's wire protocol
-/// (version 3.0, without security) itself, so that nothing on this side of the connection holds the frame.
-class OversizedSubscriber
+/// A local user who subscribes as it likes. It speaks ZeroMQ's wire protocol (version 3.0, without security) itself,
+/// so that nothing on this side of the connection holds or checks what it sends.
+class RawSubscriber
 {
 public:
-    static constexpr std::uint64_t frameSize = 4 * 1024 * 1024;
+    static constexpr std::uint64_t oversizedFrame = 4 * 1024 * 1024;
 
-    OversizedSubscriber()
+    RawSubscriber()
         : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
         sockaddr_in const address{
@@ -109,29 +109,36 @@ public:
         EXPECT_EQ(::connect(m_socket, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
         timeval const patience{.tv_sec = test::deadline.count(), .tv_usec = 0};
         ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    }
-
-    ~OversizedSubscriber() { ::close(m_socket); }
-
-    OversizedSubscriber(OversizedSubscriber const&) = delete;
-    OversizedSubscriber& operator=(OversizedSubscriber const&) = delete;
-
-    /// Greets the server as a subscriber, sends the frame a piece at a time for as long as the server takes it, and
-    /// says whether the server then hung up rather than wait for more.
-    bool isDroppedAfterSubscribing()
-    {
+        ::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         using namespace std::string_literals;
         std::string greeting(64, '\0');
         greeting.replace(0, 16, "\xff\0\0\0\0\0\0\0\0\x7f\x03\0NULL"s);
         auto const ready = "\x05READY\x0bSocket-Type\0\0\0\x03SUB"s;
-        auto head = greeting + command + static_cast<char>(ready.size()) + ready + longFrame;
+        EXPECT_TRUE(send(greeting + command + static_cast<char>(ready.size()) + ready));
+        // The server reads a frame sent before its own greeting and READY command as a broken handshake.
+        auto const serversReady = receive(greeting.size() + 2);
+        EXPECT_TRUE(serversReady.size() == greeting.size() + 2
+                    && receive(static_cast<unsigned char>(serversReady.back())).size()
+                           == static_cast<unsigned char>(serversReady.back()));
+    }
+
+    ~RawSubscriber() { ::close(m_socket); }
+
+    RawSubscriber(RawSubscriber const&) = delete;
+    RawSubscriber& operator=(RawSubscriber const&) = delete;
+
+    /// Sends one subscription frame of `oversizedFrame` bytes a piece at a time for as long as the server takes it,
+    /// and says whether the server then hung up rather than wait for more.
+    bool isDroppedAfterAnOversizedSubscription()
+    {
+        auto head = std::string{longFrame};
         for (int shift = 56; shift >= 0; shift -= 8) {
-            head += static_cast<char>((frameSize >> shift) & 0xff);
+            head += static_cast<char>((oversizedFrame >> shift) & 0xff);
         }
         send(head + subscribe);
 
         std::string const piece(64 * 1024, 'x');
-        for (std::uint64_t left = frameSize - 1; left > 0 && send(piece.substr(0, left));) {
+        for (std::uint64_t left = oversizedFrame - 1; left > 0 && send(piece.substr(0, left));) {
             left -= std::min<std::uint64_t>(left, piece.size());
         }
 
@@ -147,6 +154,17 @@ private:
     static constexpr char longFrame = 0x02;
     static constexpr char command = 0x04;
     static constexpr char subscribe = 0x01;
+
+    std::string receive(std::size_t count) const
+    {
+        std::string bytes(count, '\0');
+        std::size_t received = 0;
+        for (ssize_t part = 1; received < count && part > 0; received += part) {
+            part = std::max<ssize_t>(::recv(m_socket, bytes.data() + received, count - received, 0), 0);
+        }
+        bytes.resize(received);
+        return bytes;
+    }
 
     bool send(std::string const& bytes) const
     {
@@ -171,13 +189,13 @@ TEST(Notification, DropsASubscriberThatSendsMoreThanASubscriptionAndServesTheOth
     auto const tool = test::job("Tool");
     auto const peakBefore = peakResidentBytes();
 
-    OversizedSubscriber oversized;
-    EXPECT_TRUE(oversized.isDroppedAfterSubscribing());
+    RawSubscriber oversized;
+    EXPECT_TRUE(oversized.isDroppedAfterAnOversizedSubscription());
     // The publisher takes in what its subscribers sent only as it publishes.
     server.productInstallationDone(tool.upid);
 
     EXPECT_THAT(subscriber.next(), ElementsAre("productInstallationDone", toString(tool.upid)));
-    EXPECT_LT(peakResidentBytes() - peakBefore, OversizedSubscriber::frameSize);
+    EXPECT_LT(peakResidentBytes() - peakBefore, RawSubscriber::oversizedFrame);
 }
 
 TEST(InstallerTelemetry, DescribesTheJobBeforeEachStep)

@@ -18,6 +18,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <functional>
+
 namespace qv::cloud::client {
 namespace {
 
@@ -127,6 +133,43 @@ TEST_F(ProductInfoDownloadTest, ReplacesANamedPipeForTheInstalledFileWithoutWait
     EXPECT_EQ(requests.front().header("if-none-match"), "");
 }
 
+/// Whatever stands under the name of the installed file and is no plain file of its own is no product information.
+TEST_F(ProductInfoDownloadTest, ReplacesWhatIsNoPlainFileInPlaceOfTheInstalledFileAndLeavesWhatItLeadsTo)
+{
+    test::BlessedHelper const helper;
+    auto const theirs = test::writeFile(root / "theirs", "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    permissions(theirs, fs::owner_read | fs::owner_write);
+    auto const makeSocket = [this] {
+        sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+        auto const relative = systemFile.string();
+        ASSERT_LT(relative.size(), sizeof address.sun_path) << "too long for a socket";
+        relative.copy(address.sun_path, relative.size());
+        auto const socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
+        ::close(socket);
+    };
+    std::vector<std::pair<char const*, std::function<void()>>> const cases{
+        {"a socket", makeSocket},
+        {"a link to a device", [this] { create_symlink("/dev/zero", systemFile); }},
+        {"a link to a file of another user", [this, &theirs] { create_symlink(theirs, systemFile); }},
+    };
+    for (auto const& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        installOldFile();
+        fs::remove(systemFile);
+        make();
+        build();
+
+        EXPECT_EQ(check(), Updated);
+        EXPECT_EQ(fs::symlink_status(systemFile).type(), fs::regular_file);
+        EXPECT_EQ(test::readFile(systemFile), cloud.catalogue().productInformationXml());
+        EXPECT_TRUE(temporaryFilesGone());
+        EXPECT_EQ(test::readFile(theirs), "theirs");
+        fs::remove_all(systemFile);
+    }
+}
+
 TEST_F(ProductInfoDownloadTest, RetriesAFailedCheckSoonAndRunsOneAtATime)
 {
     test::BlessedHelper const helper;
@@ -203,6 +246,41 @@ TEST_F(ProductInfoDownloadTest, InstallsAReplyOfSeveralGzipMembersAndKeepsTheLas
     EXPECT_EQ(test::readFile(systemFile), document);
     EXPECT_EQ(storedETag(), "\"members\"");
     EXPECT_TRUE(temporaryFilesGone());
+}
+
+TEST_F(ProductInfoDownloadTest, KeepsTheLastGoodFileWhenAReplyIsNotInTheCodingThatItNames)
+{
+    test::BlessedHelper const helper;
+    build();
+    ASSERT_EQ(check(), Updated);
+    auto const document = cloud.catalogue().productInformationXml();
+    auto const goodETag = storedETag();
+    struct Case
+    {
+        char const* name;
+        std::string coding;
+        std::string body;
+    };
+    std::vector<Case> const cases = {
+        {"two codings in a row", "gzip, gzip", test::gzipMember(test::gzipMember(document))},
+        {"gzip bytes under no coding", "", test::gzipMember(document)},
+        {"an empty gzip body", "gzip", ""},
+        {"gzip bytes under deflate", "deflate", test::gzipMember(document)},
+    };
+
+    for (auto const& [name, coding, body] : cases) {
+        SCOPED_TRACE(name);
+        standins::cloud::Fault fault{
+            .path = hintsPath, .times = 1, .body = body, .contentType = "application/xml", .headers = {{"ETag", name}}};
+        if (!coding.empty()) {
+            fault.headers["Content-Encoding"] = coding;
+        }
+        cloud.faults().add(fault);
+        EXPECT_EQ(check(), Failed);
+        EXPECT_EQ(test::readFile(systemFile), document);
+        EXPECT_EQ(storedETag(), goodETag);
+        EXPECT_TRUE(temporaryFilesGone());
+    }
 }
 
 TEST_F(ProductInfoDownloadTest, ReplacesNothingWithoutABackup)

@@ -103,13 +103,37 @@ TEST_F(ResourcesRetrievalTest, SortsTheResourcesIntoTheirFieldsByExactKey)
     Q_EMIT cloud.api.allProductResourcesRetrievalResult(
         {{unknown, {entry("LIST.icon.lores", "x"), entry("list.icon", "x")}},
          {piano,
-          {entry("list.icon.lores", "replaced"), entry("list.icon.lores", "list"), entry("list.icon.hires", "list2"),
-           entry("detail.description.short", "Flügel"), entry("detail.header.lores", "header"),
-           entry("detail.header.hires", "header2"), entry("list.card.lores", "card"), entry("list.card.hires", "card2"),
+          {entry("list.icon.lores", "replaced"), entry("list.icon.lores", "https://a/list"),
+           entry("list.icon.hires", "https://a/list2"), entry("detail.description.short", "Flügel"),
+           entry("detail.header.lores", "https://a/header"), entry("detail.header.hires", "http://a/header2"),
+           entry("list.card.lores", "https://a/card"), entry("list.card.hires", "https://a/card2"),
            entry("detail.header.bg_color", "0a1b2c")}}});
 
-    ProductResource const expected{piano, "list", "list2", "Flügel", "header", "header2", "card", "card2", "#0a1b2c"};
+    ProductResource const expected{piano,
+                                   "https://a/list",
+                                   "https://a/list2",
+                                   "Flügel",
+                                   "https://a/header",
+                                   "http://a/header2",
+                                   "https://a/card",
+                                   "https://a/card2",
+                                   "#0a1b2c"};
     EXPECT_THAT(results, ElementsAre(ElementsAre(expected, ProductResource{unknown})));
+}
+
+TEST_F(ResourcesRetrievalTest, TakesAPictureOnlyFromAnAddressOnTheNetwork)
+{
+    // The scene would open any of these itself, and a local file at whatever size it declares.
+    for (auto const* address : {"file:///home/user/Downloads/card.png", "/etc/passwd", "card.png",
+                                "qrc:/scene/components/Artwork.qml", "image://icon/close/ffffff",
+                                "data:image/png;base64,iVBORw0KGgo=", "ftp://a/card.png", "https:///card.png", ""}) {
+        SCOPED_TRACE(address);
+        results.clear();
+        Q_EMIT cloud.api.allProductResourcesRetrievalResult(
+            {{piano, {sdk::ProductResource{{}, "portavo.list.card.lores", {}, {}, address}}}});
+
+        EXPECT_THAT(results, ElementsAre(ElementsAre(ProductResource{piano})));
+    }
 }
 
 TEST_F(ResourcesRetrievalTest, RunsOneRetrievalAtATimeAndEndsAFailedOneEmpty)

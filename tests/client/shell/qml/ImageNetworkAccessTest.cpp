@@ -300,6 +300,15 @@ QByteArray gifOnScreen(QSize screen)
     return gif;
 }
 
+/// A bitmap of `size` whose rows run from the top down, as a negative height says.
+QByteArray topDownBitmap(QSize size)
+{
+    constexpr int heightOffset = 22;
+    auto bitmap = encoded(grey(size).convertToFormat(QImage::Format_RGB32), "BMP");
+    qToLittleEndian<qint32>(-size.height(), bitmap.data() + heightOffset);
+    return bitmap;
+}
+
 /// An icon file whose directory names one 16 × 16 picture, and which carries `picture` in its place.
 QByteArray iconCarrying(QByteArray const& picture)
 {
@@ -316,6 +325,24 @@ QByteArray iconCarrying(QByteArray const& picture)
     qToLittleEndian<quint32>(picture.size(), icon.data() + sizeOffset);
     qToLittleEndian<quint32>(headerSize, icon.data() + placeOffset);
     return icon + picture;
+}
+
+TEST(ImageNetworkAccess, FollowsARedirectWithoutRefusingIt)
+{
+    auto const png = encoded(grey({320, 180}), "PNG");
+    standins::LoopbackServer server;
+    server.routes().Get("/moved.png", [](httplib::Request const&, httplib::Response& response) {
+        response.set_redirect("/artwork.png");
+    });
+    server.routes().Get("/artwork.png", [&png](httplib::Request const&, httplib::Response& response) {
+        response.set_content(png.toStdString(), "image/png");
+    });
+    server.start();
+    test::CapturedLog const log;
+
+    auto const url = "http://" + std::string{standins::LoopbackServer::host} + ":" + std::to_string(server.port());
+    EXPECT_EQ(loadImage(url + "/moved.png"), ImageStatus::Ready);
+    EXPECT_EQ(log.text().find("not shown"), std::string::npos) << log.text();
 }
 
 TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
@@ -342,6 +369,8 @@ TEST(ImageNetworkAccess, ShowsAPictureOnlyIfItDeclaresNoMoreThanTheLimit)
         {{"card.jpg", encoded(grey({8, 4096}), "JPEG", true), {8, 4096}}, true},
         {{"dot.gif", gifOnScreen({1, 1}), {1, 1}}, true},
         {{"card.gif", gifOnScreen({4096, 1}), {4096, 1}}, true},
+        {{"top-down.bmp", topDownBitmap({16, 16}), {16, 16}}, true},
+        {{"tall-top-down.bmp", topDownBitmap({1, 4097}), {1, 4097}}, false},
     };
     std::vector<Picture> pictures;
     std::transform(cases.begin(), cases.end(), std::back_inserter(pictures),

@@ -69,7 +69,7 @@ void SceneFixture::SetUp()
 {
     view = std::make_unique<QQuickView>();
     view->rootContext()->setContextProperty("backend", &backend);
-    loadScene(*view);
+    loadScene(*view, pictures);
     ASSERT_EQ(view->status(), QQuickView::Ready);
     view->show();
     ASSERT_TRUE(test::processEventsUntil([this] { return view->isActive(); }));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/common/Conversions.h"
+#include "client/shell/qml/support/ImageNetworkAccess.h"
 #include "client/viewmodels/ViewModels.h"
 #include "tests/support/qt/Printers.h"
 
@@ -73,6 +74,7 @@ protected:
     DownloadListModel installed;
     ViewModels models{updates, notInstalled, installed};
     QQmlPropertyMap backend;
+    ImageNetworkAccess pictures;
     std::unique_ptr<QQuickView> view;
 
 private:

@@ -178,7 +178,14 @@ void BoundedReply::finish()
         return;
     }
     takeBody();
-    if (isFinished() || (error() == NoError && !holdsAPictureToShow())) {
+    if (isFinished()) {
+        return;
+    }
+    if (redirects()) {
+        // Its reader follows it and reads a picture only at its end; a reader that gives up following would decode
+        // this body, so it gets none.
+        m_body.clear();
+    } else if (error() == NoError && !holdsAPictureToShow()) {
         return;
     }
     setFinished(true);
@@ -187,6 +194,11 @@ void BoundedReply::finish()
     }
     Q_EMIT readChannelFinished();
     Q_EMIT finished();
+}
+
+bool BoundedReply::redirects() const
+{
+    return attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
 }
 
 bool BoundedReply::holdsAPictureToShow()

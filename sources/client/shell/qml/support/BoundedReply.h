@@ -21,10 +21,10 @@ struct ReplyLimits
 /// Stands between a reader and Qt's reply, and holds a body of less than `limits.bytes` for the reader, who gets it
 /// once it is whole, and only if the picture in it declares no more than `limits.pictureSize`: it ends as an
 /// operation cancelled once the body reaches its limit or declares as much, or once its picture proves larger or its
-/// size cannot be read. The body of a reply that Qt reports failed holds the server's error, not a picture, and is
-/// handed over unchecked; readers decode none. It takes the body from Qt's reply piece by piece as it arrives, so that
-/// Qt never holds much of it, however late this reply's thread runs: Qt's reply asks its network thread for more only
-/// once it has been read. Lives on the thread of Qt's reply.
+/// size cannot be read. A redirect hands over no body. The body of a reply that Qt reports failed holds the server's
+/// error, not a picture, and is handed over unchecked; readers decode none. It takes the body from Qt's reply piece by
+/// piece as it arrives, so that Qt never holds much of it, however late this reply's thread runs: Qt's reply asks its
+/// network thread for more only once it has been read. Lives on the thread of Qt's reply.
 class BoundedReply final : public QNetworkReply
 {
     Q_OBJECT
@@ -56,6 +56,7 @@ private:
     void takeBody();
     void takeError(NetworkError code);
     void finish();
+    [[nodiscard]] bool redirects() const;
     [[nodiscard]] bool holdsAPictureToShow();
     void endAsTooLarge();
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <limits>
 
 namespace qv::cloud::client {
 
@@ -36,6 +38,16 @@ QSize gifLogicalScreen(QByteArray const& picture)
             qFromLittleEndian<quint16>(bytes + GifHeader::heightOffset)};
 }
 
+/// Qt's reader gives a bitmap's height as its header has it, negative for rows that run from the top down, and its
+/// decoder allocates as many rows either way. The most negative height has no magnitude of its kind, and tells none.
+QSize bitmapSize(QSize declared)
+{
+    if (declared.height() == std::numeric_limits<int>::min()) {
+        return {};
+    }
+    return {declared.width(), std::abs(declared.height())};
+}
+
 /// The kinds of picture whose header tells the size that their decoder allocates. An icon file, for one, is not: its
 /// directory may name 16 × 16 for a picture inside that declares a size of its own.
 constexpr std::array<char const*, 5> sizedFormats{"png", "jpeg", "gif", "bmp", "svg"};
@@ -56,7 +68,7 @@ QSize declaredPictureSize(QByteArray const& picture)
     if (!tellsItsSize(reader.format())) {
         return {};
     }
-    auto const declared = reader.size();
+    auto const declared = reader.format() == "bmp" ? bitmapSize(reader.size()) : reader.size();
     auto const canvas = gifLogicalScreen(picture);
     if (!canvas.isValid()) {
         return declared;
