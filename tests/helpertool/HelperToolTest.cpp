@@ -1601,7 +1601,9 @@ TEST_F(HelperToolBoundary, RefusesAtOnceEveryRequestWhosePathLiesDeeperThanAnyFo
     EXPECT_EQ(namesIn(destination), std::set<std::string>{});
     EXPECT_FALSE(exists(root / "ran"));
     EXPECT_THAT(systemLog(), HasSubstr("<Error>: error: " + destination.string() + "/d/d/d"));
-    EXPECT_THAT(systemLog(), HasSubstr("/d/d/...: it lies more than 128 folders deep")) << "shortened";
+    // Cut at a fixed length, so whether a slash comes last depends on how long the temporary folder's name is.
+    EXPECT_THAT(systemLog(), testing::ContainsRegex(R"((/d)+/?\.\.\.: it lies more than 128 folders deep)"))
+        << "shortened";
 
     // As deep as a path may be.
     // Every name of it but "/".

@@ -100,6 +100,7 @@ bool isRedirection(int status)
 
 Transfer::Transfer(Request request, Receiver receiver, TransportLimits const& limits, CancellationQueue& queue)
     : m_request(std::move(request))
+    , m_limits(limits)
     , m_receiver(std::move(receiver))
     , m_url(parsedUrl(m_request.url))
     , m_handle(curl_easy_init())
@@ -115,7 +116,7 @@ Transfer::Transfer(Request request, Receiver receiver, TransportLimits const& li
         release();
         throw;
     }
-    configure(limits);
+    configure();
 }
 
 Transfer::~Transfer()
@@ -159,10 +160,6 @@ void Transfer::end(CURLcode result)
     case CURLE_OK:
         end(isRedirection(m_status) ? Outcome::Kind::RedirectRefused : Outcome::Kind::Completed, {});
         return;
-    case CURLE_OPERATION_TIMEDOUT:
-        // No time-out of libcurl's own is set but its bound on the rate.
-        end(Outcome::Kind::TooSlow, "The reply arrived slower than the slowest rate allowed");
-        return;
     default:
         break;
     }
@@ -173,6 +170,27 @@ void Transfer::end(CURLcode result)
         return;
     }
     end(Outcome::Kind::NetworkFailure, m_errorText[0] != '\0' ? m_errorText.data() : curl_easy_strerror(result));
+}
+
+void Transfer::startClock()
+{
+    m_lastActivity = Clock::now();
+    m_periodStart = m_lastActivity;
+    m_movedAtPeriodStart = m_moved;
+}
+
+bool Transfer::crawledUntil(Clock::time_point now)
+{
+    if (now - m_periodStart < m_limits.slowPeriod) {
+        return false;
+    }
+    auto const expected = static_cast<curl_off_t>(m_limits.slowestRate) * m_limits.slowPeriod.count();
+    if (m_moved - m_movedAtPeriodStart < expected) {
+        return true;
+    }
+    m_periodStart = now;
+    m_movedAtPeriodStart = m_moved;
+    return false;
 }
 
 std::chrono::milliseconds Transfer::idleTimeout() const
@@ -192,7 +210,7 @@ Outcome Transfer::outcomeOf(Outcome::Kind kind, std::string message) const
     return {kind, std::move(message)};
 }
 
-void Transfer::configure(TransportLimits const& limits)
+void Transfer::configure()
 {
     auto* const handle = m_handle;
     curl_easy_setopt(handle, CURLOPT_PRIVATE, this);
@@ -211,8 +229,6 @@ void Transfer::configure(TransportLimits const& limits)
     // Each exchange on a connection of its own, as a broken one must not serve the next.
     curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits.slowestRate));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.slowPeriod.count()));
     setTrust(handle);
     configureMethod();
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_headers);
@@ -276,6 +292,7 @@ std::size_t Transfer::onHeaderLine(char* bytes, std::size_t size, std::size_t co
     auto& transfer = *static_cast<Transfer*>(self);
     auto const length = size * count;
     transfer.m_lastActivity = Clock::now();
+    transfer.m_moved += static_cast<curl_off_t>(length);
     switch (transfer.m_head.feed({bytes, length})) {
     case HeadCollector::Step::More:
         return length;
@@ -329,6 +346,7 @@ int Transfer::onProgress(void* self, curl_off_t /*downloadTotal*/, curl_off_t do
 {
     auto& transfer = *static_cast<Transfer*>(self);
     if (downloaded != transfer.m_downloaded || uploaded != transfer.m_uploaded) {
+        transfer.m_moved += (downloaded - transfer.m_downloaded) + (uploaded - transfer.m_uploaded);
         transfer.m_downloaded = downloaded;
         transfer.m_uploaded = uploaded;
         transfer.m_lastActivity = Clock::now();

@@ -48,7 +48,10 @@ public:
 
     [[nodiscard]] bool idleSince(Clock::time_point now) const { return now - m_lastActivity >= idleTimeout(); }
     [[nodiscard]] Clock::time_point idleDeadline() const { return m_lastActivity + idleTimeout(); }
-    void startClock() { m_lastActivity = Clock::now(); }
+    /// Whether the period that ends by `now` moved fewer bytes than the slowest rate asks for; a new period begins
+    /// when it did not. Over a whole period, so that bursts now and then cannot hide a crawl.
+    [[nodiscard]] bool crawledUntil(Clock::time_point now);
+    void startClock();
 
     /// Hands the outcome on and lets go of the receiver and the handle. A failure that the callbacks met explains the
     /// transport's own end better than the transport can.
@@ -59,7 +62,7 @@ public:
 private:
     [[nodiscard]] std::chrono::milliseconds idleTimeout() const;
     [[nodiscard]] Outcome outcomeOf(Outcome::Kind kind, std::string message) const;
-    void configure(TransportLimits const& limits);
+    void configure();
     void configureMethod();
     void configureCallbacks();
     void release();
@@ -75,6 +78,7 @@ private:
                           curl_off_t uploaded);
 
     Request const m_request;
+    TransportLimits const m_limits;
     Receiver m_receiver;
     CURLU* m_url = nullptr;
     CURL* m_handle = nullptr;
@@ -94,6 +98,10 @@ private:
     Clock::time_point m_lastActivity = Clock::now();
     curl_off_t m_downloaded = 0;
     curl_off_t m_uploaded = 0;
+    /// Every byte either way, the head's too.
+    curl_off_t m_moved = 0;
+    Clock::time_point m_periodStart = Clock::now();
+    curl_off_t m_movedAtPeriodStart = 0;
 };
 
 } // namespace qv::httptransport

@@ -112,7 +112,7 @@ private:
     void admit(std::vector<std::shared_ptr<Transfer>> added);
     void cancelAll(std::vector<std::weak_ptr<Transfer>> const& cancelled);
     void performAndCollect();
-    [[nodiscard]] std::chrono::milliseconds endIdleTransfers();
+    [[nodiscard]] std::chrono::milliseconds endStalledTransfers();
     void waitForActivity(std::chrono::milliseconds longest);
     void closeAll(std::vector<std::shared_ptr<Transfer>> added);
     void finish(Transfer& transfer, Outcome::Kind kind, std::string message);
@@ -141,7 +141,7 @@ void Transport::Engine::run()
         // After the additions, so that a request cancelled at once is found.
         cancelAll(work.cancelled);
         performAndCollect();
-        waitForActivity(endIdleTransfers());
+        waitForActivity(endStalledTransfers());
         work = takeWork();
     }
     closeAll(std::move(work.added));
@@ -190,14 +190,17 @@ void Transport::Engine::performAndCollect()
     }
 }
 
-std::chrono::milliseconds Transport::Engine::endIdleTransfers()
+std::chrono::milliseconds Transport::Engine::endStalledTransfers()
 {
     auto const now = Clock::now();
     std::vector<Transfer*> idle;
+    std::vector<Transfer*> crawling;
     auto earliest = now + longestWait;
     for (auto const& transfer : m_active) {
         if (transfer->idleSince(now)) {
             idle.push_back(transfer.get());
+        } else if (transfer->crawledUntil(now)) {
+            crawling.push_back(transfer.get());
         } else {
             earliest = std::min(earliest, transfer->idleDeadline());
         }
@@ -205,7 +208,10 @@ std::chrono::milliseconds Transport::Engine::endIdleTransfers()
     for (auto* const transfer : idle) {
         finish(*transfer, Outcome::Kind::TimedOut, "Nothing arrived within the time-out");
     }
-    if (!idle.empty()) {
+    for (auto* const transfer : crawling) {
+        finish(*transfer, Outcome::Kind::TooSlow, "The reply arrived slower than the slowest rate allowed");
+    }
+    if (!idle.empty() || !crawling.empty()) {
         return std::chrono::milliseconds{0};
     }
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(earliest - now), std::chrono::milliseconds{0});

@@ -8,7 +8,6 @@
 #include "libs/httptasks/ExchangeTask.h"
 #include "libs/httptransport/Transport.h"
 
-#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -43,9 +42,9 @@ web::http::http_response throwOnServerFailure(web::http::http_response response,
         throw;
     } catch (pplx::task_canceled const&) {
         throw Exception{Exception::Type::TaskCancelled, supportMessage};
-    } catch (web::http::http_exception const& error) {
-        // Cancelling closes the socket, which between two steps of the exchange shows as some other error.
-        if (cancelled || error.error_code().value() == ECANCELED) {
+    } catch (web::http::http_exception const&) {
+        // A call cancelled just as its exchange failed for a reason of the network's is still a cancelled call.
+        if (cancelled) {
             throw Exception{Exception::Type::TaskCancelled, supportMessage};
         }
         throw Exception{Exception::Type::NetworkError, "network error has occurred"};

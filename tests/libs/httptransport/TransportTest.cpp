@@ -314,6 +314,23 @@ TEST(HttpTransport, EndsAReplyThatDripsJustInsideTheIdleTimeOutButCompletesOneTh
     }
 }
 
+TEST(HttpTransport, EndsAReplyThatComesInBurstsWellBelowTheSlowestRateOnAverage)
+{
+    // Each burst alone is faster than the slowest rate for a few seconds, and the bursts together bring less than
+    // two thirds of what the rate asks for over the period.
+    constexpr TransportLimits limits{.slowestRate = 1024, .slowPeriod = 8s};
+    auto const burst = std::string(6 * 1024, 'b');
+    ScriptedServer server{drip("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n" + burst, burst, 10s)};
+    Transport transport{limits};
+    auto const received = std::make_shared<Received>();
+    auto const ended = std::make_shared<std::promise<void>>();
+    auto const exchange = transport.send({.url = server.url()}, receiverOf(received, ended));
+
+    // The first period alone is too slow; allow the next two, and the time to notice.
+    ASSERT_EQ(ended->get_future().wait_for(3 * limits.slowPeriod + 2s), std::future_status::ready);
+    EXPECT_EQ(received->outcome->kind, Kind::TooSlow) << received->outcome->message;
+}
+
 TEST(HttpTransport, EndsCleanlyWhileOtherThreadsCancelTheExchangesItRuns)
 {
     ScriptedServer server{hold};
