@@ -2058,6 +2058,45 @@ sys.stdin.read()
     EXPECT_EQ(planter.wait(), 0);
 }
 
+TEST_F(HelperTool, SignalsNoProcessThatAProcessFileOfAnotherUserNames)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run a process as another user";
+    }
+    constexpr auto nobody = "65534";
+    ASSERT_EQ(ask(versionRequest()), version);
+    platform::stopService(helper.service());
+    // An earlier version left the folder open to all, and a neighbour made the helper's process file there, naming a
+    // process of ours, and holds its lock as a running helper would.
+    Script victim({"/bin/sleep", "600"});
+    auto const services = helper.service().socket().parent_path();
+    ASSERT_EQ(::chmod(services.c_str(), 0777), 0);
+    test::writeFile(root / "planter.py", R"(
+import fcntl, os, sys
+descriptor = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o644)
+os.write(descriptor, (sys.argv[2] + "\n").encode())
+fcntl.flock(descriptor, fcntl.LOCK_EX | fcntl.LOCK_NB)
+print("held", flush=True)
+sys.stdin.read()
+)");
+    Script planter({"/usr/bin/setpriv", "--reuid", nobody, "--regid", nobody, "--clear-groups", python, "planter.py",
+                    helper.service().processFile().string(), std::to_string(victim.process())});
+    ASSERT_EQ(planter.readLine(), "held");
+
+    // A connection that finds no helper stops what the process file names before it launches one.
+    auto answer = std::async(std::launch::async, [&] {
+        platform::ServiceConnection later(helper.service(), [](auto const&) {});
+        return send(later, versionRequest()).get();
+    });
+    auto const status = answer.wait_for(test::deadline);
+    planter.closeInput();
+    EXPECT_EQ(status, std::future_status::ready) << "held at the door by the neighbour's process file";
+    EXPECT_EQ(answer.get(), version);
+    int ended = 0;
+    EXPECT_EQ(::waitpid(victim.process(), &ended, WNOHANG), 0) << "the process that the neighbour named was stopped";
+    EXPECT_EQ(planter.wait(), 0);
+}
+
 TEST_F(HelperTool, AnotherUserCannotHoldTheLaunchersLock)
 {
     if (::geteuid() != 0) {

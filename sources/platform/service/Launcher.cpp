@@ -84,11 +84,13 @@ FileDescriptor lockLauncher(Service const& service)
     return lock;
 }
 
-/// The number in the file may have been reused; only the lock shows that it is still the service's.
+/// The number in the file may have been reused; only the lock shows that it is still the service's. A process file that
+/// somebody else made while the folder was open to them names whatever they like, and its lock is theirs to hold: it
+/// names no process of the service's, and `stop` removes it.
 std::optional<int> runningProcess(Service const& service)
 {
-    auto const file = FileDescriptor::open(service.processFile(), O_RDONLY);
-    if (!file || lockFile(file, LOCK_SH | LOCK_NB)) {
+    auto const file = FileDescriptor::open(service.processFile(), O_RDONLY | O_NOFOLLOW);
+    if (!file || trustOf(file) != Trust::OwnerAlone || lockFile(file, LOCK_SH | LOCK_NB)) {
         return std::nullopt;
     }
     auto const text = file.readAll().value_or("");
