@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -89,6 +90,12 @@ void setTrust(CURL* handle)
     }
 }
 
+/// How far a count of libcurl's has grown; a count that went back moved nothing.
+std::uint64_t growth(curl_off_t before, curl_off_t now)
+{
+    return now > before ? static_cast<std::uint64_t>(now - before) : 0;
+}
+
 bool isRedirection(int status)
 {
     constexpr int firstRedirection = 300;
@@ -100,11 +107,11 @@ bool isRedirection(int status)
 
 Transfer::Transfer(Request request, Receiver receiver, TransportLimits const& limits, CancellationQueue& queue)
     : m_request(std::move(request))
-    , m_limits(limits)
     , m_receiver(std::move(receiver))
     , m_url(parsedUrl(m_request.url))
     , m_handle(curl_easy_init())
     , m_queue(&queue)
+    , m_pace(limits, m_request.body.size())
 {
     if (m_handle == nullptr) {
         release();
@@ -170,27 +177,6 @@ void Transfer::end(CURLcode result)
         return;
     }
     end(Outcome::Kind::NetworkFailure, m_errorText[0] != '\0' ? m_errorText.data() : curl_easy_strerror(result));
-}
-
-void Transfer::startClock()
-{
-    m_lastActivity = Clock::now();
-    m_periodStart = m_lastActivity;
-    m_movedAtPeriodStart = m_moved;
-}
-
-bool Transfer::crawledUntil(Clock::time_point now)
-{
-    if (now - m_periodStart < m_limits.slowPeriod) {
-        return false;
-    }
-    auto const expected = static_cast<curl_off_t>(m_limits.slowestRate) * m_limits.slowPeriod.count();
-    if (m_moved - m_movedAtPeriodStart < expected) {
-        return true;
-    }
-    m_periodStart = now;
-    m_movedAtPeriodStart = m_moved;
-    return false;
 }
 
 std::chrono::milliseconds Transfer::idleTimeout() const
@@ -292,7 +278,7 @@ std::size_t Transfer::onHeaderLine(char* bytes, std::size_t size, std::size_t co
     auto& transfer = *static_cast<Transfer*>(self);
     auto const length = size * count;
     transfer.m_lastActivity = Clock::now();
-    transfer.m_moved += static_cast<curl_off_t>(length);
+    transfer.m_pace.received(length, transfer.m_lastActivity);
     switch (transfer.m_head.feed({bytes, length})) {
     case HeadCollector::Step::More:
         return length;
@@ -346,10 +332,12 @@ int Transfer::onProgress(void* self, curl_off_t /*downloadTotal*/, curl_off_t do
 {
     auto& transfer = *static_cast<Transfer*>(self);
     if (downloaded != transfer.m_downloaded || uploaded != transfer.m_uploaded) {
-        transfer.m_moved += (downloaded - transfer.m_downloaded) + (uploaded - transfer.m_uploaded);
+        auto const now = Clock::now();
+        transfer.m_pace.sent(growth(transfer.m_uploaded, uploaded), now);
+        transfer.m_pace.received(growth(transfer.m_downloaded, downloaded), now);
         transfer.m_downloaded = downloaded;
         transfer.m_uploaded = uploaded;
-        transfer.m_lastActivity = Clock::now();
+        transfer.m_lastActivity = now;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libs/httptransport/Exchange.h"
+#include "libs/httptransport/PaceMeter.h"
 #include "libs/httptransport/Transport.h"
 
 #include <curl/curl.h>
@@ -48,10 +49,10 @@ public:
 
     [[nodiscard]] bool idleSince(Clock::time_point now) const { return now - m_lastActivity >= idleTimeout(); }
     [[nodiscard]] Clock::time_point idleDeadline() const { return m_lastActivity + idleTimeout(); }
-    /// Whether the period that ends by `now` moved fewer bytes than the slowest rate asks for; a new period begins
-    /// when it did not. Over a whole period, so that bursts now and then cannot hide a crawl.
-    [[nodiscard]] bool crawledUntil(Clock::time_point now);
-    void startClock();
+    /// Whether the exchange went slower than the slowest rate, as `PaceMeter::crawledUntil` says.
+    [[nodiscard]] bool crawledUntil(Clock::time_point now) { return m_pace.crawledUntil(now); }
+    /// The idle time-out counts from now.
+    void startClock() { m_lastActivity = Clock::now(); }
 
     /// Hands the outcome on and lets go of the receiver and the handle. A failure that the callbacks met explains the
     /// transport's own end better than the transport can.
@@ -78,7 +79,6 @@ private:
                           curl_off_t uploaded);
 
     Request const m_request;
-    TransportLimits const m_limits;
     Receiver m_receiver;
     CURLU* m_url = nullptr;
     CURL* m_handle = nullptr;
@@ -98,10 +98,7 @@ private:
     Clock::time_point m_lastActivity = Clock::now();
     curl_off_t m_downloaded = 0;
     curl_off_t m_uploaded = 0;
-    /// Every byte either way, the head's too.
-    curl_off_t m_moved = 0;
-    Clock::time_point m_periodStart = Clock::now();
-    curl_off_t m_movedAtPeriodStart = 0;
+    PaceMeter m_pace;
 };
 
 } // namespace qv::httptransport

@@ -12,10 +12,11 @@ namespace qv::httptransport {
 struct TransportLimits
 {
     /// An exchange that moves fewer bytes a second than this on average over a whole `slowPeriod`, both ways together
-    /// and its head too, is ended as too slow. A server can keep an idle time-out from ever running out with a byte
-    /// now and then, or with a burst now and then; this bound makes it end. A kibibyte a second is far below any link
-    /// that the product works over (a poor mobile link moves 16), and yet a server that drips its reply below it has
-    /// lost any use.
+    /// and its head too, is ended as too slow; `PaceMeter` says from when it is measured (from the first byte of the
+    /// reply: a server that thinks before it answers is bounded by the idle time-out alone). A server can keep an
+    /// idle time-out from ever running out with a byte now and then, or with a burst now and then; this bound makes
+    /// it end. A kibibyte a second is far below any link that the product works over (a poor mobile link moves 16),
+    /// and yet a server that drips its reply below it has lost any use.
     std::size_t slowestRate = 1024;
     /// Long enough to ride out a stall of the network or of the server before a large reply, short enough that a
     /// person waiting at the sign-in form is not kept for long.

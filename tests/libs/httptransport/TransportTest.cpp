@@ -331,6 +331,71 @@ TEST(HttpTransport, EndsAReplyThatComesInBurstsWellBelowTheSlowestRateOnAverage)
     EXPECT_EQ(received->outcome->kind, Kind::TooSlow) << received->outcome->message;
 }
 
+/// Thinks for `silence`, then sends a reply of `pieces` pieces of `piece` bytes, `interval` apart, the head with the
+/// first.
+ScriptedServer::Script thinkThenSend(std::chrono::milliseconds silence, std::size_t piece,
+                                     std::chrono::milliseconds interval, int pieces)
+{
+    return [=](ScriptedServer::Connection& connection) {
+        if (!connection.pause(silence)) {
+            return;
+        }
+        auto const head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(piece * pieces) + "\r\n\r\n";
+        for (int sent = 0; sent < pieces; ++sent) {
+            if ((sent > 0 && !connection.pause(interval))
+                || !connection.write((sent == 0 ? head : "") + std::string(piece, 'b'))) {
+                return;
+            }
+        }
+    };
+}
+
+TEST(HttpTransport, MeasuresTheRateFromTheFirstByteOfTheReplySoThatAServerMayThinkFirst)
+{
+    // The application's figures, ten times as fast: an idle time-out of 30 s and a rate measured over a minute, and a
+    // server that thinks for 25 s before it sends its reply, at one and a half times the slowest rate or faster.
+    // Counted from the request, the first period would hold less than the rate asks for.
+    constexpr TransportLimits limits{.slowestRate = 1024, .slowPeriod = 6s};
+    constexpr auto idleTimeout = 3s;
+    constexpr auto silence = 2500ms;
+    constexpr auto interval = 250ms;
+    // Past a whole period after the first byte.
+    constexpr int pieces = 28;
+    struct Row
+    {
+        char const* name;
+        std::string method;
+        std::vector<std::uint8_t> body;
+        std::size_t piece;
+    };
+    std::vector<Row> const rows{
+        {"bursts", "GET", {}, 384},
+        {"bursts after a request body", "POST", std::vector<std::uint8_t>(100, 'r'), 384},
+        {"steady at 2 KiB a second", "GET", {}, 512},
+    };
+    Transport transport{limits};
+    std::list<ScriptedServer> servers;
+    std::vector<std::shared_ptr<Received>> receipts;
+    std::vector<std::future<void>> ends;
+    std::vector<std::shared_ptr<Exchange>> exchanges;
+    for (auto const& row : rows) {
+        auto const& server = servers.emplace_back(thinkThenSend(silence, row.piece, interval, pieces));
+        auto const ended = std::make_shared<std::promise<void>>();
+        ends.push_back(ended->get_future());
+        receipts.push_back(std::make_shared<Received>());
+        exchanges.push_back(
+            transport.send({.method = row.method, .url = server.url(), .body = row.body, .idleTimeout = idleTimeout},
+                           receiverOf(receipts.back(), ended)));
+    }
+
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        SCOPED_TRACE(rows[index].name);
+        ASSERT_EQ(ends[index].wait_for(test::deadline), std::future_status::ready);
+        EXPECT_EQ(receipts[index]->outcome->kind, Kind::Completed) << receipts[index]->outcome->message;
+        EXPECT_EQ(receipts[index]->body.size(), rows[index].piece * pieces);
+    }
+}
+
 TEST(HttpTransport, EndsCleanlyWhileOtherThreadsCancelTheExchangesItRuns)
 {
     ScriptedServer server{hold};
