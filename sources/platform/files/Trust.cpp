@@ -1,10 +1,12 @@
 #include "platform/files/Trust.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,89 @@ std::optional<unsigned> administratorsGroupId()
         }
         return error == 0 && found ? std::optional(static_cast<unsigned>(found->gr_gid)) : std::nullopt;
     }
+}
+
+/// Calls `lookUp(buffer, size)`, a reentrant look-up of the user or group database, with a buffer that grows while the
+/// entry does not fit. Whether it found the entry; a failure counts as none.
+template <typename LookUp>
+bool lookUpEntry(std::vector<char>& buffer, LookUp const& lookUp)
+{
+    buffer.resize(groupEntrySize);
+    for (;;) {
+        bool found = false;
+        auto const error = lookUp(buffer.data(), buffer.size(), found);
+        if (error == ERANGE && buffer.size() < largestGroupEntry) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        return error == 0 && found;
+    }
+}
+
+/// Whether another user than `user` has `group` as their primary group. Walking the users shares one position in the
+/// database across the process, so the walk is one at a time; an entry that cannot be read counts as such a user.
+bool isPrimaryGroupOfAnotherUser(unsigned group, unsigned user)
+{
+    static std::mutex walking;
+    std::scoped_lock const lock(walking);
+    ::setpwent();
+    std::vector<char> buffer(groupEntrySize);
+    auto another = false;
+    for (;;) {
+        passwd entry = {};
+        passwd* found = nullptr;
+        auto const error = ::getpwent_r(&entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < largestGroupEntry) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (error == ENOENT || (error == 0 && !found)) {
+            break;
+        }
+        if (error != 0 || (found->pw_gid == group && found->pw_uid != user)) {
+            another = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return another;
+}
+
+/// Whether `group` is the user whose rights we have and nobody else: their primary group, with no other member, and
+/// no other user's primary group. Whoever could write through it is then that user. Asked anew each time, as the
+/// administrators' group is: only the administrator may add a member, and the next verdict sees them.
+bool isGroupOfUserAlone(unsigned group)
+{
+    auto const user = static_cast<unsigned>(::geteuid());
+    std::vector<char> buffer;
+    passwd account = {};
+    if (!lookUpEntry(buffer,
+                     [&](char* space, std::size_t size, bool& found) {
+                         passwd* entry = nullptr;
+                         auto const error = ::getpwuid_r(user, &account, space, size, &entry);
+                         found = entry != nullptr;
+                         return error;
+                     })
+        || account.pw_gid != group) {
+        return false;
+    }
+    std::string const name(account.pw_name);
+    std::vector<char> groupBuffer;
+    struct group entry = {};
+    if (!lookUpEntry(groupBuffer, [&](char* space, std::size_t size, bool& found) {
+            struct group* result = nullptr;
+            auto const error = ::getgrgid_r(group, &entry, space, size, &result);
+            found = result != nullptr;
+            return error;
+        })) {
+        return false;
+    }
+    for (auto** member = entry.gr_mem; member && *member; ++member) {
+        if (name != *member) {
+            return false;
+        }
+    }
+    return !isPrimaryGroupOfAnotherUser(group, user);
 }
 
 } // namespace
@@ -69,6 +154,10 @@ Trust trustOf(Ownership const& ownership)
     }
     if (!byOthers && isTrustedGroup(ownership.group)) {
         return Trust::TrustedGroup;
+    }
+    // A group of one, as a system that gives each user a group of their own makes, is that user.
+    if (!byOthers && isGroupOfUserAlone(ownership.group)) {
+        return ownership.owner == ::geteuid() ? Trust::OwnerAlone : Trust::TrustedGroup;
     }
     return S_ISDIR(ownership.mode) && (ownership.mode & S_ISVTX) != 0 ? Trust::Shared : Trust::OpenToOthers;
 }
