@@ -1,5 +1,6 @@
 #include "platform/files/Trust.h"
 
+#include "platform/PreferenceDomain.h"
 #include "platform/files/FolderTrust.h"
 
 #include "tests/support/TemporaryRoot.h"
@@ -162,7 +163,7 @@ TEST(Trust, CountsAGroupOfTheUserAloneAsTheUser)
             rewrite(groups, groupText);
             auto const folder = isOurs ? Trust::OwnerAlone : Trust::OpenToOthers;
             EXPECT_EQ(trustOf(Ownership{S_IFDIR | 0775, static_cast<unsigned>(::geteuid()), ours}), folder);
-            EXPECT_EQ(distrustAsOursAlone(trustOf(Ownership{S_IFREG | 0664, static_cast<unsigned>(::geteuid()), ours})),
+            EXPECT_EQ(PreferenceDomain::inFile(home / "settings.plist").distrust(),
                       isOurs ? "" : "others than its owner may write to it")
                 << "the settings file";
             EXPECT_EQ(trustOf(Ownership{S_IFREG | 0666, static_cast<unsigned>(::geteuid()), ours}), Trust::OpenToOthers)
