@@ -43,6 +43,21 @@ std::optional<struct stat> linkStatusOf(fs::path const& path)
 /// What the user may do about a folder that is there but may not be used: make way for one of their own.
 constexpr auto makeWay = "Move it aside, and Portavo makes a folder of your own there when it starts again.";
 
+/// What the system said of a folder that could not be had, and what the user may do about it.
+TemporaryFolderRefusal whatTheSystemSays(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return {"it leads to no folder",
+                "Make the folder that its link leads to, or remove the link, then start Portavo again."};
+    case ENOSPC:
+    case EDQUOT:
+        return {std::strerror(error), "Make room on its disk, then start Portavo again."};
+    default:
+        return {std::strerror(error), "Check that you may enter it and write in it, then start Portavo again."};
+    }
+}
+
 /// Why the walk to `folder` would not enter it: the first link or folder of another user on the way, the folder itself
 /// included, or else what the system says. Looked at again for the words alone.
 TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
@@ -51,7 +66,7 @@ TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
         return {"it is no folder", makeWay};
     }
     if (error != EACCES) {
-        return {std::strerror(error), "Check that you may enter it, then start Portavo again."};
+        return whatTheSystemSays(error);
     }
     fs::path level;
     for (auto const& name : folder) {
@@ -84,7 +99,7 @@ TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
                 "Keep the Portavo folder where only you and the administrator may change the folders and links that "
                 "lead to it."};
     }
-    return {std::strerror(error), "Check that you may enter it, then start Portavo again."};
+    return whatTheSystemSays(error);
 }
 
 /// Why a folder with this verdict may not be filled, or nothing when it may.
@@ -115,7 +130,7 @@ std::optional<Folder> placeAt(fs::path const& path, TemporaryFolderRefusal& refu
     }
     struct stat status = {};
     if (::fstat(place->descriptor(), &status) != 0) {
-        refusal = {std::strerror(errno), "Check that you may enter it, then start Portavo again."};
+        refusal = whatTheSystemSays(errno);
         return std::nullopt;
     }
     if (auto why = whyNotFilled(trustOf(ownershipOf(status)))) {
@@ -139,7 +154,7 @@ std::optional<fs::path> makeFresh(TemporaryFolderRefusal& refusal)
     }
     auto made = place->makePrivate(folderPrefix);
     if (!made) {
-        refusal = {std::strerror(errno), "Check that there is room on its disk, then start Portavo again."};
+        refusal = whatTheSystemSays(errno);
         return refused(folder, what, refusal.reason);
     }
     return folder / made->first;

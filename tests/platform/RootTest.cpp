@@ -164,6 +164,13 @@ TEST(Root, FollowsALinkOfOursAsItsTemporaryPlaceAndRefusesOneOfAnotherUser)
         EXPECT_THAT(test::readFile(systemLogFile()),
                     testing::HasSubstr(link.string() + " is a link of another user: not followed"));
     }
+
+    fs::remove(root / "tmp");
+    fs::create_symlink("missing/tmp", root / "tmp");
+    FolderProblem problem;
+    EXPECT_EQ(enterRoot(problem), std::nullopt);
+    EXPECT_EQ(problem.reason, "it leads to no folder");
+    EXPECT_FALSE(fs::exists(root / "missing")) << "what a link leads to is its maker's to provide";
 }
 
 TEST(Root, RefusesATemporaryPlaceWhereOthersCouldTakeOurNames)
