@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::platform {
@@ -21,58 +23,49 @@ constexpr std::size_t groupEntrySize = 1024;
 /// A group entry larger than this is taken for a damaged database, and its group for no trusted one.
 constexpr std::size_t largestGroupEntry = 1 << 20;
 
+/// Calls `lookUp(&entry, buffer, size, &found)`, a reentrant look-up of the user or group database, with a buffer
+/// that grows while the entry does not fit, and returns what it returns.
+template <typename Entry, typename LookUp>
+int lookUpEntry(Entry& entry, Entry*& found, std::vector<char>& buffer, LookUp const& lookUp)
+{
+    buffer.resize(std::max(buffer.size(), groupEntrySize));
+    for (;;) {
+        found = nullptr;
+        auto const error = lookUp(&entry, buffer.data(), buffer.size(), &found);
+        if (error != ERANGE || buffer.size() >= largestGroupEntry) {
+            return error;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 /// Asked anew each time: the group database may change while we run, and it is read only for a file or folder that its
 /// group may write to.
 std::optional<unsigned> administratorsGroupId()
 {
     std::string const name(administratorsGroup);
-    std::vector<char> buffer(groupEntrySize);
-    for (;;) {
-        group entry = {};
-        group* found = nullptr;
-        auto const error = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < largestGroupEntry) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        return error == 0 && found ? std::optional(static_cast<unsigned>(found->gr_gid)) : std::nullopt;
-    }
+    std::vector<char> buffer;
+    group entry = {};
+    group* found = nullptr;
+    auto const error =
+        lookUpEntry(entry, found, buffer, [&](auto... arguments) { return ::getgrnam_r(name.c_str(), arguments...); });
+    return error == 0 && found ? std::optional(static_cast<unsigned>(found->gr_gid)) : std::nullopt;
 }
 
-/// Calls `lookUp(buffer, size)`, a reentrant look-up of the user or group database, with a buffer that grows while the
-/// entry does not fit. Whether it found the entry; a failure counts as none.
-template <typename LookUp>
-bool lookUpEntry(std::vector<char>& buffer, LookUp const& lookUp)
-{
-    buffer.resize(groupEntrySize);
-    for (;;) {
-        bool found = false;
-        auto const error = lookUp(buffer.data(), buffer.size(), found);
-        if (error == ERANGE && buffer.size() < largestGroupEntry) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        return error == 0 && found;
-    }
-}
-
-/// Whether another user than `user` has `group` as their primary group. Walking the users shares one position in the
-/// database across the process, so the walk is one at a time; an entry that cannot be read counts as such a user.
+/// Whether another user than `user` has `group` as their primary group. Walking the users keeps one position in the
+/// database for the whole process, so one walk runs at a time; an entry that cannot be read counts as such a user.
 bool isPrimaryGroupOfAnotherUser(unsigned group, unsigned user)
 {
     static std::mutex walking;
     std::scoped_lock const lock(walking);
     ::setpwent();
-    std::vector<char> buffer(groupEntrySize);
+    std::vector<char> buffer;
     auto another = false;
     for (;;) {
         passwd entry = {};
         passwd* found = nullptr;
-        auto const error = ::getpwent_r(&entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < largestGroupEntry) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
+        auto const error =
+            lookUpEntry(entry, found, buffer, [](auto... arguments) { return ::getpwent_r(arguments...); });
         if (error == ENOENT || (error == 0 && !found)) {
             break;
         }
@@ -91,31 +84,25 @@ bool isPrimaryGroupOfAnotherUser(unsigned group, unsigned user)
 bool isGroupOfUserAlone(unsigned group)
 {
     auto const user = static_cast<unsigned>(::geteuid());
-    std::vector<char> buffer;
+    std::vector<char> accountBuffer;
     passwd account = {};
-    if (!lookUpEntry(buffer,
-                     [&](char* space, std::size_t size, bool& found) {
-                         passwd* entry = nullptr;
-                         auto const error = ::getpwuid_r(user, &account, space, size, &entry);
-                         found = entry != nullptr;
-                         return error;
-                     })
-        || account.pw_gid != group) {
+    passwd* ours = nullptr;
+    if (lookUpEntry(account, ours, accountBuffer,
+                    [user](auto... arguments) { return ::getpwuid_r(user, arguments...); })
+            != 0
+        || !ours || ours->pw_gid != group) {
         return false;
     }
-    std::string const name(account.pw_name);
     std::vector<char> groupBuffer;
     struct group entry = {};
-    if (!lookUpEntry(groupBuffer, [&](char* space, std::size_t size, bool& found) {
-            struct group* result = nullptr;
-            auto const error = ::getgrgid_r(group, &entry, space, size, &result);
-            found = result != nullptr;
-            return error;
-        })) {
+    struct group* found = nullptr;
+    if (lookUpEntry(entry, found, groupBuffer, [group](auto... arguments) { return ::getgrgid_r(group, arguments...); })
+            != 0
+        || !found) {
         return false;
     }
-    for (auto** member = entry.gr_mem; member && *member; ++member) {
-        if (name != *member) {
+    for (auto** member = found->gr_mem; member && *member; ++member) {
+        if (std::string_view(*member) != ours->pw_name) {
             return false;
         }
     }
