@@ -211,11 +211,11 @@ std::optional<TemporaryFolder> enterRoot(FolderProblem& problem)
                    standardFolder(StandardFolder::UserApplicationSupport));
     setVariable("XDG_CACHE_HOME", standardFolder(StandardFolder::UserCaches).string());
     useRootTools();
-    auto temporary = TemporaryFolder::make();
+    TemporaryFolderRefusal refusal;
+    auto temporary = TemporaryFolder::make(refusal);
 
     if (!temporary) {
-        problem = complete ? FolderProblem{systemPath("/tmp"), "no temporary folder that only you may enter can be had"}
-                           : problem;
+        problem = complete ? FolderProblem{systemPath("/tmp"), refusal.reason, refusal.remedy} : problem;
         return std::nullopt;
     }
     if (!writeUserFolders(preferences)) {

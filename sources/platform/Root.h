@@ -43,11 +43,13 @@ enum class StandardFolder
 /// before there are other threads.
 void useRootTools();
 
-/// A folder that could not be made, and why, in words for the user.
+/// A folder that could not be made, or that is there but may not be used, and why, in words for the user.
 struct FolderProblem
 {
     boost::filesystem::path folder;
     std::string reason;
+    /// For a folder that is there but may not be used, what the user may do instead; empty for one not made.
+    std::string remedy;
 };
 
 /// Does the above, creates the standard folders and the run's temporary folder, and points the environment at them, so

@@ -2,7 +2,7 @@
 
 #include "platform/Root.h"
 #include "platform/SystemLog.h"
-#include "platform/files/Files.h"
+#include "platform/files/Folder.h"
 #include "platform/files/Trust.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -40,49 +40,124 @@ std::optional<struct stat> linkStatusOf(fs::path const& path)
     return ::lstat(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
 }
 
-/// Why `status` is no folder that we may fill, or nothing when it is one.
-std::optional<std::string_view> reasonNotToFill(struct stat const& status)
+/// What the user may do about a folder that is there but may not be used: make way for one of their own.
+constexpr auto makeWay = "Move it aside, and Portavo makes a folder of your own there when it starts again.";
+
+/// What the system said of a folder that could not be had, and what the user may do about it.
+TemporaryFolderRefusal whatTheSystemSays(int error)
 {
-    auto const trust = trustOf(ownershipOf(status));
-    if (trust != Trust::Link && !S_ISDIR(status.st_mode)) {
-        return "it is no folder";
+    switch (error) {
+    case ENOENT:
+        return {"it leads to no folder",
+                "Make the folder that its link leads to, or remove the link, then start Portavo again."};
+    case ENOSPC:
+    case EDQUOT:
+        return {std::strerror(error), "Make room on its disk, then start Portavo again."};
+    default:
+        return {std::strerror(error), "Check that you may enter it and write in it, then start Portavo again."};
     }
-    if (!mayFill(trust)) {
-        return distrustOf(trust);
-    }
-    return std::nullopt;
 }
 
-/// The root's "/tmp", made private to the user when it is missing. A shared, sticky one, such as the system's own, is
-/// taken as it is: the sticky bit keeps others from replacing what we make in it.
-std::optional<fs::path> sharedPlace()
+/// Why the walk to `folder` would not enter it: the first link or folder of another user on the way, the folder itself
+/// included, or else what the system says. Looked at again for the words alone.
+TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
+{
+    if (error == ENOTDIR) {
+        return {"it is no folder", makeWay};
+    }
+    if (error != EACCES) {
+        return whatTheSystemSays(error);
+    }
+    fs::path level;
+    for (auto const& name : folder) {
+        level /= name;
+        auto const status = linkStatusOf(level);
+        if (!status) {
+            break;
+        }
+        auto const ownership = ownershipOf(*status);
+        auto const ofAnotherUser =
+            S_ISLNK(status->st_mode) ? !mayFollow(ownership) : trustOf(ownership) == Trust::WrongOwner;
+        if (!ofAnotherUser) {
+            continue;
+        }
+        auto const whose = S_ISLNK(status->st_mode) ? "a link of another user, who could turn it elsewhere at any time"
+                                                    : "a folder of another user, who could change what is put in it";
+        if (level == folder) {
+            return {std::string("it is ") + whose, S_ISLNK(status->st_mode) ? "Remove the link, and Portavo makes a "
+                                                                              "folder of your own there when it starts "
+                                                                              "again."
+                                                                            : makeWay};
+        }
+        return {level.string() + " on the way to it is " + whose,
+                "Keep the Portavo folder where only you and the administrator may change the folders and links that "
+                "lead to it."};
+    }
+    // The kernel would get there, so the walk refused a link or a folder of another user that a link led to.
+    if (::access(folder.c_str(), X_OK) == 0) {
+        return {"a link or a folder of another user leads to it, and they could turn it elsewhere at any time",
+                "Keep the Portavo folder where only you and the administrator may change the folders and links that "
+                "lead to it."};
+    }
+    return whatTheSystemSays(error);
+}
+
+/// Why a folder with this verdict may not be filled, or nothing when it may.
+std::optional<TemporaryFolderRefusal> whyNotFilled(Trust trust)
+{
+    if (mayFill(trust)) {
+        return std::nullopt;
+    }
+    if (trust == Trust::WrongOwner) {
+        return TemporaryFolderRefusal{"it is a folder of another user, who could change what is put in it", makeWay};
+    }
+    return TemporaryFolderRefusal{"others than you may write in it, and could replace what Portavo puts there",
+                                  "Let only yourself write in it (chmod 700), or set its sticky bit as the system's "
+                                  "/tmp has (chmod 1777), then start Portavo again."};
+}
+
+/// The folder at `path`, made private to the user when it is missing, reached as `Folder::open` reaches one: a link on
+/// the way, the folder itself included, is followed when `mayFollow` lets us, and what it leads to is judged.
+std::optional<Folder> placeAt(fs::path const& path, TemporaryFolderRefusal& refusal)
+{
+    auto place = Folder::open(path);
+    if (!place && errno == ENOENT) {
+        place = Folder::make(path, privateToUser);
+    }
+    if (!place) {
+        refusal = whyNotEntered(path, errno);
+        return std::nullopt;
+    }
+    struct stat status = {};
+    if (::fstat(place->descriptor(), &status) != 0) {
+        refusal = whatTheSystemSays(errno);
+        return std::nullopt;
+    }
+    if (auto why = whyNotFilled(trustOf(ownershipOf(status)))) {
+        refusal = std::move(*why);
+        return std::nullopt;
+    }
+    return place;
+}
+
+/// A fresh private folder in the root's "/tmp", made private to the user when it is missing. A shared, sticky one,
+/// such as the system's own, is taken as it is: the sticky bit keeps others from replacing what we make in it.
+std::optional<fs::path> makeFresh(TemporaryFolderRefusal& refusal)
 {
     constexpr auto what = "the place of the temporary folders";
     auto const folder = systemPath("/tmp");
     boost::system::error_code ignored;
     fs::create_directories(root(), ignored);
-    ::mkdir(folder.c_str(), privateToUser);
-    auto const status = linkStatusOf(folder);
-    if (!status) {
-        return refused(folder, what, std::strerror(errno));
-    }
-    if (auto const reason = reasonNotToFill(*status)) {
-        return refused(folder, what, *reason);
-    }
-    return folder;
-}
-
-std::optional<fs::path> makeFresh()
-{
-    auto const place = sharedPlace();
+    auto const place = placeAt(folder, refusal);
     if (!place) {
-        return std::nullopt;
+        return refused(folder, what, refusal.reason);
     }
-    auto folder = createPrivateFolder(*place, folderPrefix);
-    if (!folder) {
-        return refused(*place, "the place of the temporary folders", std::strerror(errno));
+    auto made = place->makePrivate(folderPrefix);
+    if (!made) {
+        refusal = whatTheSystemSays(errno);
+        return refused(folder, what, refusal.reason);
     }
-    return folder;
+    return folder / made->first;
 }
 
 bool isOursAlone(struct stat const& status)
@@ -94,7 +169,13 @@ bool isOursAlone(struct stat const& status)
 
 std::optional<TemporaryFolder> TemporaryFolder::make()
 {
-    auto folder = makeFresh();
+    TemporaryFolderRefusal ignored;
+    return make(ignored);
+}
+
+std::optional<TemporaryFolder> TemporaryFolder::make(TemporaryFolderRefusal& refusal)
+{
+    auto folder = makeFresh(refusal);
     if (!folder) {
         return std::nullopt;
     }
@@ -106,7 +187,8 @@ std::optional<TemporaryFolder> TemporaryFolder::make()
 
 std::optional<fs::path> TemporaryFolder::makeLasting()
 {
-    return makeFresh();
+    TemporaryFolderRefusal ignored;
+    return makeFresh(ignored);
 }
 
 TemporaryFolder::TemporaryFolder(fs::path path, std::optional<std::string> previousVariable)
@@ -156,19 +238,20 @@ std::optional<fs::path> privateFolder(fs::path const& folder)
     constexpr auto what = "a folder of ours alone";
     boost::system::error_code ignored;
     fs::create_directories(folder.parent_path(), ignored);
-    ::mkdir(folder.c_str(), privateToUser);
-    auto const status = linkStatusOf(folder);
-    if (!status) {
+    TemporaryFolderRefusal refusal;
+    auto const place = placeAt(folder, refusal);
+    if (!place) {
+        return refused(folder, what, refusal.reason);
+    }
+    struct stat status = {};
+    if (::fstat(place->descriptor(), &status) != 0) {
         return refused(folder, what, std::strerror(errno));
     }
-    if (auto const reason = reasonNotToFill(*status)) {
-        return refused(folder, what, *reason);
-    }
-    if (status->st_uid != ::geteuid() || !onlyTrustedMayWrite(trustOf(ownershipOf(*status)))) {
+    if (status.st_uid != ::geteuid() || !onlyTrustedMayWrite(trustOf(ownershipOf(status)))) {
         return refused(folder, what,
-                       status->st_uid != ::geteuid() ? "it belongs to another user" : "others may add names to it");
+                       status.st_uid != ::geteuid() ? "it belongs to another user" : "others may add names to it");
     }
-    if ((status->st_mode & othersRights) != 0 && ::chmod(folder.c_str(), privateToUser) != 0) {
+    if ((status.st_mode & othersRights) != 0 && !place->setMode(privateToUser)) {
         return refused(folder, what, std::strerror(errno));
     }
     return folder;

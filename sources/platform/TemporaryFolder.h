@@ -7,6 +7,13 @@
 
 namespace qv::platform {
 
+/// Why the place of the temporary folders may not be used, and what the user may do instead, in words for the user.
+struct TemporaryFolderRefusal
+{
+    std::string reason;
+    std::string remedy;
+};
+
 /// The private temporary folder of one run of a program. It is made fresh, under a name that nobody can guess, in the
 /// root's "/tmp", which others may share: a name that is there already was made by somebody else, and whatever they
 /// made is left alone. While it lives, TMPDIR names it, so that Qt, child processes and `temporaryFolder` agree on it;
@@ -16,7 +23,11 @@ class TemporaryFolder
 {
 public:
     /// Nothing, logged, when the root's "/tmp" cannot be had or is a place where others could take our names from us.
+    /// The way there is walked as `Folder::open` walks one: a link of the user's own or of root's, the root's "/tmp"
+    /// itself included, is followed, and the folder that it leads to is judged; one of another user is refused.
     [[nodiscard]] static std::optional<TemporaryFolder> make();
+    /// The same, saying why when it is nothing.
+    [[nodiscard]] static std::optional<TemporaryFolder> make(TemporaryFolderRefusal& refusal);
 
     /// A fresh private folder beside the run's, which outlives the run: for what a program that goes on after our end
     /// is handed. Nothing, logged, as for `make`.
@@ -43,8 +54,9 @@ private:
 [[nodiscard]] std::optional<boost::filesystem::path> temporaryFolder();
 
 /// `folder`, made private to the user when it is missing, for what another run of ours has to find by its name, such as
-/// the single-instance lock. Nothing, logged, unless it is a folder of ours, not a link, that nobody else may write in;
-/// one that others may only read or enter is closed to them, since nobody else could have made names in it.
+/// the single-instance lock. Nothing, logged, unless it is a folder of ours that nobody else may write in, reached as
+/// `Folder::open` reaches one; one that others may only read or enter is closed to them, since nobody else could have
+/// made names in it.
 [[nodiscard]] std::optional<boost::filesystem::path> privateFolder(boost::filesystem::path const& folder);
 
 } // namespace qv::platform

@@ -300,6 +300,27 @@ TEST_F(HelperTool, EndsWhenItsRootIsDeleted)
     EXPECT_TRUE(test::waitUntil([&] { return ::kill(process, 0) != 0; }));
 }
 
+/// As on the system that the root stands for, the root's "tmp" leads to "private/tmp", shared and sticky. The tests run
+/// as root, whose link it then is; a link of another user there keeps the helper from starting.
+TEST_F(HelperTool, MakesItsTemporaryFolderBehindALinkOfRootsAndRefusesOneOfAnotherUser)
+{
+    auto const shared = root / "private/tmp";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(01777));
+    fs::create_symlink("private/tmp", root / "tmp");
+    ASSERT_EQ(ask(versionRequest()), version);
+    ASSERT_FALSE(fs::is_empty(shared));
+    EXPECT_THAT(fs::directory_iterator(shared)->path().filename().string(), testing::StartsWith("Portavo-"))
+        << "its folder is where the link leads";
+    EXPECT_EQ(std::system("'" PROGRAM_STANDIN_SYSTEM "' stop-helper"), 0);
+
+    ASSERT_EQ(::lchown((root / "tmp").c_str(), 65534, 65534), 0);
+    platform::ServiceConnection again(helper.service(), [](auto const&) {});
+    EXPECT_EQ(send(again, versionRequest()).get(), std::nullopt);
+    EXPECT_THAT(systemLog(), HasSubstr("Refused " + (root / "tmp").string()
+                                       + " as the place of the temporary folders: it is a link of another user"));
+}
+
 TEST_F(HelperTool, FailsWhenStartedByHand)
 {
     auto const status = std::system("'" PROGRAM_HELPERTOOL "'");

@@ -82,6 +82,40 @@ class StartupJourney(Journey):
                          {"Portavo.lock": (_ANOTHER_USER, "theirs"), "Portavo.socket": (_ANOTHER_USER, "theirs")})
         self.assertEqual(squatted.lstat().st_uid, _ANOTHER_USER)
 
+    def test_start_sign_in_and_install_with_the_temporary_place_behind_a_link_of_ours(self):
+        # As on the system that the root stands for: "tmp" leads to "private/tmp", shared and sticky.
+        shared = self.sandbox.root / "private/tmp"
+        shared.mkdir(parents=True, exist_ok=True)
+        shared.chmod(0o1777)
+        place = self.sandbox.root / "tmp"
+        if place.is_dir() and not place.is_symlink():
+            for entry in place.iterdir():
+                entry.rename(shared / entry.name)
+            place.rmdir()
+        place.symlink_to("private/tmp")
+
+        self.start_signed_in()
+        self.install("Quillon Delay")
+        self.quit()
+        self.assertTrue(place.is_symlink())
+
+    def test_refuse_a_temporary_place_behind_a_link_of_another_user_and_say_what_to_do(self):
+        theirs = self.sandbox.root / "their tmp"
+        theirs.mkdir()
+        theirs.chmod(0o1777)
+        place = self.sandbox.root / "tmp"
+        if place.is_dir() and not place.is_symlink():
+            shutil.rmtree(place)
+        place.symlink_to(theirs)
+        for path in (theirs, place):
+            os.lchown(path, _ANOTHER_USER, _ANOTHER_USER)
+
+        self.assertEqual(self.sandbox.launch().wait(DEADLINE_SECONDS), 1)
+        self.assertIn(f"Portavo cannot start: it may not keep its temporary files in the folder {place} (it is a link "
+                      "of another user, who could turn it elsewhere at any time). Remove the link, and Portavo makes a "
+                      "folder of your own there when it starts again.\n", self.sandbox.application_output.read_text())
+        self.assertEqual(list(theirs.iterdir()), [])
+
     def test_say_which_standard_folder_could_not_be_made(self):
         for name, make in (("a named pipe", os.mkfifo), ("a device", lambda path: path.symlink_to("/dev/null"))):
             with self.subTest(name):

@@ -101,10 +101,76 @@ TEST(Root, EachRunHasAFreshPrivateTemporaryFolderThatGoesWithIt)
     EXPECT_FALSE(exists(made)) << "removed with what the run left in it";
     EXPECT_STREQ(std::getenv("TMPDIR"), "/elsewhere");
     EXPECT_EQ(temporaryFolder(), std::nullopt) << "TMPDIR names no folder of ours";
+}
 
-    fs::rename(root / "tmp", root / "elsewhere");
-    fs::create_symlink(root / "elsewhere", root / "tmp");
-    EXPECT_EQ(TemporaryFolder::make(), std::nullopt);
+/// A root whose "/tmp" is a link to "private/tmp", shared and sticky, as on the system that the root stands for. When
+/// the tests run as root, the link of ours is root's as well.
+TEST(Root, FollowsALinkOfOursAsItsTemporaryPlaceAndRefusesOneOfAnotherUser)
+{
+    constexpr uid_t anotherUser = 65534;
+    ScopedEnvironment const variable("TMPDIR", std::nullopt);
+    ScopedEnvironment const home("HOME", "/home/ada");
+    test::TemporaryRoot const root;
+    auto const shared = root / "private/tmp";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(01777));
+    fs::create_symlink("private/tmp", root / "tmp");
+    {
+        auto const entered = enterRoot();
+        ASSERT_TRUE(entered);
+        EXPECT_EQ(entered->path().parent_path(), root / "tmp");
+        EXPECT_EQ(fs::symlink_status(shared / entered->path().filename()).permissions(), fs::owner_all);
+        EXPECT_EQ(temporaryFolder(), entered->path());
+        EXPECT_TRUE(TemporaryFolder::makeLasting());
+    }
+
+    // Their link, as the place itself or on the way to it, leads to a shared folder of theirs.
+    auto const theirs = root / "their place/tmp";
+    fs::create_directories(theirs);
+    fs::permissions(theirs, fs::perms(01777));
+    ASSERT_EQ(::chown(theirs.c_str(), anotherUser, anotherUser), 0);
+    fs::remove(root / "tmp");
+    fs::rename(root / "private", root / "ours");
+    struct Case
+    {
+        char const* what;
+        fs::path link;
+        fs::path target;
+        std::string reason;
+        char const* remedy;
+    };
+    for (auto const& [what, link, target, reason, remedy] : std::vector<Case>{
+             {"their link as the place", root / "tmp", theirs,
+              "it is a link of another user, who could turn it elsewhere at any time", "Remove the link"},
+             {"their link on the way", root / "private", root / "their place",
+              "a link or a folder of another user leads to it, and they could turn it elsewhere at any time",
+              "Keep the Portavo folder where only you and the administrator may change"},
+         }) {
+        SCOPED_TRACE(what);
+        fs::remove(root / "tmp");
+        fs::remove(root / "private");
+        if (link != root / "tmp") {
+            fs::create_symlink("private/tmp", root / "tmp");
+        }
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), anotherUser, anotherUser), 0);
+
+        FolderProblem problem;
+        EXPECT_EQ(enterRoot(problem), std::nullopt);
+        EXPECT_EQ(problem.folder, root / "tmp");
+        EXPECT_EQ(problem.reason, reason);
+        EXPECT_THAT(problem.remedy, testing::StartsWith(remedy));
+        EXPECT_TRUE(fs::is_empty(theirs)) << "nothing lands in their folder";
+        EXPECT_THAT(test::readFile(systemLogFile()),
+                    testing::HasSubstr(link.string() + " is a link of another user: not followed"));
+    }
+
+    fs::remove(root / "tmp");
+    fs::create_symlink("missing/tmp", root / "tmp");
+    FolderProblem problem;
+    EXPECT_EQ(enterRoot(problem), std::nullopt);
+    EXPECT_EQ(problem.reason, "it leads to no folder");
+    EXPECT_FALSE(fs::exists(root / "missing")) << "what a link leads to is its maker's to provide";
 }
 
 TEST(Root, RefusesATemporaryPlaceWhereOthersCouldTakeOurNames)
@@ -118,9 +184,9 @@ TEST(Root, RefusesATemporaryPlaceWhereOthersCouldTakeOurNames)
         char const* reason;
     };
     for (auto const& [mode, owner, group, reason] : {
-             Case{0777, ::geteuid(), ::getegid(), "others than its owner may write to it"},
-             Case{0730, ::geteuid(), anotherUser, "others than its owner may write to it"},
-             Case{01777, anotherUser, anotherUser, "it belongs to another user"},
+             Case{0777, ::geteuid(), ::getegid(), "others than you may write in it"},
+             Case{0730, ::geteuid(), anotherUser, "others than you may write in it"},
+             Case{01777, anotherUser, anotherUser, "it is a folder of another user"},
          }) {
         SCOPED_TRACE(reason);
         test::TemporaryRoot const root;
@@ -201,10 +267,16 @@ TEST(Root, AFolderThatOtherRunsFindByNameMustBeOursAlone)
     ASSERT_EQ(::chown(folder.c_str(), anotherUser, anotherUser), 0);
     EXPECT_EQ(privateFolder(folder), std::nullopt);
     fs::remove(folder);
-    fs::create_symlink(root.path(), folder);
+    auto const elsewhere = root / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_symlink(elsewhere, folder);
+    EXPECT_EQ(privateFolder(folder), folder) << "a link of ours is followed";
+    EXPECT_EQ(fs::status(elsewhere).permissions(), fs::owner_all);
+    ASSERT_EQ(::lchown(folder.c_str(), anotherUser, anotherUser), 0);
     EXPECT_EQ(privateFolder(folder), std::nullopt);
-    EXPECT_THAT(test::readFile(systemLogFile()),
-                testing::HasSubstr("Refused " + folder.string() + " as a folder of ours alone: it is a link"));
+    EXPECT_THAT(
+        test::readFile(systemLogFile()),
+        testing::HasSubstr("Refused " + folder.string() + " as a folder of ours alone: it is a link of another user"));
 }
 
 TEST(Root, EnteringItPointsTheEnvironmentThereAndCanBeRepeated)

@@ -1,5 +1,8 @@
 #include "platform/files/Trust.h"
 
+#include "platform/PreferenceDomain.h"
+#include "platform/files/FolderTrust.h"
+
 #include "tests/support/TemporaryRoot.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -7,10 +10,15 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace qv::platform {
 namespace {
@@ -89,6 +97,89 @@ TEST(Trust, FollowsAndFillsOnlyWhatNobodyElseCouldHaveTurned)
     EXPECT_EQ(distrustOf(Trust::TrustedGroup), "");
     EXPECT_EQ(distrustAsOursAlone(Trust::OwnerAlone), "");
     EXPECT_EQ(distrustAsOursAlone(Trust::TrustedGroup), "others than its owner may write to it");
+}
+
+/// Rewrites a file in place, so that a mount of it shows the new text.
+void rewrite(fs::path const& file, std::string const& text)
+{
+    std::ofstream(file.string(), std::ios::trunc) << text;
+}
+
+/// A system that gives each user a group of their own, with a home of `drwxrwxr-x ada ada` and a settings file of
+/// `-rw-rw-r-- ada ada` in it. The users and groups are the real database's files, replaced by a mount that only a
+/// child in a mount namespace of its own sees, so the rule reads them as it reads the system's.
+TEST(Trust, CountsAGroupOfTheUserAloneAsTheUser)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "replacing the user and group database for one process takes the administrator's rights";
+    }
+    constexpr unsigned ours = 4242;
+    constexpr unsigned bobs = 4243;
+    test::TemporaryRoot const root;
+    auto const home = root / "home/ada";
+    fs::create_directories(home / "Downloads");
+    rewrite(home / "settings.plist", "");
+    for (auto const& [path, mode] :
+         {std::pair{home, 0775}, std::pair{home / "Downloads", 0775}, std::pair{home / "settings.plist", 0664}}) {
+        ASSERT_EQ(::chown(path.c_str(), ::geteuid(), ours), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    }
+    auto const users = root / "passwd";
+    auto const groups = root / "group";
+    rewrite(users, "");
+    rewrite(groups, "");
+    auto const us = std::to_string(::geteuid());
+    auto const ada = "ada:x:" + us + ":" + std::to_string(ours) + "::/home/ada:/bin/sh\n";
+    auto const bob = "bob:x:" + std::to_string(bobs) + ":" + std::to_string(bobs) + "::/home/bob:/bin/sh\n";
+    auto const bobInOurs = "bob:x:" + std::to_string(bobs) + ":" + std::to_string(ours) + "::/home/bob:/bin/sh\n";
+    auto const adaElsewhere = "ada:x:" + us + ":" + std::to_string(bobs) + "::/home/ada:/bin/sh\n";
+    struct Case
+    {
+        char const* what;
+        std::string users;
+        std::string groups;
+        bool isOurs;
+    };
+    std::vector<Case> const cases{
+        {"our primary group, with no member", ada + bob, "ada:x:4242:\nbob:x:4243:\n", true},
+        {"our primary group, with us as its member", ada + bob, "ada:x:4242:ada\nbob:x:4243:\n", true},
+        {"our primary group, with another member", ada + bob, "ada:x:4242:bob\nbob:x:4243:\n", false},
+        {"another user's primary group as well", ada + bobInOurs, "ada:x:4242:\n", false},
+        {"a group of ours alone that is not our primary group", adaElsewhere + bob, "ada:x:4242:ada\nbob:x:4243:\n",
+         false},
+    };
+
+    auto const child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(users.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0
+            || ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+            ::_exit(2);
+        }
+        for (auto const& [what, userText, groupText, isOurs] : cases) {
+            SCOPED_TRACE(what);
+            rewrite(users, userText);
+            rewrite(groups, groupText);
+            auto const folder = isOurs ? Trust::OwnerAlone : Trust::OpenToOthers;
+            EXPECT_EQ(trustOf(Ownership{S_IFDIR | 0775, static_cast<unsigned>(::geteuid()), ours}), folder);
+            EXPECT_EQ(PreferenceDomain::inFile(home / "settings.plist").distrust(),
+                      isOurs ? "" : "others than its owner may write to it")
+                << "the settings file";
+            EXPECT_EQ(trustOf(Ownership{S_IFREG | 0666, static_cast<unsigned>(::geteuid()), ours}), Trust::OpenToOthers)
+                << "others may write to it whatever its group";
+            auto const downloads = trustOfFolder(home / "Downloads");
+            ASSERT_TRUE(downloads);
+            EXPECT_EQ(downloads->trust, folder);
+            EXPECT_EQ(downloads->above, std::nullopt) << "the home that holds it passes when the folder does";
+        }
+        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "no mount namespace of its own could be had";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are above";
 }
 
 } // namespace

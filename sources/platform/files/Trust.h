@@ -36,11 +36,13 @@ struct Ownership
 /// The verdict on a file, folder or link, from the first reason to distrust it.
 enum class Trust
 {
-    /// Of a trusted owner, and nobody but its owner may write to it.
+    /// Of a trusted owner, and nobody but its owner may write to it. Its group may, when that group is the owner's
+    /// alone: the primary group of the user whose rights we have, with no other member and no other user's primary
+    /// group, as a system that gives each user a group of their own makes it.
     OwnerAlone,
-    /// Of a trusted owner, and besides its owner only root's group or the administrators' group may write to it: enough
-    /// for a folder to pass or fill. A file that says what we do is read only when `OwnerAlone`, as a rewrite by its
-    /// owner leaves it.
+    /// Of a trusted owner, and besides its owner only root's group, the administrators' group or the group of the user
+    /// whose rights we have alone may write to it: enough for a folder to pass or fill. A file that says what we do is
+    /// read only when `OwnerAlone`, as a rewrite by its owner leaves it.
     TrustedGroup,
     /// A folder of a trusted owner that others may add names to, while its sticky bit keeps each to their own names:
     /// what we put in it stays ours, but anybody may have taken a name before we make it.

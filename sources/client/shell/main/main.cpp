@@ -57,9 +57,16 @@ bool hasWindows()
 /// Without its standard folders Portavo cannot start, and the log alone would leave the user guessing why it ended.
 int reportFolderProblem(int& argc, char** argv, qv::platform::FolderProblem const& problem)
 {
+    auto const folder = QString::fromStdString(problem.folder.string());
+    auto const reason = QString::fromStdString(problem.reason);
     auto const text =
-        QCoreApplication::translate("main", "Portavo cannot start: the folder %1 could not be created (%2).")
-            .arg(QString::fromStdString(problem.folder.string()), QString::fromStdString(problem.reason));
+        problem.remedy.empty()
+            ? QCoreApplication::translate("main", "Portavo cannot start: the folder %1 could not be created (%2).")
+                  .arg(folder, reason)
+            : QCoreApplication::translate("main",
+                                          "Portavo cannot start: it may not keep its temporary files in the folder %1 "
+                                          "(%2). %3")
+                  .arg(folder, reason, QString::fromStdString(problem.remedy));
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     QApplication const application(argc, argv);
     if (hasWindows()) {
