@@ -5,8 +5,8 @@
 
 namespace qv::cloud::client {
 
-// Both signals come from the worker thread, so a message that the account's work sent before it was signed out
-// arrives here before the sign-out does.
+// Both signals reach this thread through its queue, in the order in which they were sent, so a message that the
+// account's work sent before the sign-out arrives first and leaves with it.
 ErrorWarningViewModelConnector::ErrorWarningViewModelConnector(ErrorWarningViewModel& viewModel, LogModel const& log,
                                                                LogInModel const& account)
     : m_viewModel(viewModel)
