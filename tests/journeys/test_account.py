@@ -61,10 +61,28 @@ class AccountJourney(Journey):
             self.app.run("logout_user_from_api")
             self.expect_list(Application.NOT_INSTALLED, [])
 
-        # The update had been downloaded before the product's installation began.
+        # The update had been downloaded before the product's installation began. Its success is not shown to the
+        # next person at the form.
         self.expect_installed("Tessaro", "6.2.1")
-        self.expect_message("Install successful", "Tessaro")
+        self.assertEqual(self.app.message(), ("", ""))
         self.expect(lambda: list(self.downloads.iterdir()), [])
+
+    def test_sign_out_after_a_failed_download_and_an_installation(self):
+        self.own("Lumbra", "Sivort")
+        self.start_signed_in()
+        self.install("Sivort")
+        self.expect_message("Install successful", "Sivort")
+        self.app.run("logout_user_from_api")
+        self.app.wait_for("signInForm.visible")
+        self.expect(self.app.message, ("", ""))
+
+        self.sign_in()
+        self.fault("/files/", status=404)
+        self.deploy("Lumbra")
+        self.expect_message("Download failed", "Downloading Lumbra failed: ")
+        self.app.run("logout_user_from_api")
+        self.app.wait_for("signInForm.visible")
+        self.expect(lambda: (self.app.message(), self.app.run("messageBanner.visible")), (("", ""), False))
 
     def test_create_an_account(self):
         def submit(email):

@@ -45,6 +45,26 @@ class LibraryJourney(Journey):
         self.app.wait_for("has_update_installation_finished", "Sivort")
         self.expect(lambda: self.header_and_side_bar("availableUpdatesButton"), ("", ""))
 
+    def test_sign_in_again_after_installing_a_partner_library_that_has_a_download(self):
+        name = "Brennock Choirs"
+        self.start_signed_in()
+        self.app.wait_for("is_not_installed_product_available", name)
+        self.expect(lambda: self.app.run("fullProductsScan.refreshing"), False)
+        offered = sorted(self.app.rows(Application.NOT_INSTALLED))
+        self.install(name)
+
+        self.app.run("logout_user_from_api")
+        self.expect_list(Application.NOT_INSTALLED, [])
+        self.sign_in()
+        left = [other for other in offered if other != name]
+        self.app.refresh()
+        wait_until(lambda: set(left) <= self.app.rows(Application.NOT_INSTALLED).keys()
+                   and not self.app.run("applicationState.globalRefreshRunning"), "the lists to settle")
+
+        self.assertEqual(sorted(self.app.rows(Application.NOT_INSTALLED)), left)
+        self.expect(lambda: self.header_and_side_bar("notInstalledButton"), (products(len(left)),) * 2)
+        self.assertEqual(self.app.rows(Application.INSTALLED, "installedVersion").get(name), "1.3.0")
+
     def test_find_products_on_disk_and_relocate_them(self):
         libraries = ["Fjellra Strings", "Ondrel Drums"]
 

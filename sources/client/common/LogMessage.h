@@ -18,10 +18,18 @@ struct LogMessage
         Critical,
     };
 
+    /// Whom the message concerns: the products of the account that is signed in, or the application itself.
+    enum class Subject
+    {
+        Account,
+        Application,
+    };
+
     Severity severity = Severity::None;
     QString title;
     QString text;
     Qt::TextFormat textFormat = Qt::PlainText;
+    Subject subject = Subject::Account;
 
     friend bool operator==(LogMessage const&, LogMessage const&) = default;
 };

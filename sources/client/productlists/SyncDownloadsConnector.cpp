@@ -229,17 +229,15 @@ void SyncDownloadsConnector::addFullProduct(Offers& offers, commons::UPID const&
 void SyncDownloadsConnector::addOwnedPartnerProducts(Offers& offers, ProductsByUpid const& products) const
 {
     auto const listed = upidsOf(offers.rows);
-    auto const owned = m_ownedProducts.ownedActualProducts();
-    for (auto const& upid : owned) {
-        if (!isPartnerProduct(upid) || listed.contains(upid)) {
-            continue;
+    QVector<commons::UPID> partnerProducts;
+    for (auto const& upid : m_ownedProducts.ownedActualProducts()) {
+        if (isPartnerProduct(upid) && !listed.contains(upid)) {
+            partnerProducts.append(upid);
         }
+    }
 
+    for (auto const& upid : m_relevantProducts.relevantPartnerProducts(partnerProducts)) {
         auto const installation = m_installations.get(upid);
-        if (installation.status == ProductInstallation::Status::None && m_installedProducts.productWithUpid(upid)) {
-            continue;
-        }
-
         offers.add(contentInstallationDownload(upid, installation, true, false, m_pal, products),
                    installation.status == ProductInstallation::Status::Success);
     }

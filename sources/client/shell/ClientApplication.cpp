@@ -69,6 +69,7 @@ void ClientApplication::safeQuit()
         .text = reason == ReasonNotToClose::DownloadsActive
                     ? tr("Let the running and paused downloads finish, or cancel them, and then close Portavo.")
                     : tr("A product is being installed. Close Portavo when the installation has finished."),
+        .subject = LogMessage::Subject::Application,
     });
 }
 

@@ -37,10 +37,28 @@ QVector<RelevantProduct> RealRelevantProductsModel::relevantProductsForAvailable
     return m_availableUpdates.products();
 }
 
+// An installation's record lasts for the whole run, past the account that made it, so it is asked only of a library
+// that this account was offered.
+QVector<commons::UPID> RealRelevantProductsModel::relevantPartnerProducts(QVector<commons::UPID> const& partnerProducts)
+{
+    QVector<commons::UPID> relevant;
+    for (auto const& upid : partnerProducts) {
+        if (!m_installedProducts.productWithUpid(upid)) {
+            m_partnerProducts.addIfNotThere({.upid = upid});
+            relevant.append(upid);
+        } else if (m_partnerProducts.contains(upid)
+                   && m_installations.get(upid).status != ProductInstallation::Status::None) {
+            relevant.append(upid);
+        }
+    }
+    return relevant;
+}
+
 void RealRelevantProductsModel::reset()
 {
     m_notInstalled.clear();
     m_availableUpdates.clear();
+    m_partnerProducts.clear();
 }
 
 void RealRelevantProductsModel::updateProductsForNotInstalled()

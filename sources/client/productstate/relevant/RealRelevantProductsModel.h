@@ -19,6 +19,7 @@ public:
 
     QVector<RelevantProduct> relevantProductsForNotInstalled() override;
     QVector<RelevantProduct> relevantProductsForAvailableUpdates() override;
+    QVector<commons::UPID> relevantPartnerProducts(QVector<commons::UPID> const& partnerProducts) override;
     void reset() override;
 
 private:
@@ -31,6 +32,8 @@ private:
     ProductInstallationsModel const& m_installations;
     RelevantProductsContainer m_notInstalled;
     RelevantProductsContainer m_availableUpdates;
+    /// The partners' libraries that have been offered while not installed.
+    RelevantProductsContainer m_partnerProducts;
 };
 
 } // namespace qv::cloud::client

@@ -27,6 +27,12 @@ QVector<RelevantProduct> RelevantProductsContainer::products() const
     return m_products;
 }
 
+bool RelevantProductsContainer::contains(commons::UPID const& upid) const
+{
+    std::scoped_lock const lock(m_mutex);
+    return m_positions.contains(upid);
+}
+
 int RelevantProductsContainer::findOrAppend(RelevantProduct const& product)
 {
     auto const [position, isNew] = m_positions.try_emplace(product.upid, m_products.size());

@@ -17,6 +17,7 @@ public:
     void clear();
 
     [[nodiscard]] QVector<RelevantProduct> products() const;
+    [[nodiscard]] bool contains(commons::UPID const& upid) const;
 
 private:
     /// Under the caller's lock: where the product's entry is, after appending it if there was none.

@@ -35,6 +35,11 @@ public:
     virtual QVector<RelevantProduct> relevantProductsForNotInstalled() = 0;
     virtual QVector<RelevantProduct> relevantProductsForAvailableUpdates() = 0;
 
+    /// Of the partners' libraries in `partnerProducts`, which no download lists, those that belong in the list of
+    /// those not installed: one that is not installed, and one that was offered here while it was not, since the last
+    /// reset, and has an installation on record. Keeps their order.
+    virtual QVector<commons::UPID> relevantPartnerProducts(QVector<commons::UPID> const& partnerProducts) = 0;
+
 public Q_SLOTS:
     virtual void reset() = 0;
 };

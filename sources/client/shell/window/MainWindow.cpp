@@ -53,7 +53,7 @@ struct MainWindow::Connectors
     SelfUpdateViewModelConnector selfUpdateProgress{view.selfUpdate, core.selfUpdateCheck, selfUpdate.download,
                                                     selfUpdate.sizeCheck, selfUpdate.installation};
     PreferencesViewModelConnector preferences{view.preferences, core.configuration, telemetry.sink, core.log};
-    ErrorWarningViewModelConnector messages{view.errorWarningModel, core.log};
+    ErrorWarningViewModelConnector messages{view.errorWarningModel, core.log, account.cloudModel};
     UsageLogModelConnector usage{telemetry.usage, view.usageLog, view.updatesList};
 
     DownloadScanViewModelConnector updatesScan{view.updatesScan, products.installedScan,

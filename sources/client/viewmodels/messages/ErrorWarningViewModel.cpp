@@ -11,6 +11,18 @@ void ErrorWarningViewModel::setLogMessage(LogMessage message)
     Q_EMIT modelUpdated();
 }
 
+void ErrorWarningViewModel::withdrawLogMessage(LogMessage::Subject subject)
+{
+    {
+        QWriteLocker const lock{&m_lock};
+        if (m_message.subject != subject || m_message == LogMessage{}) {
+            return;
+        }
+        m_message = {};
+    }
+    Q_EMIT modelUpdated();
+}
+
 LogMessage ErrorWarningViewModel::lastMessage() const
 {
     QReadLocker const lock{&m_lock};

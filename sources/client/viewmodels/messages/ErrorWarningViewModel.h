@@ -41,6 +41,8 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void setLogMessage(qv::cloud::client::LogMessage message);
+    /// Leaves no message, if the last one concerns `subject`.
+    void withdrawLogMessage(qv::cloud::client::LogMessage::Subject subject);
 
 private:
     LogMessage lastMessage() const;

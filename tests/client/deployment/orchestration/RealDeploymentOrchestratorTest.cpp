@@ -86,6 +86,7 @@ struct FixedRelevantProducts final : RelevantProductsModel
 {
     QVector<RelevantProduct> relevantProductsForNotInstalled() override { return notInstalled; }
     QVector<RelevantProduct> relevantProductsForAvailableUpdates() override { return updates; }
+    QVector<commons::UPID> relevantPartnerProducts(QVector<commons::UPID> const&) override { return {}; }
     void reset() override {}
 
     QVector<RelevantProduct> notInstalled, updates;

@@ -303,6 +303,33 @@ TEST_F(ListSynchronisation, ListsAnOwnedPartnerProductOnceAndUntilItIsInstalled)
     EXPECT_EQ(fullList.deployableCount(), 0U);
 }
 
+TEST_F(ListSynchronisation, ListsAPartnerProductInstalledBeforeTheAccountSignedInAgainAsInstalledAlone)
+{
+    auto const download = test::cloudDownload(upid, ProductDownload::FullProduct);
+    auto const signIn = [&] {
+        ownAsPartnerProduct();
+        test::offer(downloads, download);
+    };
+    change(signIn);
+    change([&] {
+        finishDeployment(download);
+        install();
+    });
+    ASSERT_EQ(fullList.rowCount(), 1);
+    EXPECT_EQ(first(fullList, List::StatusRole), List::FullProductInstallSuccessStatus);
+
+    change([&] {
+        downloads.resetModel();
+        owned.setOwnedActualProducts({});
+    });
+    change(signIn);
+
+    EXPECT_EQ(fullList.rowCount(), 0);
+    EXPECT_EQ(fullList.deployableCount(), 0U);
+    ASSERT_EQ(installedList.rowCount(), 1);
+    EXPECT_EQ(first(installedList, List::InstalledVersionRole), "1.2.3");
+}
+
 TEST_F(ListSynchronisation, DescribesAnInstalledPartnerProductThatHasNoDownload)
 {
     ON_CALL(pal, isKnownProduct(upid)).WillByDefault(Return(true));

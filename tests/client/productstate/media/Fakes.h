@@ -68,6 +68,7 @@ struct FakeRelevantProducts final : RelevantProductsModel
 {
     QVector<RelevantProduct> relevantProductsForNotInstalled() override { return {}; }
     QVector<RelevantProduct> relevantProductsForAvailableUpdates() override { return {}; }
+    QVector<commons::UPID> relevantPartnerProducts(QVector<commons::UPID> const&) override { return {}; }
     void reset() override { ++resets; }
 
     int resets = 0;

@@ -67,6 +67,25 @@ TEST_F(RelevantProducts, AProductStaysAmongThoseNotInstalledUntilTheReset)
     EXPECT_THAT(relevant.relevantProductsForNotInstalled(), ElementsAre(listedAsFullProduct(present)));
 }
 
+TEST_F(RelevantProducts, APartnersLibraryInstalledHereStaysAmongThoseNotInstalledUntilTheReset)
+{
+    auto const library = commons::randomUPID();
+    auto const installedBefore = commons::randomUPID();
+    auto const installedElsewhere = commons::randomUPID();
+    installations.update(installedBefore, ProductInstallationsModel::SetSuccess{});
+    installed.update({intact(installedBefore)});
+    EXPECT_THAT(relevant.relevantPartnerProducts({library, installedBefore, installedElsewhere}),
+                ElementsAre(library, installedElsewhere));
+
+    installations.update(library, ProductInstallationsModel::SetSuccess{});
+    installed.update({intact(installedBefore), intact(library), intact(installedElsewhere)});
+    EXPECT_THAT(relevant.relevantPartnerProducts({library, installedBefore, installedElsewhere}), ElementsAre(library));
+
+    // As after signing in again, or a refresh: installed before the list showed it, whenever that was.
+    relevant.reset();
+    EXPECT_THAT(relevant.relevantPartnerProducts({library, installedBefore, installedElsewhere}), IsEmpty());
+}
+
 TEST_F(RelevantProducts, ABrokenProductBecomesAnUpdateOnlyWhenItWasFixedElsewhere)
 {
     auto const repaired = offered(ProductDownload::Update);

@@ -1,5 +1,6 @@
 #include "client/viewmodels/QmlBackend.h"
 
+#include "client/cloud/login/LogInModel.h"
 #include "client/common/Configuration.h"
 #include "client/common/LogModel.h"
 #include "client/viewmodels/ViewModels.h"
@@ -102,13 +103,16 @@ TEST_F(QmlBackend, ShowsEachListThroughItsOwnProxy)
         "5000000001");
 }
 
+constexpr auto banner =
+    "['severity', 'title', 'description', 'descriptionTextFormat'].map(name => backend.errorWarningModel[name]).join()";
+
 TEST_F(QmlBackend, ShowsTheLastMessageAndAnnouncesEvenARepeat)
 {
     LogModel log;
-    ErrorWarningViewModelConnector const connector{viewModels.errorWarningModel, log};
+    LogInModel account;
+    account.setAuthenticationState(LogInModel::AuthenticationState::authenticated);
+    ErrorWarningViewModelConnector const connector{viewModels.errorWarningModel, log, account};
     test::SignalLog emitted{viewModels.errorWarningModel};
-    auto const banner =
-        "['severity', 'title', 'description', 'descriptionTextFormat'].map(name => backend.errorWarningModel[name]).join()";
     EXPECT_EQ(evaluate(banner), "0,,,0");
 
     LogMessage const failure{LogMessage::Severity::Error, "Failed", "<b>No room</b>", Qt::RichText};
@@ -117,6 +121,39 @@ TEST_F(QmlBackend, ShowsTheLastMessageAndAnnouncesEvenARepeat)
 
     EXPECT_EQ(evaluate(banner), "4,Failed,<b>No room</b>,1");
     EXPECT_THAT(emitted.take(), ElementsAre("modelUpdated", "modelUpdated"));
+}
+
+TEST_F(QmlBackend, ShowsAnAccountsMessagesOnlyWhileItIsSignedIn)
+{
+    using State = LogInModel::AuthenticationState;
+    LogModel log;
+    LogInModel account;
+    account.setAuthenticationState(State::authenticated);
+    ErrorWarningViewModelConnector const connector{viewModels.errorWarningModel, log, account};
+    LogMessage const failure{LogMessage::Severity::Error, "Download failed", "Downloading Lumbra failed: 404"};
+    LogMessage const success{LogMessage::Severity::Information, "Install successful", "Lumbra was installed"};
+    LogMessage const refusal{.severity = LogMessage::Severity::Information,
+                             .title = "Portavo cannot close yet",
+                             .text = "A product is being installed.",
+                             .subject = LogMessage::Subject::Application};
+
+    log.log(failure);
+    EXPECT_EQ(evaluate(banner), "4,Download failed,Downloading Lumbra failed: 404,0");
+    account.setAuthenticationState(State::notAuthenticated);
+    EXPECT_EQ(evaluate(banner), "0,,,0");
+
+    // What the ended account's work reports afterwards, such as a cancelled download, concerns nobody here.
+    log.log(success);
+    account.setAuthenticationState(State::authenticating);
+    EXPECT_EQ(evaluate(banner), "0,,,0");
+
+    log.log(refusal);
+    account.setAuthenticationState(State::notAuthenticated);
+    EXPECT_EQ(evaluate(banner), "1,Portavo cannot close yet,A product is being installed.,0");
+
+    account.setAuthenticationState(State::authenticated);
+    log.log(success);
+    EXPECT_EQ(evaluate(banner), "1,Install successful,Lumbra was installed,0");
 }
 
 TEST_F(QmlBackend, CountsTheUsersActionsForTheStatistics)
