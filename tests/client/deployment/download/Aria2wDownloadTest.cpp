@@ -8,9 +8,13 @@
 #include "tests/client/deployment/download/ScriptedAria2c.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/VolumeWithoutOwners.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/client/MockHalvexApiImpl.h"
 
+#include <QCryptographicHash>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <future>
@@ -37,6 +41,9 @@ std::string metalinkNaming(int count)
     }
     return metalinkOf(files);
 }
+
+/// What every refusal of a download folder ends with.
+std::string const chooseAnother = " Choose a folder that only you may change, such as your Downloads folder.";
 
 MetalinkResult const goodMetalink{metalinkOf("<file name='a'><url>https://velmora.example/a</url></file>"), {}};
 MetalinkResult const offline{{}, "no route", true};
@@ -190,9 +197,9 @@ TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayWriteIn)
         char const* reason;
     };
     for (auto const& [mode, group, reason] : {
-             Case{0777, 0, "others than its owner may write to it"},
-             Case{0770, anotherUser, "others than its owner may write to it"},
-             Case{01777, 0, "others may add names to it"},
+             Case{0777, 0, "others than you may change what is in it"},
+             Case{0770, anotherUser, "others than you may change what is in it"},
+             Case{01777, 0, "others may add files to it"},
          }) {
         SCOPED_TRACE(mode);
         auto const shared = root / "shared";
@@ -208,8 +215,8 @@ TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayWriteIn)
         }
         location = toQUrl(shared);
 
-        expectRefusal("Portavo does not download into " + shared.string() + ", because " + reason
-                          + ".|Refused the download folder|" + shared.string() + ": " + reason,
+        expectRefusal("Portavo does not download into " + shared.string() + ", because " + reason + "." + chooseAnother
+                          + "|Refused the download folder|" + shared.string() + ": " + reason,
                       "Invalid download location");
         EXPECT_EQ(test::readFile(secret), "secret");
     }
@@ -248,17 +255,102 @@ TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayPutAnotherInThePla
     create_symlink(closed, theirLink);
     ASSERT_EQ(::lchown(theirLink.c_str(), anotherUser, anotherUser), 0);
 
+    auto const theirs = root / "theirs";
+    create_directory(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), anotherUser, anotherUser), 0);
+    auto const ofAnotherUser = std::string("it, or a folder or link on the way to it, belongs to another user, or you "
+                                           "may not open it");
+
     for (auto const& [folder, reason] : {
-             std::pair{inOpen, "others may put something else in its place in " + open.string()},
-             std::pair{theirLink, std::string("a link or a folder of another user leads to it")},
+             std::pair{inOpen, "others may write in " + open.string()
+                                   + ", which holds it, and so put another folder in its place"},
+             std::pair{theirLink, ofAnotherUser},
+             std::pair{theirs, ofAnotherUser},
          }) {
         SCOPED_TRACE(folder.string());
         location = toQUrl(folder);
 
-        expectRefusal("Portavo does not download into " + folder.string() + ", because " + reason
-                          + ".|Refused the download folder|" + folder.string() + ": " + reason,
+        expectRefusal("Portavo does not download into " + folder.string() + ", because " + reason + "." + chooseAnother
+                          + "|Refused the download folder|" + folder.string() + ": " + reason,
                       "Invalid download location");
     }
+}
+
+/// A FAT or exFAT drive shows every folder as open to all, or as another user's, and holds no link: another user could
+/// only replace the file that aria2c checked, and what is installed is a copy that they cannot reach, checked anew.
+TEST_F(Aria2wDownloadTest, DownloadsOntoADriveWithoutOwnersAndHandsOnTheCopyThatItChecked)
+{
+    constexpr unsigned unknownUser = 4321;
+    test::VolumeWithoutOwners const drive(root / "Volumes/USB", unknownUser, 0777);
+    if (drive.unavailable()) {
+        GTEST_SKIP() << *drive.unavailable();
+    }
+    drive.makeFolder("Downloads");
+    auto const folder = root / "Volumes/USB/Downloads";
+    location = toQUrl(folder);
+    // What aria2c checked, and what the other user then puts in its place.
+    auto const checked = std::string("installer\n");
+    ScriptedAria2c const downloading{root.path(), R"(for a; do case $a in --dir=*) d=${a#--dir=};; esac; done
+                                                  cat content > "$d/a.pkg"; echo "FILE: $d/a.pkg")"};
+    auto const hash = QCryptographicHash::hash(QByteArray::fromStdString(checked), QCryptographicHash::Sha256);
+    metalink = {metalinkOf("<file name='a.pkg'><hash type='sha-256'>" + hash.toHex().toUpper().toStdString()
+                           + "</hash><url>http://velmora.example/a</url></file>"),
+                {}};
+
+    test::writeFile(root / "content", checked);
+    download.start();
+
+    ASSERT_THAT(journal.entries().back(), StartsWith("success " + temporary.string() + "/download-"));
+    auto const copy = boost::filesystem::path(journal.entries().back().substr(std::string("success ").size()));
+    EXPECT_EQ(copy.filename(), "a.pkg");
+    EXPECT_EQ(test::readFile(copy), checked);
+    struct stat status = {};
+    ASSERT_EQ(::stat(copy.parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700U);
+    EXPECT_EQ(test::readFile(folder / "a.pkg"), checked) << "the download stays where the user wants it";
+    remove_all(copy.parent_path());
+
+    test::writeFile(root / "content", "installer of another user\n");
+    download.start();
+
+    EXPECT_EQ(journal.entries().back(), "checksum validation failed|checksum validation failed|" + folder.string()
+                                            + "/a.pkg changed after it was checked");
+    EXPECT_TRUE(is_empty(temporary)) << "neither a copy nor the metalink stays";
+    EXPECT_FALSE(exists(folder / "a.pkg")) << "a new try must not take it for complete";
+
+    // The file is checked only where a hash of it is given.
+    metalink = goodMetalink;
+    startEvents.clear();
+    expectRefusal("Portavo does not download into " + folder.string()
+                      + ", because others may change the files on its drive, and this download has no checksum that "
+                        "would show it. Choose a folder that only you may change, such as your Downloads folder.|"
+                        "Refused the download folder|"
+                      + folder.string()
+                      + ": others may change the files on its drive, and this download has no checksum that would "
+                        "show it",
+                  "Invalid download location");
+}
+
+/// The drive is judged as what it is, but the folders that lead to it are judged as any others.
+TEST_F(Aria2wDownloadTest, RefusesADriveWithoutOwnersThatOthersMayPutAnotherInThePlaceOf)
+{
+    auto const open = root / "open";
+    create_directory(open);
+    permissions(open, boost::filesystem::perms(0777));
+    test::VolumeWithoutOwners const drive(open / "USB", ::geteuid(), 0777);
+    if (drive.unavailable()) {
+        GTEST_SKIP() << *drive.unavailable();
+    }
+    location = toQUrl(open / "USB");
+
+    auto const reason = "others may write in " + open.string()
+                        + ", which holds it, and so put another folder in its "
+                          "place";
+    expectRefusal("Portavo does not download into " + (open / "USB").string() + ", because " + reason
+                      + ". Choose a folder that only you may change, such as your Downloads folder.|Refused the "
+                        "download folder|"
+                      + (open / "USB").string() + ": " + reason,
+                  "Invalid download location");
 }
 
 TEST_F(Aria2wDownloadTest, RetriesNetworkProblemsOfTheMetalinkAndOfAria2cButNoOtherError)
