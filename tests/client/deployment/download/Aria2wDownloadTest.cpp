@@ -145,7 +145,9 @@ protected:
 TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadReadyToStart)
 {
     location = toQUrl(root / "missing");
-    expectRefusal("Invalid download location|Invalid download location|", "Invalid download location");
+    expectRefusal("Portavo does not download into " + (root / "missing").string() + ", because it is not there."
+                      + chooseAnother + "|Invalid download location|",
+                  "Invalid download location");
     location = toQUrl(root.path());
 
     EXPECT_CALL(pal, getMetalinkUrl).WillOnce(Return(QV::PA::ERROR_INVALID_ARGUMENT)).WillRepeatedly(DoDefault());
@@ -499,6 +501,29 @@ TEST(MetalinkCheck, RefusesAMetalinkThatDoesNotNameExactlyOneFile)
     EXPECT_EQ(
         reasonToRefuseMetalink(metalinkOf("<files><file><hash>ab</hash></file><file><hash>cd</hash></file></files>")),
         aria2w::Error::InvalidMetalink);
+}
+
+/// What a copy of the download is checked against where others may change the download.
+TEST(MetalinkCheck, GivesTheStrongestHashOfTheWholeFileThatWeCanCheck)
+{
+    for (auto const& [files, expected] : {
+             std::pair{"<file><hash type='sha-256'> AB\n</hash><hash type='SHA-512'>cd</hash>"
+                       "<hash type='sha-384'>ef</hash></file>",
+                       std::optional(FileHash{HashAlgorithm::Sha512, "cd"})},
+             std::pair{"<files><file><verification><hash type='sha256'>ab</hash></verification></file></files>",
+                       std::optional(FileHash{HashAlgorithm::Sha256, "ab"})},
+             std::pair{"<file><hash type='md5'>ab</hash><hash type='sha-1'>cd</hash><hash type='sha-256'> </hash>"
+                       "<pieces type='sha-256' length='1'><hash>ef</hash></pieces></file>",
+                       std::optional<FileHash>()},
+         }) {
+        SCOPED_TRACE(files);
+        auto const hash = fileHashOf(metalinkOf(files));
+        ASSERT_EQ(hash.has_value(), expected.has_value());
+        if (hash) {
+            EXPECT_EQ(hash->algorithm, expected->algorithm);
+            EXPECT_EQ(hash->digits, expected->digits);
+        }
+    }
 }
 
 } // namespace
