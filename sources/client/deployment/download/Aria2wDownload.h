@@ -120,7 +120,7 @@ private:
     std::optional<std::string> m_metalinkUrl;
     /// The metalink file of the run under way, removed when the run ends. Only the thread of `start` touches it.
     std::unique_ptr<QTemporaryFile> m_metalink;
-    /// Of this run's metalink.
+    /// The hash of the file that this run's metalink gives, when it gives one that we can check.
     std::optional<FileHash> m_hash;
     /// Where others may change what is downloaded, the hash that its copy must have.
     std::optional<FileHash> m_hashOfCopy;

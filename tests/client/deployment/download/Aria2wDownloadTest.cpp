@@ -290,7 +290,7 @@ TEST_F(Aria2wDownloadTest, DownloadsOntoADriveWithoutOwnersAndHandsOnTheCopyThat
     drive.makeFolder("Downloads");
     auto const folder = root / "Volumes/USB/Downloads";
     location = toQUrl(folder);
-    // What aria2c checked, and what the other user then puts in its place.
+    // What aria2c checked.
     auto const checked = std::string("installer\n");
     ScriptedAria2c const downloading{root.path(), R"(for a; do case $a in --dir=*) d=${a#--dir=};; esac; done
                                                   cat content > "$d/a.pkg"; echo "FILE: $d/a.pkg")"};
@@ -312,6 +312,7 @@ TEST_F(Aria2wDownloadTest, DownloadsOntoADriveWithoutOwnersAndHandsOnTheCopyThat
     EXPECT_EQ(test::readFile(folder / "a.pkg"), checked) << "the download stays where the user wants it";
     remove_all(copy.parent_path());
 
+    // What another user puts in its place before it is copied.
     test::writeFile(root / "content", "installer of another user\n");
     download.start();
 
@@ -345,9 +346,8 @@ TEST_F(Aria2wDownloadTest, RefusesADriveWithoutOwnersThatOthersMayPutAnotherInTh
     }
     location = toQUrl(open / "USB");
 
-    auto const reason = "others may write in " + open.string()
-                        + ", which holds it, and so put another folder in its "
-                          "place";
+    auto const reason =
+        "others may write in " + open.string() + ", which holds it, and so put another folder in its place";
     expectRefusal("Portavo does not download into " + (open / "USB").string() + ", because " + reason
                       + ". Choose a folder that only you may change, such as your Downloads folder.|Refused the "
                         "download folder|"
