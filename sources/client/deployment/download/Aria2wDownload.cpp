@@ -253,8 +253,8 @@ bool Aria2wDownload::prepareTransfer(StartEvent& event)
     m_hashOfCopy = verdict.othersMayChangeDownloads ? m_hash : std::nullopt;
     if (verdict.othersMayChangeDownloads && !m_hashOfCopy) {
         refuseFolder(event, location,
-                     Download::tr("others may change the files on its drive, and this download has no checksum that "
-                                  "would show it"));
+                     Download::tr("others may change the files on its drive, and this download comes with no checksum "
+                                  "that Portavo can check it against"));
         return false;
     }
 

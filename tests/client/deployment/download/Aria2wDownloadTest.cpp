@@ -324,14 +324,15 @@ TEST_F(Aria2wDownloadTest, DownloadsOntoADriveWithoutOwnersAndHandsOnTheCopyThat
     // The file is checked only where a hash of it is given.
     metalink = goodMetalink;
     startEvents.clear();
-    expectRefusal("Portavo does not download into " + folder.string()
-                      + ", because others may change the files on its drive, and this download has no checksum that "
-                        "would show it. Choose a folder that only you may change, such as your Downloads folder.|"
-                        "Refused the download folder|"
-                      + folder.string()
-                      + ": others may change the files on its drive, and this download has no checksum that would "
-                        "show it",
-                  "Invalid download location");
+    expectRefusal(
+        "Portavo does not download into " + folder.string()
+            + ", because others may change the files on its drive, and this download comes with no checksum "
+              "that Portavo can check it against. Choose a folder that only you may change, such as your Downloads folder.|"
+              "Refused the download folder|"
+            + folder.string()
+            + ": others may change the files on its drive, and this download comes with no checksum that "
+              "Portavo can check it against",
+        "Invalid download location");
 }
 
 /// The drive is judged as what it is, but the folders that lead to it are judged as any others.
