@@ -1,9 +1,11 @@
 #include "platform/Volumes.h"
 
 #include "platform/Root.h"
+#include "platform/detail/Override.h"
 
 #include <boost/filesystem/operations.hpp>
 
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 
@@ -38,6 +40,25 @@ std::optional<struct statfs> fileSystemStatus(fs::path const& path)
 {
     struct statfs status = {};
     return ::statfs(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+/// A volume, by its device, and the kind that it is taken for.
+struct KindOfDevice
+{
+    dev_t device;
+    FileSystemKind kind;
+};
+
+constinit detail::Override<KindOfDevice> kindOverride;
+
+FileSystemKind kindOf(struct statfs const& status, struct stat const& file)
+{
+    if (auto const taken = kindOverride.get(); taken && taken->device == file.st_dev) {
+        return taken->kind;
+    }
+    auto const known =
+        std::ranges::find(knownFileSystems, static_cast<std::uint32_t>(status.f_type), &KnownFileSystem::magic);
+    return known == knownFileSystems.end() ? FileSystemKind::Other : known->kind;
 }
 
 } // namespace
@@ -77,13 +98,37 @@ bool isOnReadOnlyVolume(fs::path const& path)
 
 FileSystemKind fileSystemKind(fs::path const& path)
 {
-    auto const status = fileSystemStatus(path);
-    if (!status) {
+    struct statfs status = {};
+    struct stat file = {};
+    if (::statfs(path.c_str(), &status) != 0 || ::stat(path.c_str(), &file) != 0) {
         return FileSystemKind::Other;
     }
-    auto const known =
-        std::ranges::find(knownFileSystems, static_cast<std::uint32_t>(status->f_type), &KnownFileSystem::magic);
-    return known == knownFileSystems.end() ? FileSystemKind::Other : known->kind;
+    return kindOf(status, file);
+}
+
+FileSystemKind fileSystemKind(FileDescriptor const& descriptor)
+{
+    struct statfs status = {};
+    struct stat file = {};
+    if (::fstatfs(descriptor.get(), &status) != 0 || ::fstat(descriptor.get(), &file) != 0) {
+        return FileSystemKind::Other;
+    }
+    return kindOf(status, file);
+}
+
+bool keepsOwnersAndLinks(FileSystemKind kind)
+{
+    return kind != FileSystemKind::MsDos && kind != FileSystemKind::ExFat;
+}
+
+void overrideFileSystemKind(fs::path const& path, std::optional<FileSystemKind> kind)
+{
+    struct stat file = {};
+    if (!kind || ::stat(path.c_str(), &file) != 0) {
+        kindOverride.set(std::nullopt);
+        return;
+    }
+    kindOverride.set(KindOfDevice{.device = file.st_dev, .kind = *kind});
 }
 
 } // namespace qv::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileDescriptor.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <cstdint>
@@ -58,5 +60,16 @@ enum class FileSystemKind
 
 /// Of the volume that holds `path`; `Other` also when that cannot be learnt.
 [[nodiscard]] FileSystemKind fileSystemKind(boost::filesystem::path const& path);
+
+/// The same for the volume that holds what is open at `descriptor`.
+[[nodiscard]] FileSystemKind fileSystemKind(FileDescriptor const& descriptor);
+
+/// Whether a file system of `kind` keeps an owner for each file and may hold links, as the trust rule takes for
+/// granted: every kind but FAT and exFAT. There each file and folder shows the owner and mode that the volume was
+/// mounted with, so whoever may change one may change them all, and no link can lead out of the volume.
+[[nodiscard]] bool keepsOwnersAndLinks(FileSystemKind kind);
+
+/// Makes `fileSystemKind` give `kind` for the volume that holds `path`, or the kernel's answer again for nothing.
+void overrideFileSystemKind(boost::filesystem::path const& path, std::optional<FileSystemKind> kind);
 
 } // namespace qv::platform

@@ -1,5 +1,6 @@
 // The metalink that the cloud sends for a download, which aria2c follows. One that is let through names exactly one
-// file, and one that aria2c can verify: it has a hash, or else comes only from servers that prove who they are.
+// file, and one that aria2c can verify: it has a hash, or else comes only from servers that prove who they are. The
+// hash of the file that it gives is what a copy of the download is checked against.
 
 #include "client/deployment/download/MetalinkCheck.h"
 #include "tests/fuzz/Harness.h"
@@ -67,5 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         }
     }
     FUZZ_CHECK(files == 1);
+    // What a copy is checked against: digits alone, as the hash functions write them.
+    if (auto const hash = qv::cloud::client::fileHashOf(document)) {
+        FUZZ_CHECK(!hash->digits.empty());
+        FUZZ_CHECK(
+            std::ranges::none_of(hash->digits, [](unsigned char c) { return std::isspace(c) || std::isupper(c); }));
+    }
     return 0;
 }

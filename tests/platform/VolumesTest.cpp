@@ -6,6 +6,7 @@
 #include "tests/support/Wait.h"
 
 #include <boost/filesystem/operations.hpp>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -98,6 +99,28 @@ TEST_F(Volumes, AWatcherCanRefuseAnEjectAlsoFromAnotherProcess)
     EXPECT_EQ(std::system("'" PROGRAM_STANDIN_SYSTEM "' eject Disc"), 0);
     EXPECT_THAT(nextEvents(2), ElementsAre("asked Disc", "unmounted Disc"));
     EXPECT_EQ(test::readFile(root / "var/ejected/Disc/medium.pmd"), "descriptor");
+}
+
+/// Where owners and links are kept, the trust rule judges the folders; on the other kinds nothing of that is there.
+TEST(FileSystemKinds, AllButFatAndExFatKeepOwnersAndLinks)
+{
+    for (auto const kind : {FileSystemKind::Other, FileSystemKind::Apfs, FileSystemKind::Hfs, FileSystemKind::Ntfs,
+                            FileSystemKind::Smb, FileSystemKind::Udf}) {
+        EXPECT_TRUE(keepsOwnersAndLinks(kind)) << static_cast<int>(kind);
+    }
+    EXPECT_FALSE(keepsOwnersAndLinks(FileSystemKind::MsDos));
+    EXPECT_FALSE(keepsOwnersAndLinks(FileSystemKind::ExFat));
+
+    // The disks that the tests run on, as the kernel names them.
+    test::TemporaryRoot const root;
+    for (auto const& onIt : {root.path(), fs::path("/dev/shm"), fs::path("/proc")}) {
+        SCOPED_TRACE(onIt.string());
+        auto const folder = FileDescriptor::open(onIt, O_RDONLY | O_DIRECTORY);
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(fileSystemKind(folder), FileSystemKind::Other);
+        EXPECT_EQ(fileSystemKind(onIt), FileSystemKind::Other);
+    }
+    EXPECT_EQ(fileSystemKind(FileDescriptor()), FileSystemKind::Other);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Root.h"
 #include "platform/files/FolderTrust.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 
@@ -44,30 +45,73 @@ constexpr std::array locations{
     Location{"VST 64", &Configuration::vst64Location, &Configuration::setVst64Location, standardVstLocation},
 };
 
+QString translated(char const* text)
+{
+    return QCoreApplication::translate("qv::cloud::client::DownloadFolder", text);
+}
+
+/// Of a folder that is no volume without owners.
+QString reasonOfDistrust(platform::Trust trust)
+{
+    using platform::Trust;
+    switch (trust) {
+    case Trust::OwnerAlone:
+    case Trust::TrustedGroup:
+        break;
+    case Trust::Shared:
+        return translated("others may add files to it");
+    case Trust::OpenToOthers:
+        return translated("others than you may change what is in it");
+    case Trust::WrongOwner:
+        return translated("it belongs to another user");
+    case Trust::Link:
+        return translated("it is a link");
+    }
+    return {};
+}
+
 } // namespace
 
-std::optional<QString> reasonToRefuseDownloadFolder(QUrl const& folder)
+DownloadFolderVerdict judgeDownloadFolder(QUrl const& folder)
 {
     auto const verdict = platform::trustOfFolder(toBoostFilesystemPath(folder));
     if (!verdict) {
         switch (errno) {
         case ENOENT:
             // A missing folder is refused, or replaced by the standard one, where it is used.
-            return std::nullopt;
+            return {};
         case EACCES:
-            return QStringLiteral("a link or a folder of another user leads to it");
+            // The walk does not say which of these it met.
+            return {.reason =
+                        translated("it, or a folder or link on the way to it, belongs to another user, or you may "
+                                   "not open it")};
         default:
-            return QString::fromLocal8Bit(std::strerror(errno));
+            return {.reason = QString::fromLocal8Bit(std::strerror(errno))};
         }
     }
     if (verdict->above) {
-        return QStringLiteral("others may put something else in its place in ") + toQString(*verdict->above);
+        return {.reason = translated("others may write in %1, which holds it, and so put another folder in its place")
+                              .arg(toQString(*verdict->above))};
+    }
+    if (verdict->onVolumeWithoutOwners) {
+        return {.othersMayChangeDownloads = true};
     }
     if (platform::onlyTrustedMayWrite(verdict->trust)) {
-        return std::nullopt;
+        return {};
     }
-    auto const reason = platform::distrustOf(verdict->trust);
-    return QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+    return {.reason = reasonOfDistrust(verdict->trust)};
+}
+
+std::optional<QString> reasonToRefuseDownloadFolder(QUrl const& folder)
+{
+    return judgeDownloadFolder(folder).reason;
+}
+
+QString downloadFolderRefusal(QUrl const& folder, QString const& reason)
+{
+    return translated("Portavo does not download into %1, because %2. Choose a folder that only you may change, such "
+                      "as your Downloads folder.")
+        .arg(folder.toLocalFile(), reason);
 }
 
 QUrl standardDownloadLocation()

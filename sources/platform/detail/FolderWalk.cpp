@@ -1,6 +1,7 @@
 #include "platform/detail/FolderWalk.h"
 
 #include "platform/SystemLog.h"
+#include "platform/Volumes.h"
 #include "platform/files/Trust.h"
 
 #include <sys/stat.h>
@@ -25,14 +26,16 @@ constexpr int linksOnOnePath = 40;
 constexpr unsigned writableByOthers = S_IWGRP | S_IWOTH;
 
 /// The folder, unless it belongs to another user: then nothing, EACCES and a line in the system log that names the
-/// path that `pathOfFolder` gives. Whoever passes it changes nothing of it.
+/// path that `pathOfFolder` gives. Whoever passes it changes nothing of it. On a volume that keeps no owners the owner
+/// that a folder shows is the mount's, the same for all of them, and there is no link that its owner could turn, so
+/// such a folder is entered, and what is reached is judged as what lies on such a volume.
 FileDescriptor enterable(FileDescriptor folder, std::invocable auto const& pathOfFolder)
 {
     auto const trust = folder ? trustOf(folder) : std::nullopt;
     if (!trust) {
         return {};
     }
-    if (*trust == Trust::WrongOwner) {
+    if (*trust == Trust::WrongOwner && keepsOwnersAndLinks(fileSystemKind(folder))) {
         writeSystemLog(LogPriority::Error,
                        fs::path(pathOfFolder()).string() + " is a folder of another user: not entered");
         errno = EACCES;

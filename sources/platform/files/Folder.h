@@ -52,8 +52,9 @@ public:
     /// would: whoever names it has chosen it, and may have moved it elsewhere through a link. A link is followed only
     /// when `mayFollow` lets us, since whoever can write in a folder on the way could have put it there, and a folder
     /// of another user is not entered, since they could change what we put in it: either fails with EACCES and a line
-    /// in the system log. More links than the kernel would pass fail with ELOOP. The walk takes each name once, and
-    /// changes the mode or owner of nothing that it passes.
+    /// in the system log. On a volume that keeps no owners (`keepsOwnersAndLinks`) every folder shows the owner of the
+    /// mount, whatever it is, and is entered. More links than the kernel would pass fail with ELOOP. The walk takes
+    /// each name once, and changes the mode or owner of nothing that it passes.
     [[nodiscard]] static std::optional<Folder> open(boost::filesystem::path const& path);
 
     /// Opens the folder as `open` does, to put things in it: the folder itself must also be one that `mayFill` lets us

@@ -1,5 +1,6 @@
 #include "platform/files/FolderTrust.h"
 
+#include "platform/Volumes.h"
 #include "platform/detail/FolderWalk.h"
 
 #include <sys/stat.h>
@@ -9,12 +10,36 @@
 namespace qv::platform {
 namespace {
 
+struct stat statusOf(FileDescriptor const& descriptor)
+{
+    struct stat status = {};
+    if (::fstat(descriptor.get(), &status) != 0) {
+        status.st_ino = 0;
+    }
+    return status;
+}
+
 bool isSameFolder(FileDescriptor const& one, FileDescriptor const& other)
 {
-    struct stat first = {};
-    struct stat second = {};
-    return ::fstat(one.get(), &first) == 0 && ::fstat(other.get(), &second) == 0 && first.st_dev == second.st_dev
-           && first.st_ino == second.st_ino;
+    auto const first = statusOf(one);
+    auto const second = statusOf(other);
+    return first.st_ino != 0 && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+/// The topmost folder of the volume that holds `folder`: the one whose ".." lies on another volume, or is itself.
+FileDescriptor rootOfVolume(FileDescriptor folder)
+{
+    auto const device = statusOf(folder).st_dev;
+    for (;;) {
+        FileDescriptor above(::openat(folder.get(), "..", detail::folderFlags | O_NOFOLLOW));
+        if (!above) {
+            return {};
+        }
+        if (statusOf(above).st_dev != device || isSameFolder(above, folder)) {
+            return folder;
+        }
+        folder = std::move(above);
+    }
 }
 
 /// The verdict on `folder`, whose own is `own`, once the folders above it are judged too: the first of them that others
@@ -45,6 +70,14 @@ std::optional<FolderTrust> trustOfFolder(boost::filesystem::path const& path)
     auto const trust = folder ? trustOf(folder) : std::nullopt;
     if (!trust) {
         return std::nullopt;
+    }
+    if (!keepsOwnersAndLinks(fileSystemKind(folder))) {
+        auto volume = rootOfVolume(std::move(folder));
+        auto verdict = volume ? judgedWithWhatHoldsIt(std::move(volume), *trust) : std::nullopt;
+        if (verdict) {
+            verdict->onVolumeWithoutOwners = true;
+        }
+        return verdict;
     }
     if (!onlyTrustedMayWrite(*trust)) {
         return FolderTrust{*trust, std::nullopt};

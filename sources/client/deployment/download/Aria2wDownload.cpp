@@ -6,13 +6,22 @@
 #include "client/common/LoggingCategories.h"
 #include "client/deployment/download/MetalinkCheck.h"
 #include "client/productlibrary/IEasyPAL.h"
+#include "platform/files/Files.h"
+#include "platform/files/Folder.h"
 #include "uret/application/tracking/EventGuard.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
+#include <boost/filesystem/operations.hpp>
+
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace qv::cloud::client {
@@ -25,10 +34,59 @@ bool isNetworkProblem(aria2w::Error code)
     return code == aria2w::Error::Timeout || code == aria2w::Error::NameResolutionFailed;
 }
 
+namespace fs = boost::filesystem;
+
+constexpr auto invalidLocation = "Invalid download location";
+
 void markFailed(Aria2wDownload::StartEvent& event, char const* reason)
 {
     event.success = false;
     event.failure_reason = reason;
+}
+
+struct HashFunction
+{
+    HashAlgorithm algorithm;
+    QCryptographicHash::Algorithm function;
+};
+
+constexpr std::array hashFunctions{
+    HashFunction{HashAlgorithm::Sha256, QCryptographicHash::Sha256},
+    HashFunction{HashAlgorithm::Sha384, QCryptographicHash::Sha384},
+    HashFunction{HashAlgorithm::Sha512, QCryptographicHash::Sha512},
+};
+
+/// In lower-case hexadecimal digits; empty when the file cannot be read.
+std::string digitsOf(fs::path const& file, HashAlgorithm algorithm)
+{
+    QFile input(toQString(file));
+    QCryptographicHash hash(std::ranges::find(hashFunctions, algorithm, &HashFunction::algorithm)->function);
+    if (!input.open(QIODevice::ReadOnly) || !hash.addData(&input)) {
+        return {};
+    }
+    return hash.result().toHex().toStdString();
+}
+
+/// A copy of `file` in a new folder inside `temporaryFolder` that only we may enter; nothing with the reason in
+/// `errno`.
+std::optional<fs::path> privateCopyOf(fs::path const& file, fs::path const& temporaryFolder)
+{
+    auto const source = platform::Folder::openFileAt(file);
+    auto const temporary = source ? platform::Folder::open(temporaryFolder) : std::nullopt;
+    auto const made = temporary ? temporary->makePrivate("download-") : std::nullopt;
+    if (!made) {
+        return std::nullopt;
+    }
+    auto const name = file.filename().string();
+    constexpr bool replace = false;
+    if (!made->second.writeFile(name, source, replace, platform::ownerOnly)) {
+        auto const error = errno;
+        boost::system::error_code ignored;
+        fs::remove_all(temporaryFolder / made->first, ignored);
+        errno = error;
+        return std::nullopt;
+    }
+    return temporaryFolder / made->first / name;
 }
 
 } // namespace
@@ -164,6 +222,8 @@ bool Aria2wDownload::beginRun()
 void Aria2wDownload::endRun()
 {
     m_metalink.reset();
+    m_hash.reset();
+    m_hashOfCopy.reset();
     Lock const lock(m_mutex);
     m_state = State::Idle;
 }
@@ -172,24 +232,29 @@ bool Aria2wDownload::prepareTransfer(StartEvent& event)
 {
     auto const location = m_location();
     auto const folder = toBoostFilesystemPath(location);
-    constexpr auto invalidLocation = "Invalid download location";
     if (!QFileInfo::exists(toQString(folder))) {
         markFailed(event, invalidLocation);
-        emitError(makeError(QString::fromLatin1(invalidLocation)));
+        emitError(makeError(downloadFolderRefusal(location, Download::tr("it is not there")),
+                            QString::fromLatin1(invalidLocation)));
         return false;
     }
     // aria2c follows a link that stands under the name of its file, and resumes into whatever it finds there.
-    if (auto const reason = reasonToRefuseDownloadFolder(location)) {
-        markFailed(event, invalidLocation);
-        emitError(
-            makeError(Download::tr("Portavo does not download into %1, because %2.").arg(toQString(folder), *reason),
-                      QStringLiteral("Refused the download folder"), toQString(folder) + ": " + *reason));
+    auto const verdict = judgeDownloadFolder(location);
+    if (verdict.reason) {
+        refuseFolder(event, location, *verdict.reason);
         return false;
     }
 
     auto const metalinkPath = retrieveMetalink();
     if (!metalinkPath) {
         markFailed(event, "Invalid metalink path");
+        return false;
+    }
+    m_hashOfCopy = verdict.othersMayChangeDownloads ? m_hash : std::nullopt;
+    if (verdict.othersMayChangeDownloads && !m_hashOfCopy) {
+        refuseFolder(event, location,
+                     Download::tr("others may change the files on its drive, and this download comes with no checksum "
+                                  "that Portavo can check it against"));
         return false;
     }
 
@@ -213,17 +278,64 @@ std::unique_ptr<DownloadHandle> Aria2wDownload::makeHandle(QString const& metali
         [this](std::uint64_t completed, std::uint64_t total) { Q_EMIT progress(m_id, completed, total); });
 }
 
+void Aria2wDownload::refuseFolder(StartEvent& event, QUrl const& location, QString const& reason)
+{
+    markFailed(event, invalidLocation);
+    emitError(makeError(downloadFolderRefusal(location, reason), QStringLiteral("Refused the download folder"),
+                        location.toLocalFile() + ": " + reason));
+}
+
 void Aria2wDownload::actualDownload()
 {
     while (!honourRequest()) {
         // Only a network problem sets this. A handle that was cancelled just now returns without any callback.
         m_retry = false;
+        m_downloaded.reset();
         m_handle->start();
+        if (m_downloaded) {
+            deliver(*m_downloaded);
+            return;
+        }
         if (!m_retry) {
             return;
         }
         waitBeforeRetry();
     }
+}
+
+void Aria2wDownload::deliver(std::string const& path)
+{
+    if (!m_hashOfCopy) {
+        Q_EMIT success(m_id, QString::fromStdString(path));
+        return;
+    }
+    if (auto const copy = checkedCopyOf(path, *m_hashOfCopy)) {
+        qCDebug(lcProductDownload) << "Checked the download in its copy" << toQString(*copy);
+        Q_EMIT success(m_id, toQString(*copy));
+    }
+}
+
+std::optional<fs::path> Aria2wDownload::checkedCopyOf(fs::path const& file, FileHash const& hash)
+{
+    // Others may replace the file, or write to it, until it is installed: only a copy that they cannot reach is
+    // checked, and installed.
+    auto const copy = privateCopyOf(file, m_temporaryFolder);
+    if (!copy) {
+        emitError(makeError(Download::tr("Could not write to the temp directory"),
+                            QStringLiteral("Could not copy the download into the temporary folder"),
+                            toQString(file) + ": " + QString::fromLocal8Bit(std::strerror(errno))));
+        return std::nullopt;
+    }
+    if (digitsOf(*copy, hash.algorithm) == hash.digits) {
+        return copy;
+    }
+    boost::system::error_code ignored;
+    fs::remove_all(copy->parent_path(), ignored);
+    // The file has changed since aria2c checked it, and a new try must not find it complete.
+    platform::removeFile(file);
+    auto const text = toQString(aria2w::Error::ChecksumMismatch);
+    emitError(makeError(text, text, toQString(file) + " changed after it was checked"));
+    return std::nullopt;
 }
 
 std::optional<QString> Aria2wDownload::retrieveMetalink()
@@ -243,6 +355,7 @@ std::optional<QString> Aria2wDownload::retrieveMetalink()
         emitError(makeError(toQString(*reason)));
         return std::nullopt;
     }
+    m_hash = fileHashOf(*document);
     return writeMetalink(*document);
 }
 
@@ -347,9 +460,9 @@ void Aria2wDownload::waitBeforeRetry()
 
 void Aria2wDownload::onSuccess(std::string const& path)
 {
-    auto const file = QString::fromStdString(path);
-    qCDebug(lcProductDownload) << "Download successful:" << file;
-    Q_EMIT success(m_id, file);
+    qCDebug(lcProductDownload) << "Download successful:" << QString::fromStdString(path);
+    // The runner holds its lock while it calls us, and a check of what it downloaded may take long.
+    m_downloaded = path;
 }
 
 void Aria2wDownload::onError(aria2w::Error code)

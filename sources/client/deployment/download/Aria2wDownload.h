@@ -3,6 +3,7 @@
 #include "client/deployment/aria2w/RunDescription.h"
 #include "client/deployment/download/Download.h"
 #include "client/deployment/download/DownloadHandle.h"
+#include "client/deployment/download/MetalinkCheck.h"
 #include "uret/application/tracking/EventContext.h"
 #include "uret/application/tracking/Send.h"
 
@@ -94,6 +95,12 @@ private:
     void terminate(Lock& lock);
     void waitBeforeRetry();
 
+    void refuseFolder(StartEvent& event, QUrl const& location, QString const& reason);
+    /// Hands on what aria2c downloaded, or the checked copy of it where others may have changed it since.
+    void deliver(std::string const& path);
+    [[nodiscard]] std::optional<boost::filesystem::path> checkedCopyOf(boost::filesystem::path const& file,
+                                                                       FileHash const& hash);
+
     void onSuccess(std::string const& path);
     void onError(aria2w::Error code);
     void onPaused(bool artifactRemoved);
@@ -113,6 +120,12 @@ private:
     std::optional<std::string> m_metalinkUrl;
     /// The metalink file of the run under way, removed when the run ends. Only the thread of `start` touches it.
     std::unique_ptr<QTemporaryFile> m_metalink;
+    /// The hash of the file that this run's metalink gives, when it gives one that we can check.
+    std::optional<FileHash> m_hash;
+    /// Where others may change what is downloaded, the hash that its copy must have.
+    std::optional<FileHash> m_hashOfCopy;
+    /// What aria2c downloaded in this try, once it has.
+    std::optional<std::string> m_downloaded;
     std::atomic<bool> m_retry = false;
 
     std::mutex m_mutex;

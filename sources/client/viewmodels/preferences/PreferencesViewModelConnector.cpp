@@ -52,8 +52,7 @@ bool refuseDownloadFolder(QUrl const& folder, LogModel& log)
     if (reason) {
         log.log({.severity = LogMessage::Severity::Warning,
                  .title = QCoreApplication::translate(context, "Download folder not changed"),
-                 .text = QCoreApplication::translate(context, "Portavo does not download into %1, because %2.")
-                             .arg(folder.toLocalFile(), *reason),
+                 .text = downloadFolderRefusal(folder, *reason),
                  .subject = LogMessage::Subject::Application});
     }
     return reason.has_value();

@@ -8,9 +8,13 @@
 #include "tests/client/deployment/download/ScriptedAria2c.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/VolumeWithoutOwners.h"
 #include "tests/support/client/MockEasyPAL.h"
 #include "tests/support/client/MockHalvexApiImpl.h"
 
+#include <QCryptographicHash>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <future>
@@ -37,6 +41,9 @@ std::string metalinkNaming(int count)
     }
     return metalinkOf(files);
 }
+
+/// What every refusal of a download folder ends with.
+std::string const chooseAnother = " Choose a folder that only you may change, such as your Downloads folder.";
 
 MetalinkResult const goodMetalink{metalinkOf("<file name='a'><url>https://velmora.example/a</url></file>"), {}};
 MetalinkResult const offline{{}, "no route", true};
@@ -138,7 +145,9 @@ protected:
 TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadReadyToStart)
 {
     location = toQUrl(root / "missing");
-    expectRefusal("Invalid download location|Invalid download location|", "Invalid download location");
+    expectRefusal("Portavo does not download into " + (root / "missing").string() + ", because it is not there."
+                      + chooseAnother + "|Invalid download location|",
+                  "Invalid download location");
     location = toQUrl(root.path());
 
     EXPECT_CALL(pal, getMetalinkUrl).WillOnce(Return(QV::PA::ERROR_INVALID_ARGUMENT)).WillRepeatedly(DoDefault());
@@ -190,9 +199,9 @@ TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayWriteIn)
         char const* reason;
     };
     for (auto const& [mode, group, reason] : {
-             Case{0777, 0, "others than its owner may write to it"},
-             Case{0770, anotherUser, "others than its owner may write to it"},
-             Case{01777, 0, "others may add names to it"},
+             Case{0777, 0, "others than you may change what is in it"},
+             Case{0770, anotherUser, "others than you may change what is in it"},
+             Case{01777, 0, "others may add files to it"},
          }) {
         SCOPED_TRACE(mode);
         auto const shared = root / "shared";
@@ -208,8 +217,8 @@ TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayWriteIn)
         }
         location = toQUrl(shared);
 
-        expectRefusal("Portavo does not download into " + shared.string() + ", because " + reason
-                          + ".|Refused the download folder|" + shared.string() + ": " + reason,
+        expectRefusal("Portavo does not download into " + shared.string() + ", because " + reason + "." + chooseAnother
+                          + "|Refused the download folder|" + shared.string() + ": " + reason,
                       "Invalid download location");
         EXPECT_EQ(test::readFile(secret), "secret");
     }
@@ -248,17 +257,103 @@ TEST_F(Aria2wDownloadTest, RefusesADownloadFolderThatOthersMayPutAnotherInThePla
     create_symlink(closed, theirLink);
     ASSERT_EQ(::lchown(theirLink.c_str(), anotherUser, anotherUser), 0);
 
+    auto const theirs = root / "theirs";
+    create_directory(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), anotherUser, anotherUser), 0);
+    auto const ofAnotherUser = std::string("it, or a folder or link on the way to it, belongs to another user, or you "
+                                           "may not open it");
+
     for (auto const& [folder, reason] : {
-             std::pair{inOpen, "others may put something else in its place in " + open.string()},
-             std::pair{theirLink, std::string("a link or a folder of another user leads to it")},
+             std::pair{inOpen, "others may write in " + open.string()
+                                   + ", which holds it, and so put another folder in its place"},
+             std::pair{theirLink, ofAnotherUser},
+             std::pair{theirs, ofAnotherUser},
          }) {
         SCOPED_TRACE(folder.string());
         location = toQUrl(folder);
 
-        expectRefusal("Portavo does not download into " + folder.string() + ", because " + reason
-                          + ".|Refused the download folder|" + folder.string() + ": " + reason,
+        expectRefusal("Portavo does not download into " + folder.string() + ", because " + reason + "." + chooseAnother
+                          + "|Refused the download folder|" + folder.string() + ": " + reason,
                       "Invalid download location");
     }
+}
+
+/// A FAT or exFAT drive shows every folder as open to all, or as another user's, and holds no link: another user could
+/// only replace the file that aria2c checked, and what is installed is a copy that they cannot reach, checked anew.
+TEST_F(Aria2wDownloadTest, DownloadsOntoADriveWithoutOwnersAndHandsOnTheCopyThatItChecked)
+{
+    constexpr unsigned unknownUser = 4321;
+    test::VolumeWithoutOwners const drive(root / "Volumes/USB", unknownUser, 0777);
+    if (drive.unavailable()) {
+        GTEST_SKIP() << *drive.unavailable();
+    }
+    drive.makeFolder("Downloads");
+    auto const folder = root / "Volumes/USB/Downloads";
+    location = toQUrl(folder);
+    // What aria2c checked.
+    auto const checked = std::string("installer\n");
+    ScriptedAria2c const downloading{root.path(), R"(for a; do case $a in --dir=*) d=${a#--dir=};; esac; done
+                                                  cat content > "$d/a.pkg"; echo "FILE: $d/a.pkg")"};
+    auto const hash = QCryptographicHash::hash(QByteArray::fromStdString(checked), QCryptographicHash::Sha256);
+    metalink = {metalinkOf("<file name='a.pkg'><hash type='sha-256'>" + hash.toHex().toUpper().toStdString()
+                           + "</hash><url>http://velmora.example/a</url></file>"),
+                {}};
+
+    test::writeFile(root / "content", checked);
+    download.start();
+
+    ASSERT_THAT(journal.entries().back(), StartsWith("success " + temporary.string() + "/download-"));
+    auto const copy = boost::filesystem::path(journal.entries().back().substr(std::string("success ").size()));
+    EXPECT_EQ(copy.filename(), "a.pkg");
+    EXPECT_EQ(test::readFile(copy), checked);
+    struct stat status = {};
+    ASSERT_EQ(::stat(copy.parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700U);
+    EXPECT_EQ(test::readFile(folder / "a.pkg"), checked) << "the download stays where the user wants it";
+    remove_all(copy.parent_path());
+
+    // What another user puts in its place before it is copied.
+    test::writeFile(root / "content", "installer of another user\n");
+    download.start();
+
+    EXPECT_EQ(journal.entries().back(), "checksum validation failed|checksum validation failed|" + folder.string()
+                                            + "/a.pkg changed after it was checked");
+    EXPECT_TRUE(is_empty(temporary)) << "neither a copy nor the metalink stays";
+    EXPECT_FALSE(exists(folder / "a.pkg")) << "a new try must not take it for complete";
+
+    // The file is checked only where a hash of it is given.
+    metalink = goodMetalink;
+    startEvents.clear();
+    expectRefusal(
+        "Portavo does not download into " + folder.string()
+            + ", because others may change the files on its drive, and this download comes with no checksum "
+              "that Portavo can check it against. Choose a folder that only you may change, such as your Downloads folder.|"
+              "Refused the download folder|"
+            + folder.string()
+            + ": others may change the files on its drive, and this download comes with no checksum that "
+              "Portavo can check it against",
+        "Invalid download location");
+}
+
+/// The drive is judged as what it is, but the folders that lead to it are judged as any others.
+TEST_F(Aria2wDownloadTest, RefusesADriveWithoutOwnersThatOthersMayPutAnotherInThePlaceOf)
+{
+    auto const open = root / "open";
+    create_directory(open);
+    permissions(open, boost::filesystem::perms(0777));
+    test::VolumeWithoutOwners const drive(open / "USB", ::geteuid(), 0777);
+    if (drive.unavailable()) {
+        GTEST_SKIP() << *drive.unavailable();
+    }
+    location = toQUrl(open / "USB");
+
+    auto const reason =
+        "others may write in " + open.string() + ", which holds it, and so put another folder in its place";
+    expectRefusal("Portavo does not download into " + (open / "USB").string() + ", because " + reason
+                      + ". Choose a folder that only you may change, such as your Downloads folder.|Refused the "
+                        "download folder|"
+                      + (open / "USB").string() + ": " + reason,
+                  "Invalid download location");
 }
 
 TEST_F(Aria2wDownloadTest, RetriesNetworkProblemsOfTheMetalinkAndOfAria2cButNoOtherError)
@@ -407,6 +502,29 @@ TEST(MetalinkCheck, RefusesAMetalinkThatDoesNotNameExactlyOneFile)
     EXPECT_EQ(
         reasonToRefuseMetalink(metalinkOf("<files><file><hash>ab</hash></file><file><hash>cd</hash></file></files>")),
         aria2w::Error::InvalidMetalink);
+}
+
+/// What a copy of the download is checked against where others may change the download.
+TEST(MetalinkCheck, GivesTheStrongestHashOfTheWholeFileThatWeCanCheck)
+{
+    for (auto const& [files, expected] : {
+             std::pair{"<file><hash type='sha-256'> AB\n</hash><hash type='SHA-512'>cd</hash>"
+                       "<hash type='sha-384'>ef</hash></file>",
+                       std::optional(FileHash{HashAlgorithm::Sha512, "cd"})},
+             std::pair{"<files><file><verification><hash type='sha256'>ab</hash></verification></file></files>",
+                       std::optional(FileHash{HashAlgorithm::Sha256, "ab"})},
+             std::pair{"<file><hash type='md5'>ab</hash><hash type='sha-1'>cd</hash><hash type='sha-256'> </hash>"
+                       "<pieces type='sha-256' length='1'><hash>ef</hash></pieces></file>",
+                       std::optional<FileHash>()},
+         }) {
+        SCOPED_TRACE(files);
+        auto const hash = fileHashOf(metalinkOf(files));
+        ASSERT_EQ(hash.has_value(), expected.has_value());
+        if (hash) {
+            EXPECT_EQ(hash->algorithm, expected->algorithm);
+            EXPECT_EQ(hash->digits, expected->digits);
+        }
+    }
 }
 
 } // namespace

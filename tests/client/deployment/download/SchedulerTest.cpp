@@ -259,7 +259,10 @@ TEST_F(SchedulerTest, AsksForAnotherFolderWhenItsOwnIsGone)
 
     ASSERT_TRUE(journal.waitFor("failed Kit"));
     EXPECT_THAT(journal.entries(), Contains("invalid"));
-    EXPECT_EQ(current().failureReason(), "Invalid download location");
+    EXPECT_EQ(current().failureReason().toStdString(),
+              "Portavo does not download into " + folder.string()
+                  + ", because it is not there. Choose a folder that only you may change, such as your Downloads "
+                    "folder.");
 }
 
 TEST_F(SchedulerTest, SendsTheTransferThroughTheConfiguredProxy)

@@ -5,6 +5,7 @@
 #include "client/common/LogModel.h"
 #include "client/viewmodels/preferences/PreferencesViewModel.h"
 #include "tests/support/TemporaryRoot.h"
+#include "tests/support/VolumeWithoutOwners.h"
 #include "tests/support/qt/Printers.h"
 #include "tests/support/qt/WorkerThread.h"
 #include "uret/application/Telemetry.h"
@@ -110,7 +111,29 @@ TEST_F(Preferences, KeepsTheDownloadFolderWhenTheChosenOneIsOpenToOthersAndSaysW
     auto const message = told.front().front().value<LogMessage>();
     EXPECT_EQ(message.title, "Download folder not changed");
     EXPECT_EQ(message.text.toStdString(),
-              "Portavo does not download into " + shared.string() + ", because others may add names to it.");
+              "Portavo does not download into " + shared.string()
+                  + ", because others may add files to it. Choose a folder that only you may change, such as your "
+                    "Downloads folder.");
+}
+
+TEST_F(Preferences, TakesADownloadFolderOnADriveThatKeepsNoOwners)
+{
+    test::TemporaryRoot const root;
+    constexpr unsigned unknownUser = 4321;
+    test::VolumeWithoutOwners const drive(root / "Volumes/USB", unknownUser, 0777);
+    if (drive.unavailable()) {
+        GTEST_SKIP() << *drive.unavailable();
+    }
+    drive.makeFolder("Downloads");
+    auto const chosen = toQUrl(root / "Volumes/USB/Downloads");
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent, log};
+    QSignalSpy const told(&log, &LogModel::logged);
+
+    viewModel.setProperty("downloadLocation", chosen);
+    exchange();
+
+    EXPECT_EQ(configuration.downloadLocation(), chosen);
+    EXPECT_EQ(told.size(), 0);
 }
 
 TEST_F(Preferences, ShowsAndChangesTheConsentToUsageData)
