@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace qv::platform {
@@ -67,6 +70,164 @@ TEST(LoopbackGate, PassesBytesBothWaysToAPortThatWeHold)
     ::shutdown(daemon.get(), SHUT_RDWR);
     EXPECT_EQ(test::readUntilClosed(library), "");
     EXPECT_THAT(reports.refusals(), testing::IsEmpty());
+}
+
+/// The gate's thread as the kernel sees it.
+class GateThread
+{
+public:
+    GateThread()
+    {
+        EXPECT_TRUE(test::waitUntil([this] { return find(); })) << "The gate's thread is missing";
+    }
+
+    /// Waits until the thread sleeps, which it does only in poll with nothing that it can do. A gate that spins, woken
+    /// at once by a side that hung up or that it cannot serve, never sleeps.
+    [[nodiscard]] bool settles() const
+    {
+        return test::waitUntil([this] {
+            std::ifstream stat(m_stat);
+            std::string line;
+            std::getline(stat, line);
+            // The state follows the name, which is in parentheses.
+            auto const state = line.rfind(") ");
+            return state != std::string::npos && line.compare(state + 2, 1, "S") == 0;
+        });
+    }
+
+private:
+    bool find()
+    {
+        for (auto const& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            if (std::getline(comm, name) && name == "LoopbackGate") {
+                m_stat = task.path() / "stat";
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::filesystem::path m_stat;
+};
+
+/// Bytes whose place in the stream shows in each, so that a gap or a swap changes them.
+std::string numbered(std::size_t records, std::size_t recordSize)
+{
+    std::string bytes;
+    for (std::size_t record = 0; record < records; ++record) {
+        auto text = std::to_string(record);
+        text.resize(recordSize, static_cast<char>('a' + record % 26));
+        bytes += text;
+    }
+    return bytes;
+}
+
+/// Reads what comes until the end, a little at a time, each time only once the gate has done all that it could: so
+/// the gate meets the end while it still holds what the reader has not taken, and must sleep meanwhile.
+std::string readSlowly(FileDescriptor const& reader, GateThread const& gate)
+{
+    constexpr std::size_t piece = 16 * 1024;
+    std::string bytes;
+    std::vector<char> buffer(piece);
+    while (true) {
+        if (!gate.settles()) {
+            ADD_FAILURE() << "The gate spins";
+            return bytes;
+        }
+        auto const read = ::recv(reader.get(), buffer.data(), buffer.size(), 0);
+        if (read <= 0) {
+            EXPECT_EQ(read, 0) << "The end came as an error";
+            return bytes;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(read));
+    }
+}
+
+enum class Way
+{
+    ToTheLibrary,
+    ToThePort,
+};
+
+enum class End
+{
+    /// The writer says it will send no more and still reads.
+    HalfClose,
+    Close,
+};
+
+struct Ending
+{
+    char const* name;
+    Way way;
+    std::size_t records;
+    std::size_t recordSize;
+    /// Whether the reader takes nothing until the writer has ended, rather than as it comes.
+    bool readsOnlyOnceEnded;
+    End end;
+};
+
+TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTheEnd)
+{
+    constexpr std::size_t mebibyte = 1024 * 1024;
+    // Sizes that no buffer on the way is a multiple of, so that the end comes while the gate holds a part of a buffer.
+    constexpr std::size_t piece = 50'000;
+    constexpr std::size_t event = 60;
+    for (auto const& ending : std::vector<Ending>{
+             // Less than all the buffers on the way hold, but more than the reader's side does.
+             {"a quarter mebibyte written before anything is read", Way::ToTheLibrary, 5, piece, true, End::HalfClose},
+             {"a quarter mebibyte written before anything is read", Way::ToThePort, 5, piece, true, End::HalfClose},
+             {"a mebibyte written before anything is read", Way::ToTheLibrary, 21, piece, true, End::Close},
+             {"a mebibyte written before anything is read", Way::ToThePort, 21, piece, true, End::Close},
+             // More than all of them hold, so the writer waits for the reader, which is slower.
+             {"more than the buffers hold, read slower than it comes", Way::ToTheLibrary, 16, mebibyte / 2 + 1, false,
+              End::Close},
+             {"more than the buffers hold, read slower than it comes", Way::ToThePort, 16, mebibyte / 2 + 1, false,
+              End::Close},
+             {"5,000 small messages", Way::ToTheLibrary, 5000, event, false, End::Close},
+             {"5,000 small messages", Way::ToThePort, 5000, event, false, End::HalfClose},
+         }) {
+        SCOPED_TRACE(testing::Message() << ending.name << (ending.way == Way::ToThePort ? ", to the port" : "")
+                                        << (ending.end == End::Close ? ", closed" : ", half-closed"));
+        auto const ours = test::listenOnLoopback();
+        LoopbackGate const gate({ours.port}, {});
+        GateThread const thread;
+        auto library = test::connectToAbstract(gate.entrance(ours.port));
+        auto daemon = test::acceptWithin(ours.listener);
+        auto& writer = ending.way == Way::ToTheLibrary ? daemon : library;
+        auto& reader = ending.way == Way::ToTheLibrary ? library : daemon;
+
+        auto const sent = numbered(ending.records, ending.recordSize);
+        std::thread writing([&] {
+            for (std::size_t at = 0; at < sent.size(); at += ending.recordSize) {
+                if (!send(writer, sent.substr(at, ending.recordSize))) {
+                    ADD_FAILURE() << "The gate took no more at " << at;
+                    break;
+                }
+            }
+            if (ending.end == End::HalfClose) {
+                ::shutdown(writer.get(), SHUT_WR);
+            } else {
+                writer = FileDescriptor();
+            }
+        });
+        if (ending.readsOnlyOnceEnded) {
+            writing.join();
+        }
+        auto const received = readSlowly(reader, thread);
+        if (writing.joinable()) {
+            writing.join();
+        }
+        EXPECT_EQ(received.size(), sent.size()) << "bytes lost";
+        EXPECT_TRUE(received == sent) << "bytes out of order";
+
+        // The end of one way leaves the other open.
+        if (ending.end == End::HalfClose) {
+            EXPECT_TRUE(send(reader, "still here") && test::readExactly(writer, 10) == "still here");
+        }
+    }
 }
 
 TEST(LoopbackGate, ClosesUnreadEachConnectionToAPortThatAnotherUserHoldsAndReportsThemOnce)
