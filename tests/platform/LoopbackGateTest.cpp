@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -96,17 +98,33 @@ public:
     }
 
 private:
+    /// The youngest thread of that name: one of a gate just ended may still be listed for a moment.
     bool find()
     {
+        std::pair<unsigned long long, int> youngest{};
         for (auto const& task : std::filesystem::directory_iterator("/proc/self/task")) {
             std::ifstream comm(task.path() / "comm");
             std::string name;
-            if (std::getline(comm, name) && name == "LoopbackGate") {
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            if (!std::getline(comm, name) || name != "LoopbackGate" || !std::getline(stat, line)) {
+                continue;
+            }
+            // The start time is the twentieth field after the name.
+            std::istringstream fields(line.substr(line.rfind(") ") + 2));
+            std::string field;
+            for (int skipped = 0; skipped < 19; ++skipped) {
+                fields >> field;
+            }
+            unsigned long long started = 0;
+            fields >> started;
+            auto const candidate = std::pair(started, std::stoi(task.path().filename().string()));
+            if (candidate > youngest) {
+                youngest = candidate;
                 m_stat = task.path() / "stat";
-                return true;
             }
         }
-        return false;
+        return youngest.second != 0;
     }
 
     std::filesystem::path m_stat;
@@ -196,6 +214,10 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
         GateThread const thread;
         auto library = test::connectToAbstract(gate.entrance(ours.port));
         auto daemon = test::acceptWithin(ours.listener);
+        // Once the library's first byte is through, the check has passed: a daemon that had ended before it would be
+        // owned by nobody, and shut out.
+        ASSERT_TRUE(send(library, "!"));
+        ASSERT_EQ(test::readExactly(daemon, 1), "!");
         auto& writer = ending.way == Way::ToTheLibrary ? daemon : library;
         auto& reader = ending.way == Way::ToTheLibrary ? library : daemon;
 
@@ -228,6 +250,26 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
             EXPECT_TRUE(send(reader, "still here") && test::readExactly(writer, 10) == "still here");
         }
     }
+}
+
+TEST(LoopbackGate, QuitsWhileAPassageHoldsBytesThatNobodyReads)
+{
+    auto const ours = test::listenOnLoopback();
+    std::optional<LoopbackGate> gate(std::in_place, std::vector{ours.port}, LoopbackGate::RefusalReport());
+    GateThread const thread;
+    auto const library = test::connectToAbstract(gate->entrance(ours.port));
+    auto const daemon = test::acceptWithin(ours.listener);
+    // The daemon's side reads nothing, so the library writes until the gate and every buffer on the way are full.
+    std::string const bytes(64 * 1024, 'x');
+    auto const write = [&] { return ::send(library.get(), bytes.data(), bytes.size(), MSG_DONTWAIT) > 0; };
+    do {
+        while (write()) {
+        }
+        ASSERT_TRUE(thread.settles());
+    } while (write());
+
+    gate.reset();
+    EXPECT_FALSE(test::readUntilClosed(daemon).empty());
 }
 
 TEST(LoopbackGate, ClosesUnreadEachConnectionToAPortThatAnotherUserHoldsAndReportsThemOnce)
