@@ -68,7 +68,7 @@ TEST(LoopbackGate, PassesBytesBothWaysToAPortThatWeHold)
     ASSERT_TRUE(send(daemon, "reply"));
     EXPECT_EQ(test::readExactly(library, 5), "reply");
 
-    // One side hanging up hangs up the other.
+    // One side hanging up is passed on to the other.
     ::shutdown(daemon.get(), SHUT_RDWR);
     EXPECT_EQ(test::readUntilClosed(library), "");
     EXPECT_THAT(reports.refusals(), testing::IsEmpty());
@@ -110,10 +110,10 @@ private:
             if (!std::getline(comm, name) || name != "LoopbackGate" || !std::getline(stat, line)) {
                 continue;
             }
-            // The start time is the twentieth field after the name.
+            constexpr int fieldsBeforeTheStartTime = 19;
             std::istringstream fields(line.substr(line.rfind(") ") + 2));
             std::string field;
-            for (int skipped = 0; skipped < 19; ++skipped) {
+            for (int skipped = 0; skipped < fieldsBeforeTheStartTime; ++skipped) {
                 fields >> field;
             }
             unsigned long long started = 0;
