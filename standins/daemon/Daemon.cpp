@@ -22,6 +22,10 @@ constexpr auto outboxAddress = "inproc://outbox";
 // The first frame of a message in the outbox says which socket it is for.
 constexpr auto forClient = "reply";
 constexpr auto forSubscribers = "event";
+constexpr auto toEnd = "end";
+
+/// How long an ending daemon goes on handing its subscribers what it published before, as a daemon that quits does.
+constexpr int handOverMilliseconds = 10'000;
 
 Frames receiveFrames(zmq::socket_t& socket)
 {
@@ -46,11 +50,11 @@ Frames concatenate(Frames head, Frames const& tail)
     return head;
 }
 
-zmq::socket_t makeSocket(zmq::context_t& context, zmq::socket_type type)
+zmq::socket_t makeSocket(zmq::context_t& context, zmq::socket_type type, int lingerMilliseconds = 0)
 {
     constexpr int unlimited = 0;
     zmq::socket_t socket(context, type);
-    socket.set(zmq::sockopt::linger, 0);
+    socket.set(zmq::sockopt::linger, lingerMilliseconds);
     socket.set(zmq::sockopt::sndhwm, unlimited);
     return socket;
 }
@@ -71,9 +75,13 @@ public:
         m_thread = std::thread(&Server::run, this);
     }
 
+    /// Ends after everything posted before, and publishes what is left unread as long as the subscribers read it.
     ~Server()
     {
-        m_context.shutdown();
+        {
+            std::scoped_lock const lock(m_mutex);
+            sendFrames(m_outboxWriter, {toEnd});
+        }
         m_thread.join();
     }
 
@@ -134,10 +142,12 @@ private:
     {
         while (true) {
             try {
-                serveOnce();
+                if (!serveOnce()) {
+                    return;
+                }
             } catch (zmq::error_t const& error) {
                 if (error.num() != EINTR) {
-                    return; // The context was shut down.
+                    return; // The sockets are of no use any more.
                 }
             } catch (std::exception const& error) {
                 std::cerr << "Stand-in daemon: " << error.what() << '\n';
@@ -145,7 +155,8 @@ private:
         }
     }
 
-    void serveOnce()
+    /// False once the end was posted.
+    bool serveOnce()
     {
         std::array<zmq::pollitem_t, 3> items{{
             {m_clients.handle(), 0, ZMQ_POLLIN, 0},
@@ -163,8 +174,12 @@ private:
         }
         if (outbox.revents & ZMQ_POLLIN) {
             auto const frames = receiveFrames(m_outboxReader);
+            if (frames.at(0) == toEnd) {
+                return false;
+            }
             sendFrames(frames.at(0) == forClient ? m_clients : m_subscribers, {frames.begin() + 1, frames.end()});
         }
+        return true;
     }
 
     void onRequest(Frames const& frames)
@@ -213,7 +228,7 @@ private:
     zmq::context_t m_context;
     zmq::socket_t m_clients = makeSocket(m_context, zmq::socket_type::router);
     /// To its peers this is a plain publisher, but it also tells us of their subscriptions.
-    zmq::socket_t m_subscribers = makeSocket(m_context, zmq::socket_type::xpub);
+    zmq::socket_t m_subscribers = makeSocket(m_context, zmq::socket_type::xpub, handOverMilliseconds);
     zmq::socket_t m_outboxReader = makeSocket(m_context, zmq::socket_type::pair);
 
     mutable std::mutex m_mutex;

@@ -11,7 +11,8 @@
 namespace standins::daemon {
 
 /// Stands in for the Dravo daemon on its two fixed ports, so a test that uses it needs a network of its own. It
-/// listens from construction to destruction, on a thread of its own. Safe to call from any thread.
+/// listens from construction to destruction, on a thread of its own, and on destruction first hands its subscribers
+/// what was published before, as long as they read it. Safe to call from any thread.
 ///
 /// Left alone it gives the standard replies. After `hold` it answers nothing by itself, and the test answers each
 /// request as it likes: with anything, late, or never.

@@ -3,7 +3,9 @@
 #include "tests/dravosdk/DaemonSupport.h"
 #include "tests/support/Wait.h"
 
+#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace dravo::test {
@@ -151,6 +153,42 @@ TEST_F(Events, DeliveryGoesOnAfterEveryKindOfBadEvent)
         "checkProtocolVersion(): Received message with incompatible major protocol version: 1 . Supported major version is 0\n"
         "toDravo: invalid result type.\n"
         "The callback failed\n");
+}
+
+TEST(EventsOfADaemonThatEnds, AllReachTheCallbackThoughItTakesThemOnlyOnceTheDaemonHasGone)
+{
+    constexpr std::size_t events = 5000;
+    std::optional<Daemon> daemon(std::in_place);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool gone = false;
+    std::vector<std::string> products;
+    Application client(false);
+    client.registerUninstallStartedCallback([&](ProductId const& product) {
+        std::unique_lock lock(mutex);
+        // The first event holds up the rest, so that the daemon's end comes while they are on their way.
+        changed.wait(lock, [&] { return gone; });
+        products.push_back(product.get());
+        changed.notify_all();
+    });
+    ASSERT_TRUE(qv::test::waitUntil([&] { return daemon->hasSubscriber("INSTALLATION"); }));
+
+    std::vector<std::string> expected;
+    for (std::size_t event = 0; event < events; ++event) {
+        expected.push_back("p" + std::to_string(event));
+        daemon->publish("INSTALLATION", envelope("uninstall_started_event { upid: '" + expected.back() + "' }"));
+    }
+    daemon.reset();
+    {
+        std::scoped_lock const lock(mutex);
+        gone = true;
+    }
+    changed.notify_all();
+
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, qv::test::deadline, [&] { return products.size() == events; });
+    EXPECT_EQ(products.size(), events);
+    EXPECT_TRUE(products == expected);
 }
 
 } // namespace

@@ -14,7 +14,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace qv::platform {
@@ -63,10 +68,208 @@ TEST(LoopbackGate, PassesBytesBothWaysToAPortThatWeHold)
     ASSERT_TRUE(send(daemon, "reply"));
     EXPECT_EQ(test::readExactly(library, 5), "reply");
 
-    // One side hanging up hangs up the other.
+    // One side hanging up is passed on to the other.
     ::shutdown(daemon.get(), SHUT_RDWR);
     EXPECT_EQ(test::readUntilClosed(library), "");
     EXPECT_THAT(reports.refusals(), testing::IsEmpty());
+}
+
+/// The gate's thread as the kernel sees it.
+class GateThread
+{
+public:
+    GateThread()
+    {
+        EXPECT_TRUE(test::waitUntil([this] { return find(); })) << "The gate's thread is missing";
+    }
+
+    /// Waits until the thread sleeps, which it does only in poll with nothing that it can do. A gate that spins, woken
+    /// at once by a side that hung up or that it cannot serve, never sleeps.
+    [[nodiscard]] bool settles() const
+    {
+        return test::waitUntil([this] {
+            std::ifstream stat(m_stat);
+            std::string line;
+            std::getline(stat, line);
+            // The state follows the name, which is in parentheses.
+            auto const state = line.rfind(") ");
+            return state != std::string::npos && line.compare(state + 2, 1, "S") == 0;
+        });
+    }
+
+private:
+    /// The youngest thread of that name: one of a gate just ended may still be listed for a moment.
+    bool find()
+    {
+        std::pair<unsigned long long, int> youngest{};
+        for (auto const& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            if (!std::getline(comm, name) || name != "LoopbackGate" || !std::getline(stat, line)) {
+                continue;
+            }
+            constexpr int fieldsBeforeTheStartTime = 19;
+            std::istringstream fields(line.substr(line.rfind(") ") + 2));
+            std::string field;
+            for (int skipped = 0; skipped < fieldsBeforeTheStartTime; ++skipped) {
+                fields >> field;
+            }
+            unsigned long long started = 0;
+            fields >> started;
+            auto const candidate = std::pair(started, std::stoi(task.path().filename().string()));
+            if (candidate > youngest) {
+                youngest = candidate;
+                m_stat = task.path() / "stat";
+            }
+        }
+        return youngest.second != 0;
+    }
+
+    std::filesystem::path m_stat;
+};
+
+/// Bytes whose place in the stream shows in each, so that a gap or a swap changes them.
+std::string numbered(std::size_t records, std::size_t recordSize)
+{
+    std::string bytes;
+    for (std::size_t record = 0; record < records; ++record) {
+        auto text = std::to_string(record);
+        text.resize(recordSize, static_cast<char>('a' + record % 26));
+        bytes += text;
+    }
+    return bytes;
+}
+
+/// Reads what comes until the end, a little at a time, each time only once the gate has done all that it could: so
+/// the gate meets the end while it still holds what the reader has not taken, and must sleep meanwhile.
+std::string readSlowly(FileDescriptor const& reader, GateThread const& gate)
+{
+    constexpr std::size_t piece = 16 * 1024;
+    std::string bytes;
+    std::vector<char> buffer(piece);
+    while (true) {
+        if (!gate.settles()) {
+            ADD_FAILURE() << "The gate spins";
+            return bytes;
+        }
+        auto const read = ::recv(reader.get(), buffer.data(), buffer.size(), 0);
+        if (read <= 0) {
+            EXPECT_EQ(read, 0) << "The end came as an error";
+            return bytes;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(read));
+    }
+}
+
+enum class Way
+{
+    ToTheLibrary,
+    ToThePort,
+};
+
+enum class End
+{
+    /// The writer says it will send no more and still reads.
+    HalfClose,
+    Close,
+};
+
+struct Ending
+{
+    char const* name;
+    Way way;
+    std::size_t records;
+    std::size_t recordSize;
+    /// Whether the reader takes nothing until the writer has ended, rather than as it comes.
+    bool readsOnlyOnceEnded;
+    End end;
+};
+
+TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTheEnd)
+{
+    constexpr std::size_t mebibyte = 1024 * 1024;
+    // Sizes that no buffer on the way is a multiple of, so that the end comes while the gate holds a part of a buffer.
+    constexpr std::size_t piece = 50'000;
+    constexpr std::size_t event = 60;
+    for (auto const& ending : std::vector<Ending>{
+             // Less than all the buffers on the way hold, but more than the reader's side does.
+             {"a quarter mebibyte written before anything is read", Way::ToTheLibrary, 5, piece, true, End::HalfClose},
+             {"a quarter mebibyte written before anything is read", Way::ToThePort, 5, piece, true, End::HalfClose},
+             {"a mebibyte written before anything is read", Way::ToTheLibrary, 21, piece, true, End::Close},
+             {"a mebibyte written before anything is read", Way::ToThePort, 21, piece, true, End::Close},
+             // More than all of them hold, so the writer waits for the reader, which is slower.
+             {"more than the buffers hold, read slower than it comes", Way::ToTheLibrary, 16, mebibyte / 2 + 1, false,
+              End::Close},
+             {"more than the buffers hold, read slower than it comes", Way::ToThePort, 16, mebibyte / 2 + 1, false,
+              End::Close},
+             {"5,000 small messages", Way::ToTheLibrary, 5000, event, false, End::Close},
+             {"5,000 small messages", Way::ToThePort, 5000, event, false, End::HalfClose},
+         }) {
+        SCOPED_TRACE(testing::Message() << ending.name << (ending.way == Way::ToThePort ? ", to the port" : "")
+                                        << (ending.end == End::Close ? ", closed" : ", half-closed"));
+        auto const ours = test::listenOnLoopback();
+        LoopbackGate const gate({ours.port}, {});
+        GateThread const thread;
+        auto library = test::connectToAbstract(gate.entrance(ours.port));
+        auto daemon = test::acceptWithin(ours.listener);
+        // Once the library's first byte is through, the check has passed: a daemon that had ended before it would be
+        // owned by nobody, and shut out.
+        ASSERT_TRUE(send(library, "!"));
+        ASSERT_EQ(test::readExactly(daemon, 1), "!");
+        auto& writer = ending.way == Way::ToTheLibrary ? daemon : library;
+        auto& reader = ending.way == Way::ToTheLibrary ? library : daemon;
+
+        auto const sent = numbered(ending.records, ending.recordSize);
+        std::thread writing([&] {
+            for (std::size_t at = 0; at < sent.size(); at += ending.recordSize) {
+                if (!send(writer, sent.substr(at, ending.recordSize))) {
+                    ADD_FAILURE() << "The gate took no more at " << at;
+                    break;
+                }
+            }
+            if (ending.end == End::HalfClose) {
+                ::shutdown(writer.get(), SHUT_WR);
+            } else {
+                writer = FileDescriptor();
+            }
+        });
+        if (ending.readsOnlyOnceEnded) {
+            writing.join();
+        }
+        auto const received = readSlowly(reader, thread);
+        if (writing.joinable()) {
+            writing.join();
+        }
+        EXPECT_EQ(received.size(), sent.size()) << "bytes lost";
+        EXPECT_TRUE(received == sent) << "bytes out of order";
+
+        // The end of one way leaves the other open.
+        if (ending.end == End::HalfClose) {
+            EXPECT_TRUE(send(reader, "still here") && test::readExactly(writer, 10) == "still here");
+        }
+    }
+}
+
+TEST(LoopbackGate, QuitsWhileAPassageHoldsBytesThatNobodyReads)
+{
+    auto const ours = test::listenOnLoopback();
+    std::optional<LoopbackGate> gate(std::in_place, std::vector{ours.port}, LoopbackGate::RefusalReport());
+    GateThread const thread;
+    auto const library = test::connectToAbstract(gate->entrance(ours.port));
+    auto const daemon = test::acceptWithin(ours.listener);
+    // The daemon's side reads nothing, so the library writes until the gate and every buffer on the way are full.
+    std::string const bytes(64 * 1024, 'x');
+    auto const write = [&] { return ::send(library.get(), bytes.data(), bytes.size(), MSG_DONTWAIT) > 0; };
+    do {
+        while (write()) {
+        }
+        ASSERT_TRUE(thread.settles());
+    } while (write());
+
+    gate.reset();
+    EXPECT_FALSE(test::readUntilClosed(daemon).empty());
 }
 
 TEST(LoopbackGate, ClosesUnreadEachConnectionToAPortThatAnotherUserHoldsAndReportsThemOnce)

@@ -68,30 +68,66 @@ struct Entrance
     Outcome last;
 };
 
-/// The bytes read from one side and not yet written to the other.
+/// One direction of a passage: the bytes read from one side and not yet written to the other, and how far the
+/// direction has come. A side that ends has everything that it sent handed on before the other side is told of the end
+/// with a half-close, so that the other way goes on until that side ends too.
 class Flow
 {
 public:
+    /// What the side that this flow reads from is waited for. A side that has ended stays readable for good, and one
+    /// whose bytes have nowhere to go yet is left unread, so that neither wakes the gate for nothing.
+    [[nodiscard]] short readEvents() const { return !m_ended && !m_done && hasRoom() ? POLLIN : 0; }
+    /// What the side that this flow writes to is waited for.
+    [[nodiscard]] short writeEvents() const { return !m_done && !isEmpty() ? POLLOUT : 0; }
+
+    /// Whether nothing more will pass this way: everything was handed on and the end told, or the side that it went to
+    /// has gone.
+    [[nodiscard]] bool isDone() const { return m_done; }
+
+    /// Moves what it can from `source` to `sink`, given what poll said of each. False when either failed in a way that
+    /// ends the whole passage.
+    bool move(int source, short sourceEvents, int sink)
+    {
+        if ((readEvents() != 0 && (sourceEvents & (POLLIN | hangUp)) && !readFrom(source))
+            || (writeEvents() != 0 && !writeTo(sink))) {
+            return false;
+        }
+        if (m_ended && isEmpty() && !m_done) {
+            // The sink may have gone meanwhile, and then there is nobody left to tell.
+            static_cast<void>(::shutdown(sink, SHUT_WR));
+            m_done = true;
+        }
+        return true;
+    }
+
+private:
     [[nodiscard]] bool hasRoom() const { return m_end < m_bytes.size(); }
     [[nodiscard]] bool isEmpty() const { return m_begin == m_end; }
 
-    /// False once the side has ended or failed.
-    bool readFrom(int side)
+    bool readFrom(int source)
     {
         auto const read = detail::uninterrupted(
-            [&] { return ::recv(side, m_bytes.data() + m_end, m_bytes.size() - m_end, MSG_DONTWAIT); });
+            [&] { return ::recv(source, m_bytes.data() + m_end, m_bytes.size() - m_end, MSG_DONTWAIT); });
         if (read > 0) {
             m_end += static_cast<std::size_t>(read);
+            return true;
         }
-        return read > 0 || (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        // A peer that hangs up with bytes of ours unread resets the connection, but the reset comes only after all
+        // that it sent was read: it has ended all the same.
+        m_ended = read == 0 || errno == ECONNRESET;
+        return m_ended || errno == EAGAIN || errno == EWOULDBLOCK;
     }
 
-    /// False once the side has failed.
-    bool writeTo(int side)
+    bool writeTo(int sink)
     {
         auto const written = detail::uninterrupted(
-            [&] { return ::send(side, m_bytes.data() + m_begin, m_end - m_begin, MSG_DONTWAIT | MSG_NOSIGNAL); });
+            [&] { return ::send(sink, m_bytes.data() + m_begin, m_end - m_begin, MSG_DONTWAIT | MSG_NOSIGNAL); });
         if (written < 0) {
+            if (errno == EPIPE || errno == ECONNRESET) {
+                // Nobody reads this way any more; the other way may still carry what its side sent.
+                m_done = true;
+                return true;
+            }
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
         m_begin += static_cast<std::size_t>(written);
@@ -101,10 +137,11 @@ public:
         return true;
     }
 
-private:
     std::vector<char> m_bytes = std::vector<char>(flowCapacity);
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    bool m_ended = false;
+    bool m_done = false;
 };
 
 /// One connection of the library, and the one of ours to the port that answers it for its whole life. Nothing of the
@@ -221,8 +258,8 @@ private:
             }
             for (auto const& passage : m_passages) {
                 auto const [inner, outer] = interests(passage);
-                items.push_back({.fd = passage.inner.get(), .events = inner, .revents = 0});
-                items.push_back({.fd = passage.outer.get(), .events = outer, .revents = 0});
+                items.push_back(inner);
+                items.push_back(outer);
             }
             if (detail::uninterrupted([&] { return ::poll(items.data(), items.size(), -1); }) < 0
                 || items.front().revents != 0) {
@@ -233,16 +270,20 @@ private:
     }
 
     /// What each side of a passage is waited for. Before its check the far side is waited for only to be connected,
-    /// and the library's side not at all: whatever it has written stays unread until then.
-    static std::pair<short, short> interests(Passage const& passage)
+    /// and the library's side not at all: whatever it has written stays unread until then. Afterwards a side is left
+    /// out of the poll while nothing can be done with it, since a side that has hung up would wake it at once, for
+    /// good.
+    static std::pair<pollfd, pollfd> interests(Passage const& passage)
     {
-        if (!passage.open) {
-            return {0, POLLOUT};
-        }
-        auto const wanted = [](Flow const& incoming, Flow const& outgoing) {
-            return static_cast<short>((incoming.hasRoom() ? POLLIN : 0) | (outgoing.isEmpty() ? 0 : POLLOUT));
+        auto const item = [](FileDescriptor const& side, short events) {
+            return pollfd{.fd = events != 0 ? side.get() : -1, .events = events, .revents = 0};
         };
-        return {wanted(passage.toPort, passage.toLibrary), wanted(passage.toLibrary, passage.toPort)};
+        if (!passage.open) {
+            // Polled for nothing, the library's side still tells when it hangs up.
+            return {{.fd = passage.inner.get(), .events = 0, .revents = 0}, item(passage.outer, POLLOUT)};
+        }
+        return {item(passage.inner, passage.toPort.readEvents() | passage.toLibrary.writeEvents()),
+                item(passage.outer, passage.toLibrary.readEvents() | passage.toPort.writeEvents())};
     }
 
     void serve(std::vector<pollfd> const& items)
@@ -332,22 +373,17 @@ private:
         }
     }
 
-    /// Moves what each side has for the other. Either side ending or failing ends the passage: what is already read is
-    /// handed on as far as the other side takes it at once, just as a connection that breaks loses what it carried.
+    /// Moves what each side has for the other. The passage lasts until both ways are done, or until a side fails, and
+    /// then both are closed.
     static bool pump(Passage& passage, short inner, short outer)
     {
         auto const innerSide = passage.inner.get();
         auto const outerSide = passage.outer.get();
-        bool goesOn = !((inner | outer) & hangUp);
-        if (inner & POLLIN) {
-            goesOn = passage.toPort.readFrom(innerSide) && goesOn;
+        if (((inner | outer) & POLLNVAL) || !passage.toPort.move(innerSide, inner, outerSide)
+            || !passage.toLibrary.move(outerSide, outer, innerSide)) {
+            return false;
         }
-        if (outer & POLLIN) {
-            goesOn = passage.toLibrary.readFrom(outerSide) && goesOn;
-        }
-        auto const flushed = (passage.toPort.isEmpty() || passage.toPort.writeTo(outerSide))
-                             && (passage.toLibrary.isEmpty() || passage.toLibrary.writeTo(innerSide));
-        return goesOn && flushed;
+        return !(passage.toPort.isDone() && passage.toLibrary.isDone());
     }
 
     RefusalReport m_report;
