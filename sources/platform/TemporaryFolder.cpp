@@ -2,6 +2,7 @@
 
 #include "platform/Root.h"
 #include "platform/SystemLog.h"
+#include "platform/detail/TemporaryFolderHold.h"
 #include "platform/files/Files.h"
 #include "platform/files/Trust.h"
 
@@ -23,7 +24,9 @@ namespace fs = boost::filesystem;
 namespace {
 
 constexpr auto variable = "TMPDIR";
-constexpr auto folderPrefix = "Portavo-";
+constexpr auto folderPrefix = detail::temporaryFolderPrefix;
+/// Each attempt but the first follows a start that removed the folder, just made, as one of an ended run.
+constexpr int attemptsAtAHeldFolder = 10;
 constexpr mode_t privateToUser = 0700;
 constexpr mode_t othersRights = S_IRWXG | S_IRWXO;
 
@@ -72,17 +75,22 @@ std::optional<fs::path> sharedPlace()
     return folder;
 }
 
-std::optional<fs::path> makeFresh()
+std::optional<LastingFolder> makeFresh()
 {
     auto const place = sharedPlace();
     if (!place) {
         return std::nullopt;
     }
-    auto folder = createPrivateFolder(*place, folderPrefix);
-    if (!folder) {
-        return refused(*place, "the place of the temporary folders", std::strerror(errno));
+    for (int attempt = 0; attempt < attemptsAtAHeldFolder; ++attempt) {
+        auto folder = createPrivateFolder(*place, folderPrefix);
+        if (!folder) {
+            return refused(*place, "the place of the temporary folders", std::strerror(errno));
+        }
+        if (auto lock = detail::holdFreshFolder(*folder)) {
+            return LastingFolder{std::move(*folder), std::move(*lock)};
+        }
     }
-    return folder;
+    return refused(*place, "the place of the temporary folders", "each folder made in it was removed at once");
 }
 
 bool isOursAlone(struct stat const& status)
@@ -100,24 +108,26 @@ std::optional<TemporaryFolder> TemporaryFolder::make()
     }
     auto const* previous = std::getenv(variable);
     auto previousVariable = previous ? std::optional<std::string>(previous) : std::nullopt;
-    ::setenv(variable, folder->c_str(), 1);
+    ::setenv(variable, folder->path.c_str(), 1);
     return TemporaryFolder(std::move(*folder), std::move(previousVariable));
 }
 
-std::optional<fs::path> TemporaryFolder::makeLasting()
+std::optional<LastingFolder> TemporaryFolder::makeLasting()
 {
     return makeFresh();
 }
 
-TemporaryFolder::TemporaryFolder(fs::path path, std::optional<std::string> previousVariable)
-    : m_path(std::move(path))
+TemporaryFolder::TemporaryFolder(LastingFolder folder, std::optional<std::string> previousVariable)
+    : m_path(std::move(folder.path))
     , m_previousVariable(std::move(previousVariable))
+    , m_lock(std::move(folder.lock))
 {
 }
 
 TemporaryFolder::TemporaryFolder(TemporaryFolder&& other) noexcept
     : m_path(std::exchange(other.m_path, {}))
     , m_previousVariable(std::move(other.m_previousVariable))
+    , m_lock(std::move(other.m_lock))
 {
 }
 
