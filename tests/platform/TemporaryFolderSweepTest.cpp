@@ -133,7 +133,7 @@ TEST_F(TemporaryFolderSweep, RemovesTheFoldersOfEndedRunsAndWhatNobodyHoldsAnyMo
     ASSERT_TRUE(ours && lasting && handed);
     auto const release = root / "release";
     ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
-    ASSERT_TRUE(startDetached("/bin/sh", {"-c", R"(read line <"$0")", release.string()}, handed->lock));
+    ASSERT_TRUE(startDetached("/bin/sh", {"-c", R"(exec >/dev/null 2>&1; read line <"$0")", release.string()}, handed->lock));
     handed->lock.close();
     ASSERT_TRUE(isHeld(handed->path)) << "by the program that it was handed to";
 
