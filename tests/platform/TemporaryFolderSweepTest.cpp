@@ -2,6 +2,7 @@
 
 #include "platform/Root.h"
 #include "platform/TemporaryFolder.h"
+#include "platform/detail/TemporaryFolderHold.h"
 #include "platform/process/Process.h"
 
 #include "tests/support/Files.h"
@@ -22,6 +23,8 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <sstream>
 #include <thread>
 
 namespace qv::platform {
@@ -133,7 +136,8 @@ TEST_F(TemporaryFolderSweep, RemovesTheFoldersOfEndedRunsAndWhatNobodyHoldsAnyMo
     ASSERT_TRUE(ours && lasting && handed);
     auto const release = root / "release";
     ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
-    ASSERT_TRUE(startDetached("/bin/sh", {"-c", R"(exec >/dev/null 2>&1; read line <"$0")", release.string()}, handed->lock));
+    ASSERT_TRUE(
+        startDetached("/bin/sh", {"-c", R"(exec >/dev/null 2>&1; read line <"$0")", release.string()}, handed->lock));
     handed->lock.close();
     ASSERT_TRUE(isHeld(handed->path)) << "by the program that it was handed to";
 
@@ -210,6 +214,37 @@ TEST_F(TemporaryFolderSweep, NeverRemovesAFolderThatAnotherStartIsMaking)
     making = false;
     sweeping.join();
     EXPECT_EQ(lost, 0);
+}
+
+/// Whether a process waits for the lock of the file or folder with that inode, as the kernel lists its locks.
+bool isAwaited(ino_t inode)
+{
+    std::istringstream lines(test::readFile("/proc/locks"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" -> ") != std::string::npos
+            && line.find(":" + std::to_string(inode) + " ") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The start that is removing the folder holds it; the one that made it waits, and must then see it gone.
+TEST_F(TemporaryFolderSweep, AFolderRemovedWhileItsMakerWaitedForItIsNotTaken)
+{
+    auto const folder = place / "Portavo-Making";
+    fs::create_directory(folder);
+    FileDescriptor const sweeping(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(detail::lockUnlessHeld(sweeping.get()));
+    struct stat status = {};
+    ASSERT_EQ(::fstat(sweeping.get(), &status), 0);
+
+    auto making = std::async(std::launch::async, [&] { return detail::holdFreshFolder(folder); });
+    ASSERT_TRUE(test::waitUntil([&] { return isAwaited(status.st_ino); }));
+    fs::remove(folder);
+    ::flock(sweeping.get(), LOCK_UN);
+
+    EXPECT_EQ(making.get(), std::nullopt);
 }
 
 } // namespace
