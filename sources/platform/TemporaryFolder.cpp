@@ -93,11 +93,6 @@ std::optional<LastingFolder> makeFresh()
     return refused(*place, "the place of the temporary folders", "each folder made in it was removed at once");
 }
 
-bool isOursAlone(struct stat const& status)
-{
-    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & othersRights) == 0;
-}
-
 } // namespace
 
 std::optional<TemporaryFolder> TemporaryFolder::make()
@@ -158,7 +153,7 @@ std::optional<fs::path> temporaryFolder()
         return std::nullopt;
     }
     auto const status = linkStatusOf(folder);
-    return status && isOursAlone(*status) ? std::optional(std::move(folder)) : std::nullopt;
+    return status && detail::isOursAlone(*status) ? std::optional(std::move(folder)) : std::nullopt;
 }
 
 std::optional<fs::path> privateFolder(fs::path const& folder)

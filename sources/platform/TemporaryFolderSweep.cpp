@@ -6,7 +6,6 @@
 #include "platform/files/Folder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +21,6 @@ using detail::temporaryFolderPrefix;
 
 /// The random part of a name that `mkdtemp` makes.
 constexpr std::size_t randomCharacters = 6;
-constexpr unsigned othersRights = S_IRWXG | S_IRWXO;
 
 bool isNamedAsOurs(std::string const& name)
 {
@@ -31,22 +29,13 @@ bool isNamedAsOurs(std::string const& name)
                           [](unsigned char character) { return std::isalnum(character) != 0; });
 }
 
-bool isOursAlone(unsigned owner, unsigned mode)
-{
-    return owner == ::geteuid() && (mode & othersRights) == 0;
-}
-
 /// The folder under `name`, locked through the returned descriptor, when it is one that a run of ours made and nobody
-/// holds. Judged first by its entry, which shows a link as one, and again on the very folder that is opened.
+/// holds. Judged on the very folder that is opened, which is never reached through a link.
 std::optional<Folder> lockedWhenEnded(Folder const& place, std::string const& name)
 {
-    auto const entry = place.entry(name);
-    if (!entry || entry->kind != EntryKind::Folder || !isOursAlone(entry->owner, entry->mode)) {
-        return std::nullopt;
-    }
     auto folder = place.openBelow(name);
     struct stat status = {};
-    if (!folder || ::fstat(folder->descriptor(), &status) != 0 || !isOursAlone(status.st_uid, status.st_mode)
+    if (!folder || ::fstat(folder->descriptor(), &status) != 0 || !detail::isOursAlone(status)
         || !detail::lockUnlessHeld(folder->descriptor())) {
         return std::nullopt;
     }

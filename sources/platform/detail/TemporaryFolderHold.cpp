@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::platform::detail {
 
 namespace {
+
+constexpr mode_t othersRights = S_IRWXG | S_IRWXO;
 
 bool isRemoved(FileDescriptor const& folder)
 {
@@ -17,6 +20,11 @@ bool isRemoved(FileDescriptor const& folder)
 }
 
 } // namespace
+
+bool isOursAlone(struct stat const& status)
+{
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & othersRights) == 0;
+}
 
 std::optional<FileDescriptor> holdFreshFolder(boost::filesystem::path const& folder)
 {

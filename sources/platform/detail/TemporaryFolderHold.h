@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+struct stat;
+
 // What keeps a private temporary folder of ours from being taken for one of an ended run: an exclusive lock on the
 // folder itself, held for as long as the folder is in use. The lock belongs to the opening of the folder, not to the
 // process: it holds against another opening in the same process, the kernel drops it when the last descriptor of that
@@ -17,6 +19,10 @@ namespace qv::platform::detail {
 
 /// How the name of every temporary folder of ours begins: one that is made for a run, and one that outlives it.
 inline constexpr std::string_view temporaryFolderPrefix = "Portavo-";
+
+/// Whether `status` is that of a folder as we make them: a folder, not a link, of ours alone, that nobody else may
+/// enter.
+[[nodiscard]] bool isOursAlone(struct stat const& status);
 
 /// The lock of the folder at `folder`, just made. It waits while a start holds the folder to see whether it is in use.
 /// Nothing when the folder is gone before it could be held, as that start removes one that it finds held by nobody:
