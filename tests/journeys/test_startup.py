@@ -20,8 +20,16 @@ _ANOTHER_USER = 65534
 
 def temporary_folders_held_by(process, place):
     """The folders in `place` that the process holds open: its own, which it holds as long as it runs."""
-    opened = (Path(os.readlink(entry)) for entry in Path(f"/proc/{process}/fd").iterdir())
-    return [path for path in opened if path.parent == place and path.name.startswith("Portavo-")]
+    return [path for path in map(_opened, Path(f"/proc/{process}/fd").iterdir())
+            if path and path.parent == place and path.name.startswith("Portavo-")]
+
+
+def _opened(descriptor):
+    """What the descriptor is open on, unless the process has closed it meanwhile."""
+    try:
+        return Path(os.readlink(descriptor))
+    except FileNotFoundError:
+        return None
 
 
 def is_held(folder):
