@@ -2,6 +2,7 @@
 
 #include "platform/Root.h"
 #include "platform/SystemLog.h"
+#include "platform/detail/TemporaryFolderHold.h"
 #include "platform/files/Folder.h"
 #include "platform/files/Trust.h"
 
@@ -23,7 +24,9 @@ namespace fs = boost::filesystem;
 namespace {
 
 constexpr auto variable = "TMPDIR";
-constexpr auto folderPrefix = "Portavo-";
+constexpr auto folderPrefix = detail::temporaryFolderPrefix;
+/// Each attempt but the first follows a start that removed the folder, just made, as one of an ended run.
+constexpr int attemptsAtAHeldFolder = 10;
 constexpr mode_t privateToUser = 0700;
 constexpr mode_t othersRights = S_IRWXG | S_IRWXO;
 
@@ -142,7 +145,7 @@ std::optional<Folder> placeAt(fs::path const& path, TemporaryFolderRefusal& refu
 
 /// A fresh private folder in the root's "/tmp", made private to the user when it is missing. A shared, sticky one,
 /// such as the system's own, is taken as it is: the sticky bit keeps others from replacing what we make in it.
-std::optional<fs::path> makeFresh(TemporaryFolderRefusal& refusal)
+std::optional<LastingFolder> makeFresh(TemporaryFolderRefusal& refusal)
 {
     constexpr auto what = "the place of the temporary folders";
     auto const folder = systemPath("/tmp");
@@ -152,17 +155,18 @@ std::optional<fs::path> makeFresh(TemporaryFolderRefusal& refusal)
     if (!place) {
         return refused(folder, what, refusal.reason);
     }
-    auto made = place->makePrivate(folderPrefix);
-    if (!made) {
-        refusal = whatTheSystemSays(errno);
-        return refused(folder, what, refusal.reason);
+    for (int attempt = 0; attempt < attemptsAtAHeldFolder; ++attempt) {
+        auto made = place->makePrivate(std::string(folderPrefix));
+        if (!made) {
+            refusal = whatTheSystemSays(errno);
+            return refused(folder, what, refusal.reason);
+        }
+        if (auto lock = detail::holdFreshFolder(folder / made->first)) {
+            return LastingFolder{folder / made->first, std::move(*lock)};
+        }
     }
-    return folder / made->first;
-}
-
-bool isOursAlone(struct stat const& status)
-{
-    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & othersRights) == 0;
+    refusal = {"each folder that Portavo made in it was removed at once", "Start Portavo again."};
+    return refused(folder, what, refusal.reason);
 }
 
 } // namespace
@@ -181,25 +185,27 @@ std::optional<TemporaryFolder> TemporaryFolder::make(TemporaryFolderRefusal& ref
     }
     auto const* previous = std::getenv(variable);
     auto previousVariable = previous ? std::optional<std::string>(previous) : std::nullopt;
-    ::setenv(variable, folder->c_str(), 1);
+    ::setenv(variable, folder->path.c_str(), 1);
     return TemporaryFolder(std::move(*folder), std::move(previousVariable));
 }
 
-std::optional<fs::path> TemporaryFolder::makeLasting()
+std::optional<LastingFolder> TemporaryFolder::makeLasting()
 {
     TemporaryFolderRefusal ignored;
     return makeFresh(ignored);
 }
 
-TemporaryFolder::TemporaryFolder(fs::path path, std::optional<std::string> previousVariable)
-    : m_path(std::move(path))
+TemporaryFolder::TemporaryFolder(LastingFolder folder, std::optional<std::string> previousVariable)
+    : m_path(std::move(folder.path))
     , m_previousVariable(std::move(previousVariable))
+    , m_lock(std::move(folder.lock))
 {
 }
 
 TemporaryFolder::TemporaryFolder(TemporaryFolder&& other) noexcept
     : m_path(std::exchange(other.m_path, {}))
     , m_previousVariable(std::move(other.m_previousVariable))
+    , m_lock(std::move(other.m_lock))
 {
 }
 
@@ -230,7 +236,7 @@ std::optional<fs::path> temporaryFolder()
         return std::nullopt;
     }
     auto const status = linkStatusOf(folder);
-    return status && isOursAlone(*status) ? std::optional(std::move(folder)) : std::nullopt;
+    return status && detail::isOursAlone(*status) ? std::optional(std::move(folder)) : std::nullopt;
 }
 
 std::optional<fs::path> privateFolder(fs::path const& folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileDescriptor.h"
+
 #include <boost/filesystem/path.hpp>
 
 #include <optional>
@@ -14,11 +16,21 @@ struct TemporaryFolderRefusal
     std::string remedy;
 };
 
+/// A private folder that outlives the run, and the lock that marks it as in use: it is not taken for a folder of an
+/// ended run while the lock is held, by us or by a program that it is handed to.
+struct LastingFolder
+{
+    boost::filesystem::path path;
+    /// Invalid where the file system locks no folders.
+    FileDescriptor lock;
+};
+
 /// The private temporary folder of one run of a program. It is made fresh, under a name that nobody can guess, in the
 /// root's "/tmp", which others may share: a name that is there already was made by somebody else, and whatever they
 /// made is left alone. While it lives, TMPDIR names it, so that Qt, child processes and `temporaryFolder` agree on it;
-/// when it ends, it is removed with whatever the run left in it. Its owner makes it before other threads start and ends
-/// it after they have ended.
+/// when it ends, it is removed with whatever the run left in it. It holds the folder's lock while it lives, so that a
+/// run that ends without removing it, as one that is killed, leaves it to the next start to remove. Its owner makes it
+/// before other threads start and ends it after they have ended.
 class TemporaryFolder
 {
 public:
@@ -30,8 +42,8 @@ public:
     [[nodiscard]] static std::optional<TemporaryFolder> make(TemporaryFolderRefusal& refusal);
 
     /// A fresh private folder beside the run's, which outlives the run: for what a program that goes on after our end
-    /// is handed. Nothing, logged, as for `make`.
-    [[nodiscard]] static std::optional<boost::filesystem::path> makeLasting();
+    /// is handed, together with the lock, which that program then holds. Nothing, logged, as for `make`.
+    [[nodiscard]] static std::optional<LastingFolder> makeLasting();
 
     TemporaryFolder(TemporaryFolder&& other) noexcept;
     TemporaryFolder& operator=(TemporaryFolder&&) = delete;
@@ -42,11 +54,13 @@ public:
     [[nodiscard]] boost::filesystem::path const& path() const { return m_path; }
 
 private:
-    TemporaryFolder(boost::filesystem::path path, std::optional<std::string> previousVariable);
+    TemporaryFolder(LastingFolder folder, std::optional<std::string> previousVariable);
 
     /// Empty once moved from.
     boost::filesystem::path m_path;
     std::optional<std::string> m_previousVariable;
+    /// Released only after the folder is gone.
+    FileDescriptor m_lock;
 };
 
 /// The run's private temporary folder: the one that TMPDIR names while a `TemporaryFolder` of this process lives.

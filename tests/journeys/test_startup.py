@@ -1,6 +1,8 @@
+import fcntl
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -14,6 +16,32 @@ from sandbox.waiting import DEADLINE_SECONDS
 
 
 _ANOTHER_USER = 65534
+
+
+def temporary_folders_held_by(process, place):
+    """The folders in `place` that the process holds open: its own, which it holds as long as it runs."""
+    return [path for path in map(_opened, Path(f"/proc/{process}/fd").iterdir())
+            if path and path.parent == place and path.name.startswith("Portavo-")]
+
+
+def _opened(descriptor):
+    """What the descriptor is open on, unless the process has closed it meanwhile."""
+    try:
+        return Path(os.readlink(descriptor))
+    except FileNotFoundError:
+        return None
+
+
+def is_held(folder):
+    """Whether a run or a program that it handed the folder to still holds it, as the next start asks."""
+    descriptor = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        fcntl.flock(descriptor, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return False
+    except BlockingIOError:
+        return True
+    finally:
+        os.close(descriptor)
 
 
 def post(body, length=None):
@@ -43,6 +71,40 @@ class StartupJourney(Journey):
         self.assertEqual(installer.parent.parent, self.sandbox.root / "tmp")
         self.assertEqual(installer.parent.stat().st_mode & 0o777, 0o700)
         self.assertEqual(installer.read_bytes(), (self.downloads / update["fileName"]).read_bytes())
+
+    def test_start_again_after_runs_that_were_killed_and_one_that_handed_over(self):
+        shared = self.sandbox.root / "tmp"
+        killed = []
+        for _ in range(3):
+            self.launch()
+            self.assertEqual([str(folder) for folder in killed if folder.exists()], [])
+            killed += temporary_folders_held_by(self.app.process.pid, shared)
+            self.app.process.kill()
+            self.expect_exit(-signal.SIGKILL)
+        self.assertEqual(len(killed), 3)
+        self.assertTrue(killed[-1].is_dir(), "a run that is killed leaves its folder")
+
+        self.cloud("POST", "releases", product="Portavo", version="9.1.0")
+        self.fault("/files/", hold=True)
+        self.launch()
+        self.app.dismiss_welcome(until="selfUpdateScreen.visible")
+        self.expect_request("/files/")
+        self.clear_faults()
+        self.expect_exit()
+        record = self.sandbox.root / "var/log/updater.json"
+        wait_until(record.exists, "the updater")
+        handed = Path(json.loads(record.read_text()).get("installer", "")).parent
+        wait_until(lambda: not is_held(handed), "the end of the updater")
+
+        self.sandbox.environment["QV_CLIENT_SELF_UPDATE"] = "skip"
+        self.launch()
+        [own] = temporary_folders_held_by(self.app.process.pid, shared)
+        self.assertEqual([str(folder) for folder in (*killed, handed) if folder.exists()], [])
+        self.assertTrue(own.is_dir())
+        # A second start hands over to the first, and leaves its folder alone.
+        self.assertEqual(self.sandbox.launch(["--robotRpc"]).wait(DEADLINE_SECONDS), 0)
+        self.assertTrue(own.is_dir())
+        self.quit()
 
     def test_a_taken_port_a_second_start_and_damaged_settings(self):
         with socket.create_server(Application.ADDRESS):

@@ -143,7 +143,8 @@ std::vector<char*> terminatedPointers(std::vector<std::string>& texts)
 std::optional<pid_t> spawnDetached(DetachedLaunch launch)
 {
     SpawnSettings settings(Session::New);
-    if (!settings.passOnly(launch.descriptors)) {
+    auto const handsOn = launch.handedOn && *launch.handedOn;
+    if ((handsOn && !settings.handOn(*launch.handedOn)) || !settings.passOnly(launch.descriptors)) {
         return std::nullopt;
     }
     launch.arguments.insert(launch.arguments.begin(), launch.program.string());

@@ -33,6 +33,8 @@ struct DetachedLaunch
     std::optional<std::vector<std::string>> environment;
     /// What the child gets as descriptors 0, 1, 2 and so on. When empty it shares our standard streams.
     std::vector<int> descriptors;
+    /// With our standard streams, what the child gets as `handedOnDescriptor`, when valid.
+    FileDescriptor const* handedOn = nullptr;
 };
 
 /// The list that exec takes. It points into `texts`.

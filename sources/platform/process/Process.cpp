@@ -10,9 +10,12 @@
 
 namespace qv::platform {
 
-bool startDetached(boost::filesystem::path const& program, std::vector<std::string> const& arguments)
+static_assert(handedDescriptor == detail::handedOnDescriptor);
+
+bool startDetached(boost::filesystem::path const& program, std::vector<std::string> const& arguments,
+                   FileDescriptor const& handedOn)
 {
-    return detail::spawnDetached({.program = program, .arguments = arguments}).has_value();
+    return detail::spawnDetached({.program = program, .arguments = arguments, .handedOn = &handedOn}).has_value();
 }
 
 void keepDescriptorsFromForkedPrograms()

@@ -31,6 +31,20 @@ void record(Arguments const& arguments)
     }
 }
 
+/// What the caller handed us as `handedDescriptor`, such as the lock of the folder that the application lies in, which
+/// must stay held while the application runs. Taken before anything of ours is opened, which could land there; one that
+/// an exec would have closed is ours, not handed.
+FileDescriptor handedDescriptorOf()
+{
+    auto const flags = ::fcntl(handedDescriptor, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC) != 0) {
+        return {};
+    }
+    FileDescriptor handed(handedDescriptor);
+    ::fcntl(handed.get(), F_SETFD, flags | FD_CLOEXEC);
+    return handed;
+}
+
 fs::path executableOf(fs::path const& bundle)
 {
     auto const information = bundleInformation(bundle).value_or(PropertyMap{});
@@ -45,9 +59,10 @@ void runOpen(Arguments const& arguments)
     if (arguments.empty() || (arguments.size() > 1 && arguments[1] != "--args")) {
         throw UsageError("APPLICATION [--args ARGUMENT...]");
     }
+    auto const handed = handedDescriptorOf();
     record(arguments);
     Arguments const handedOn(std::ranges::next(arguments.begin(), 2, arguments.end()), arguments.end());
-    if (!startDetached(executableOf(arguments[0]), handedOn)) {
+    if (!startDetached(executableOf(arguments[0]), handedOn, handed)) {
         throw std::runtime_error("The application " + arguments[0] + " cannot be opened.");
     }
 }

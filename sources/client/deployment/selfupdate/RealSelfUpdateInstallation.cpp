@@ -118,12 +118,13 @@ void RealSelfUpdateInstallation::handOver()
 void RealSelfUpdateInstallation::copyHelperTool(HandOver& handOver) const
 {
     // The run's own temporary folder goes when the application ends, while the updater is still at work.
-    auto const folder = platform::TemporaryFolder::makeLasting();
+    auto folder = platform::TemporaryFolder::makeLasting();
     if (!folder) {
         throw std::runtime_error("There is no private folder for the self-update helper tool");
     }
-    auto const destination = *folder / toBoostFilesystemPath(SelfUpdateLocations::updaterName());
+    auto const destination = folder->path / toBoostFilesystemPath(SelfUpdateLocations::updaterName());
     handOver.updater = toQString(destination);
+    handOver.folderLock = std::move(folder->lock);
 
     qCDebug(lcSelfUpdate) << "Self update: copying SUHT" << m_helperToolSourcePath << handOver.updater;
     if (!platform::copyDirectory(toBoostFilesystemPath(m_helperToolSourcePath), destination)) {
@@ -165,7 +166,7 @@ void RealSelfUpdateInstallation::startSelfUpdate(HandOver const& handOver) const
     std::ranges::transform(arguments, std::back_inserter(logged), QString::fromStdString);
     qCDebug(lcSelfUpdate) << "Self update: starting SUHT" << logged;
 
-    if (!m_startDetached(platform::systemPath(openTool), arguments)) {
+    if (!m_startDetached(platform::systemPath(openTool), arguments, handOver.folderLock)) {
         throw std::runtime_error("Could not start the self-update helper tool");
     }
 }

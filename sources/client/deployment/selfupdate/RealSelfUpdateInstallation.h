@@ -13,7 +13,9 @@ namespace qv::cloud::client {
 /// Copies the updater out of the bundle and opens the copy with this process's ID, the installer, the bundle to replace
 /// and the new version. Both copies lie in a fresh folder that only the user may enter and that outlives the run, so
 /// that what the updater is handed is what was checked: the installer is copied from the very descriptor whose owner
-/// and write rights were examined, and nobody else can change the copy. Its `quit` ends the application's event loop.
+/// and write rights were examined, and nobody else can change the copy. The folder's lock is handed to `open` with
+/// them, so that no later start removes the folder while the updater holds it. Its `quit` ends the application's event
+/// loop.
 class RealSelfUpdateInstallation final : public SelfUpdateInstallation
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ private:
     {
         QString updater;
         QString installer;
+        platform::FileDescriptor folderLock;
     };
 
     void handOver();

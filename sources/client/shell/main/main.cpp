@@ -8,6 +8,7 @@
 #include "client/shell/startup/SingleInstanceGuard.h"
 #include "client/viewmodels/QmlBackend.h"
 #include "platform/Root.h"
+#include "platform/TemporaryFolderSweep.h"
 #include "platform/process/Process.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ int main(int argc, char** argv)
     SingleInstanceGuard const guard;
     if (guard.isPrimary()) {
         readFontsMeanwhile();
+        // Only the one instance that goes on; whatever another start holds stays anyway.
+        qv::platform::removeTemporaryFoldersOfEndedRuns();
         return runPrimaryInstance(guard);
     }
 

@@ -11,6 +11,7 @@
 #include "libs/commons/CatalogueConstants.h"
 #include "libs/httptransport/Transport.h"
 #include "platform/Bundle.h"
+#include "platform/TemporaryFolderSweep.h"
 #include "platform/files/Files.h"
 #include "tests/support/Files.h"
 #include "tests/support/client/CloudConfiguration.h"
@@ -27,9 +28,12 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <future>
 #include <string>
 
@@ -159,6 +163,46 @@ TEST_F(SelfUpdate, TheHandOverHappensOnceFromAFolderOfItsOwnThatOutlivesTheRun)
     EXPECT_EQ(boost::filesystem::symlink_status(folder).permissions(), boost::filesystem::owner_all);
     EXPECT_TRUE(exists(folder / "Portavo Updater.app/Contents/MacOS/Portavo Updater"));
     EXPECT_EQ(test::readFile(handed), "image");
+}
+
+/// The updater holds the lock of the folder that it is handed, as a later start would ask.
+bool isHeld(path const& folder)
+{
+    platform::FileDescriptor const opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return opened && ::flock(opened.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+/// The updater notes which folder it got as its descriptor 3 and works until it is told that it is done.
+TEST_F(SelfUpdate, NoLaterStartRemovesTheFolderThatTheUpdaterHolds)
+{
+    auto const installer = test::writeFile(downloads / "Portavo.dmg", "image");
+    auto const done = root / "done";
+    ASSERT_EQ(::mkfifo(done.c_str(), 0600), 0);
+    test::writeFile(updater / "Contents/MacOS/Portavo Updater", R"(#!/bin/sh
+exec >/dev/null 2>&1
+readlink /proc/$$/fd/3 >"$PORTAVO_ROOT/holds.new" && mv "$PORTAVO_ROOT/holds.new" "$PORTAVO_ROOT/holds"
+read line <"$PORTAVO_ROOT/done"
+)");
+    permissions(updater / "Contents/MacOS/Portavo Updater", boost::filesystem::owner_all);
+    path handed;
+    {
+        RealSelfUpdateInstallation installation;
+        installation.start(toQString(installer), "1.14.0.0");
+        ASSERT_EQ(QCoreApplication::exec(), 0);
+        ASSERT_TRUE(test::waitUntil([&] { return exists(root / "holds"); }));
+        handed = test::readFile(root / "holds").substr(0, test::readFile(root / "holds").find('\n'));
+    }
+    EXPECT_EQ(path(handed).parent_path(), root / "tmp");
+    EXPECT_TRUE(exists(path(handed) / "Portavo.dmg"));
+
+    platform::removeTemporaryFoldersOfEndedRuns();
+    EXPECT_TRUE(exists(path(handed) / "Portavo.dmg")) << "the updater is still at work";
+
+    std::ofstream(done.string()) << "done\n";
+    ASSERT_TRUE(test::waitUntil([&] { return !isHeld(handed); }));
+    platform::removeTemporaryFoldersOfEndedRuns();
+    EXPECT_FALSE(exists(handed)) << "the updater has ended";
+    EXPECT_EQ(temporaryFoldersIn(root / "tmp"), 1) << "only the run's own";
 }
 
 /// Another user may write in the download folder, and puts a file of theirs in the place of the installer that aria2c
