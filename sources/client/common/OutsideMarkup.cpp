@@ -448,6 +448,11 @@ bool endsParagraph(Shape shape)
     return shape == Shape::Block || shape == Shape::Heading || shape == Shape::Rule;
 }
 
+bool startsABlock(Shape shape)
+{
+    return endsParagraph(shape) || shape == Shape::ListItem;
+}
+
 bool hasNoEndTag(Shape shape)
 {
     return shape == Shape::Break || shape == Shape::Rule || shape == Shape::Picture;
@@ -496,11 +501,16 @@ public:
             return;
         }
         if (hasNoEndTag(element.shape)) {
-            write(QStringLiteral("<%1>").arg(latin1(element.name)));
+            if (!startsABlock(element.shape) || takeBlock()) {
+                write(QStringLiteral("<%1>").arg(latin1(element.name)));
+            }
             return;
         }
         if (tooDeep || m_open.size() >= OutsideMarkup::deepestNesting) {
             ++m_unopened.at(indexOf(element));
+            return;
+        }
+        if (startsABlock(element.shape) && !takeBlock()) {
             return;
         }
         auto attributes = QString();
@@ -565,6 +575,17 @@ private:
             length += pair;
         }
         return text.left(length).toString();
+    }
+
+    /// False when the notes hold as many blocks as they may, and so are cut here.
+    bool takeBlock()
+    {
+        if (m_blocks >= OutsideMarkup::mostBlocks) {
+            m_cut = true;
+            return false;
+        }
+        ++m_blocks;
+        return true;
     }
 
     /// Writes `markup` if it fits with `closing` more; otherwise the notes are cut here.
@@ -647,6 +668,7 @@ private:
     /// to come.
     std::array<int, elements.size()> m_unopened{};
     int m_pictures = 0;
+    int m_blocks = 0;
     bool m_cut = false;
 };
 

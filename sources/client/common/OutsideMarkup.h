@@ -14,8 +14,12 @@ public:
     /// Release notes use three or four levels: a list in a list, an item, emphasis and a link in it.
     static constexpr int deepestNesting = 8;
     /// In characters, the note on the cut included. The notes of a product's whole history take some kilobytes; a
-    /// text item lays this much out in a fraction of a second.
-    static constexpr qsizetype longestMarkup = 64 * 1024;
+    /// text item lays out a word this long in less than half a second, and one twice as long in more than a second.
+    static constexpr qsizetype longestMarkup = 32 * 1024;
+    /// Paragraphs, headings, lists, their items and rules. A text item lays out its blocks in a time that grows with
+    /// their square: a thousand take about a quarter of a second, two thousand one to two seconds. The notes of two
+    /// hundred releases, with three changes each, hold a thousand.
+    static constexpr int mostBlocks = 1000;
     /// Each may declare up to the artwork's largest size, and costs as much decoded.
     static constexpr int mostPictures = 8;
 
@@ -25,8 +29,8 @@ public:
     /// description. No other attribute is kept. The tags of other elements are dropped and their text stays, except
     /// the content of scripts, styles and the like, which is no text. So are the tags of elements nested deeper than
     /// `deepestNesting` and of pictures past `mostPictures`. Entities become the characters that they stand for.
-    /// Where the result would grow past `longestMarkup`, it ends with a note that the text goes on. A null `html`
-    /// gives a null text.
+    /// Where the result would grow past `longestMarkup` or `mostBlocks`, it ends with a note that the text goes on. A
+    /// null `html` gives a null text.
     [[nodiscard]] static QString cleaned(QString const& html);
 };
 

@@ -131,28 +131,54 @@ TEST(OutsideMarkup, NestsNoDeeperThanItsBound)
     }
 }
 
-TEST(OutsideMarkup, EndsWithANoteWhereItWouldGrowPastItsBound)
+/// The paragraphs, headings, lists, items and rules of cleaned markup.
+qsizetype blocksOf(QString const& markup)
+{
+    static QRegularExpression const blocks{QStringLiteral("<(p|h[1-6]|ul|ol|li|blockquote|pre|hr)>")};
+    qsizetype count = 0;
+    for (auto match = blocks.globalMatch(markup); match.hasNext(); match.next()) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(OutsideMarkup, EndsWithANoteWhereItWouldGrowPastItsBounds)
 {
     constexpr int mebibyte = 1024 * 1024;
+    enum class Bound
+    {
+        Length,
+        Blocks,
+    };
     struct Case
     {
         char const* name;
         QString html;
         char const* start;
+        Bound bound;
     };
     Case const cases[]{
-        {"one word", QString(mebibyte, 'w'), "www"},
-        {"many notes", "<h3>1.0</h3><ul>" + QString("<li>Fixed &amp; faster</li>").repeated(3 * mebibyte / 25),
-         "<h3>1.0</h3><ul><li>Fixed &amp; faster</li>"},
-        {"escapes", QString("&lt;&amp;").repeated(mebibyte), "&lt;&amp;&lt;"},
-        {"pairs of surrogates", QString::fromUtf8("\U0001F600").repeated(mebibyte), "\U0001F600"},
-        {"tags", QString("<em>x</em>").repeated(mebibyte), "<em>x</em><em>"},
+        {"one word", QString(mebibyte, 'w'), "www", Bound::Length},
+        {"escapes", QString("&lt;&amp;").repeated(mebibyte), "&lt;&amp;&lt;", Bound::Length},
+        {"pairs of surrogates", QString::fromUtf8("\U0001F600").repeated(mebibyte), "\U0001F600", Bound::Length},
+        {"emphasis", QString("<em>x</em>").repeated(mebibyte), "<em>x</em><em>", Bound::Length},
+        {"lines", QString("a line of notes<br>").repeated(mebibyte / 16), "a line of notes<br>a", Bound::Length},
+        {"notes", "<h3>1.0</h3><ul>" + QString("<li>Fixed &amp; faster</li>").repeated(3 * mebibyte / 25),
+         "<h3>1.0</h3><ul><li>Fixed &amp; faster</li>", Bound::Blocks},
+        {"paragraphs", QString("<p>a</p>").repeated(mebibyte), "<p>a</p><p>", Bound::Blocks},
+        {"rules", QString("<hr>").repeated(mebibyte), "<hr><hr>", Bound::Blocks},
+        {"rules too deep", QString("<b>").repeated(mebibyte) + QString("<hr>").repeated(mebibyte), "<b><b>",
+         Bound::Blocks},
     };
-    for (auto const& [name, html, start] : cases) {
+    for (auto const& [name, html, start, bound] : cases) {
         SCOPED_TRACE(name);
         auto const cleaned = OutsideMarkup::cleaned(html);
         EXPECT_LE(cleaned.size(), OutsideMarkup::longestMarkup);
-        EXPECT_GT(cleaned.size(), OutsideMarkup::longestMarkup - 100);
+        if (bound == Bound::Length) {
+            EXPECT_GT(cleaned.size(), OutsideMarkup::longestMarkup - 100);
+        }
+        // The note is a paragraph of its own.
+        EXPECT_EQ(blocksOf(cleaned) - 1, bound == Bound::Blocks ? OutsideMarkup::mostBlocks : 0);
         EXPECT_THAT(cleaned.toStdString(), StartsWith(start));
         EXPECT_THAT(cleaned.toStdString(), EndsWith(cutNote));
         EXPECT_TRUE(QStringView(cleaned).isValidUtf16());
