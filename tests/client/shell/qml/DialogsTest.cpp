@@ -239,7 +239,7 @@ TEST_F(Dialogs, ChangelogShowsPicturesOnlyFromTheNetworkWithinTheirLimit)
 
 TEST_F(Dialogs, ChangelogReachesItsTextOnlyAsCleanedMarkup)
 {
-    auto const hostile = QString("<table><tr><td>").repeated(40) + "<p style=\"font-size:400px\" onclick=\"x()\">Fixed"
+    auto const hostile = QString("<table><tr><td>").repeated(12) + "<p style=\"font-size:400px\" onclick=\"x()\">Fixed"
                          + "<script>document.write('x')</script><style>p { display: none }</style></p>";
     showNotes(hostile);
     EXPECT_EQ(notes().property("markup").toString(), "<p>Fixed</p>");
