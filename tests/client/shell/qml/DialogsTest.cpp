@@ -225,10 +225,21 @@ TEST_F(Dialogs, ChangelogShowsPicturesOnlyFromTheNetworkWithinTheirLimit)
 
     for (auto const& address : QStringList{QUrl::fromLocalFile(local).toString(),
                                            "data:image/png;base64," + QString::fromLatin1(picture.toBase64()),
-                                           "qrc:/scene/theme/icons/close.svg", web + "oversized.png"}) {
+                                           "qrc:/scene/theme/icons/close.svg"}) {
         SCOPED_TRACE(address.left(60).toStdString());
-        test::CapturedLog const log;
         showNotes(QStringLiteral("<p>Before</p><img src=\"%1\"><p>After</p>").arg(address));
+        EXPECT_LT(notes().property("contentHeight").toReal(), height);
+        press(Qt::Key_Escape);
+    }
+
+    // One that declares more than the artwork may, in a header that no decoder would take, is refused by the loader
+    // that bounds the artwork.
+    {
+        test::CapturedLog const log;
+        showNotes(QStringLiteral("<p>Before</p><img src=\"%1\"><p>After</p>").arg(web + "oversized.png"));
+        EXPECT_TRUE(test::processEventsUntil([&] { return log.text().find("oversized.png\" ") != std::string::npos; }))
+            << log.text();
+        EXPECT_THAT(log.text(), testing::HasSubstr("it is not shown"));
         EXPECT_LT(notes().property("contentHeight").toReal(), height);
         press(Qt::Key_Escape);
     }
