@@ -44,18 +44,15 @@ struct Element
     std::string_view address = {};
 };
 
+// No preformatted text: each of its lines is a block to lay out, and a few thousand take seconds.
 constexpr std::array elements{
-    Element{"h1", Shape::Heading},       Element{"h2", Shape::Heading},
-    Element{"h3", Shape::Heading},       Element{"h4", Shape::Heading},
-    Element{"h5", Shape::Heading},       Element{"h6", Shape::Heading},
-    Element{"p", Shape::Block},          Element{"ul", Shape::Block},
-    Element{"ol", Shape::Block},         Element{"li", Shape::ListItem},
-    Element{"blockquote", Shape::Block}, Element{"pre", Shape::Block},
-    Element{"em", Shape::Inline},        Element{"strong", Shape::Inline},
-    Element{"i", Shape::Inline},         Element{"b", Shape::Inline},
-    Element{"u", Shape::Inline},         Element{"code", Shape::Inline},
-    Element{"a", Shape::Inline, "href"}, Element{"br", Shape::Break},
-    Element{"hr", Shape::Rule},          Element{"img", Shape::Picture, "src"},
+    Element{"h1", Shape::Heading},    Element{"h2", Shape::Heading},       Element{"h3", Shape::Heading},
+    Element{"h4", Shape::Heading},    Element{"h5", Shape::Heading},       Element{"h6", Shape::Heading},
+    Element{"p", Shape::Block},       Element{"ul", Shape::Block},         Element{"ol", Shape::Block},
+    Element{"li", Shape::ListItem},   Element{"blockquote", Shape::Block}, Element{"em", Shape::Inline},
+    Element{"strong", Shape::Inline}, Element{"i", Shape::Inline},         Element{"b", Shape::Inline},
+    Element{"u", Shape::Inline},      Element{"code", Shape::Inline},      Element{"a", Shape::Inline, "href"},
+    Element{"br", Shape::Break},      Element{"hr", Shape::Rule},          Element{"img", Shape::Picture, "src"},
 };
 
 constexpr std::string_view pictureDescription = "alt";

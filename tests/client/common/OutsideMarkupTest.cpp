@@ -61,6 +61,7 @@ TEST(OutsideMarkup, KeepsWhatReleaseNotesUseAndNothingElse)
         {"<html><head><meta charset=utf-8></head><body bgcolor=red><div><span style=x>a</span></div></body></html>",
          "a"},
         {"<font size=7><iframe src=\"file:///etc\">hidden</iframe>seen</font>", "seen"},
+        {"<pre>line\nline</pre>", "line\nline"},
         // A picture only from the network; another shows its description.
         {"<img src=\"http://cdn.example/a.png\" width=\"9000\" height=9000 onerror=\"x()\">",
          "<img src=\"http://cdn.example/a.png\" alt=\"\">"},
@@ -134,7 +135,7 @@ TEST(OutsideMarkup, NestsNoDeeperThanItsBound)
 /// The paragraphs, headings, lists, items and rules of cleaned markup.
 qsizetype blocksOf(QString const& markup)
 {
-    static QRegularExpression const blocks{QStringLiteral("<(p|h[1-6]|ul|ol|li|blockquote|pre|hr)>")};
+    static QRegularExpression const blocks{QStringLiteral("<(p|h[1-6]|ul|ol|li|blockquote|hr)>")};
     qsizetype count = 0;
     for (auto match = blocks.globalMatch(markup); match.hasNext(); match.next()) {
         ++count;
