@@ -1,9 +1,9 @@
 #include "client/productstate/products/AllProductResourcesRetrieval.h"
 
 #include "client/cloud/api/HalvexApi.h"
+#include "client/common/OutsideAddress.h"
 
 #include <QLoggingCategory>
-#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -41,15 +41,6 @@ constexpr std::array resourceFields{
     ResourceField{"portavo.detail.header.bg_color", &ProductResource::headerBackgroundColor, Holds::Text, "#"},
 };
 
-/// The scene opens a picture's address itself: only one on the network reaches it through the transport that bounds
-/// the picture, where a local file, a resource of our own or inline data would be decoded at whatever size it declares.
-bool isOnTheNetwork(std::string const& address)
-{
-    QUrl const url{QString::fromStdString(address), QUrl::StrictMode};
-    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-           && !url.host().isEmpty();
-}
-
 ProductResource toProductResource(commons::UPID const& upid, std::vector<sdk::ProductResource> const& values)
 {
     ProductResource resource{.upid = upid};
@@ -58,7 +49,7 @@ ProductResource toProductResource(commons::UPID const& upid, std::vector<sdk::Pr
         if (known == resourceFields.end()) {
             continue;
         }
-        if (known->holds == Holds::Picture && !isOnTheNetwork(value.value)) {
+        if (known->holds == Holds::Picture && !pictureAddress(QString::fromStdString(value.value))) {
             qCWarning(lcResources).nospace()
                 << "The picture " << value.key.c_str() << " of a product is not on the network; its address is ignored";
             continue;

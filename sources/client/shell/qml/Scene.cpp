@@ -4,6 +4,7 @@
 #include "client/shell/qml/support/FolderChooser.h"
 #include "client/shell/qml/support/Format.h"
 #include "client/shell/qml/support/IconProvider.h"
+#include "client/shell/qml/support/LinkOpener.h"
 #include "client/shell/qml/support/ProductTracker.h"
 
 #include <QQmlEngine>
@@ -36,6 +37,8 @@ void prepareProcess()
     qmlRegisterType<FolderChooser>(supportModule, 1, 0, "FolderChooser");
     qmlRegisterType<ProductTracker>(supportModule, 1, 0, "ProductTracker");
     qmlRegisterSingletonType<Format>(supportModule, 1, 0, "Format", [](QQmlEngine*, QJSEngine*) { return new Format; });
+    qmlRegisterSingletonType<LinkOpener>(supportModule, 1, 0, "Links",
+                                         [](QQmlEngine*, QJSEngine*) { return new LinkOpener; });
 }
 
 } // namespace

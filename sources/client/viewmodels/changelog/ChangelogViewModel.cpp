@@ -1,6 +1,7 @@
 #include "client/viewmodels/changelog/ChangelogViewModel.h"
 
 #include "client/common/Notify.h"
+#include "client/common/OutsideMarkup.h"
 
 namespace qv::cloud::client {
 
@@ -17,7 +18,7 @@ void ChangelogViewModel::retrieveChangelog(QString const& upid, QString const& f
 
 void ChangelogViewModel::setChangelog(QString const& changelog)
 {
-    setAndNotify(this, m_changelog, changelog, &ChangelogViewModel::changelogChanged);
+    setAndNotify(this, m_changelog, OutsideMarkup::cleaned(changelog), &ChangelogViewModel::changelogChanged);
 }
 
 void ChangelogViewModel::setState(State state)

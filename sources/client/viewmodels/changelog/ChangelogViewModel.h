@@ -5,7 +5,9 @@
 
 namespace qv::cloud::client {
 
-/// The release notes that a product's detail view asked for last, as HTML. Lives on the GUI thread.
+/// The release notes that a product's detail view asked for last, as HTML. They come from the cloud, so they are held
+/// only as `OutsideMarkup` leaves them, which the window can show in little time and without loading anything but
+/// pictures from the network. Lives on the GUI thread.
 class ChangelogViewModel final : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ public Q_SLOTS:
     /// An empty `fromVersion` asks for all notes up to `toVersion`.
     void retrieveChangelog(QString const& upid, QString const& fromVersion, QString const& toVersion);
 
+    /// Keeps what `OutsideMarkup::cleaned` leaves of `changelog`.
     void setChangelog(QString const& changelog);
     void setState(qv::cloud::client::ChangelogViewModel::State state);
 

@@ -1,9 +1,19 @@
 #include "tests/client/shell/qml/SceneFixture.h"
 
+#include "client/common/OutsideMarkup.h"
+#include "standins/common/LoopbackServer.h"
+#include "tests/client/shell/qml/SystemOpener.h"
+#include "tests/support/qt/CapturedLog.h"
 #include "tests/support/qt/Events.h"
 
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 namespace qv::cloud::client {
 
@@ -25,7 +35,42 @@ protected:
 
     Row sivort = product(1, "Sivort");
     QString const upid = toQString(sivort.upid);
+
+    /// Shows these release notes in Sivort's details, as the cloud sent them.
+    void showNotes(QString const& html)
+    {
+        notInstalled.set({sivort});
+        clickButton("Sivort");
+        clickButton("Changelog");
+        models.changelog.setChangelog(html);
+        models.changelog.setState(ChangelogViewModel::RetrievedState);
+        settle();
+    }
+
+    /// The text that shows the release notes.
+    QQuickItem& notes()
+    {
+        auto const texts = view->rootObject()->findChildren<QQuickItem*>();
+        auto const found = std::find_if(texts.begin(), texts.end(), [](auto const* item) {
+            return item->isVisible() && !item->property("markup").toString().isEmpty();
+        });
+        if (found == texts.end()) {
+            throw std::out_of_range("no notes are shown");
+        }
+        return **found;
+    }
 };
+
+/// A picture of this height, as a PNG file.
+QByteArray tallPicture(int height)
+{
+    QImage picture{4, height, QImage::Format_RGB32};
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer{&png};
+    picture.save(&buffer, "PNG");
+    return png;
+}
 
 TEST_F(Dialogs, DetailsFollowTheirProductThroughARefresh)
 {
@@ -120,6 +165,96 @@ TEST_F(Dialogs, ChangelogAsksForTheNotesThatAreNewToTheUser)
         press(Qt::Key_Escape);
         EXPECT_EQ(models.changelog.state(), ChangelogViewModel::IdleState);
     }
+}
+
+TEST_F(Dialogs, OpensOnlyLinksToTheWebOrToAMailAddress)
+{
+    SystemOpener opener;
+    QStringList const opened{"https://www.velmora.example/notes", "http://velmora.example/",
+                             "mailto:help@velmora.example"};
+    QStringList const refused{"file:///usr/bin/xterm",
+                              "file:///usr/share/applications/xterm.desktop",
+                              "smb://server/share/tool.exe",
+                              "ftp://velmora.example/tool",
+                              "velmora-helper://install?package=tool",
+                              "javascript:alert(1)",
+                              "--manual",
+                              "https:///no-host",
+                              "mailto:"};
+    QStringList html;
+    for (auto const& link : opened + refused) {
+        html << QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped());
+    }
+    sivort.website = "file:///usr/bin/xterm";
+    showNotes("<p>" + html.join("<br>") + "</p>");
+
+    test::CapturedLog const log;
+    for (auto const& link : opened + refused) {
+        SCOPED_TRACE(link.toStdString());
+        clickLink(link);
+    }
+    clickButton("Overview");
+    clickButton(sivort.website);
+    EXPECT_EQ(opener.takeOpened(), opened);
+    for (auto const& link : refused) {
+        EXPECT_THAT(log.text(), testing::HasSubstr("The link \"" + link.toStdString() + "\" is not opened"));
+    }
+}
+
+TEST_F(Dialogs, ChangelogShowsPicturesOnlyFromTheNetworkWithinTheirLimit)
+{
+    constexpr int height = 400;
+    auto const picture = tallPicture(height);
+    auto oversized = picture;
+    // The header's width and height, which the loader reads before it hands anything to the decoder.
+    constexpr int sizeInHeader = 16;
+    qToBigEndian<quint32>(8000, oversized.data() + sizeInHeader);
+    qToBigEndian<quint32>(8000, oversized.data() + sizeInHeader + 4);
+    standins::LoopbackServer server;
+    server.routes().Get("/(.+)\\.png", [&](httplib::Request const& request, httplib::Response& response) {
+        auto const& body = request.matches[1] == "oversized" ? oversized : picture;
+        response.set_content(body.constData(), static_cast<std::size_t>(body.size()), "image/png");
+    });
+    server.start();
+    QTemporaryDir const folder;
+    auto const local = folder.filePath("picture.png");
+    QFile file{local};
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size());
+    file.close();
+    auto const web = QStringLiteral("http://%1:%2/").arg(standins::LoopbackServer::host).arg(server.port());
+
+    for (auto const& address : QStringList{QUrl::fromLocalFile(local).toString(),
+                                           "data:image/png;base64," + QString::fromLatin1(picture.toBase64()),
+                                           "qrc:/scene/theme/icons/close.svg"}) {
+        SCOPED_TRACE(address.left(60).toStdString());
+        showNotes(QStringLiteral("<p>Before</p><img src=\"%1\"><p>After</p>").arg(address));
+        EXPECT_LT(notes().property("contentHeight").toReal(), height);
+        press(Qt::Key_Escape);
+    }
+
+    // One that declares more than the artwork may, in a header that no decoder would take, is refused by the loader
+    // that bounds the artwork.
+    {
+        test::CapturedLog const log;
+        showNotes(QStringLiteral("<p>Before</p><img src=\"%1\"><p>After</p>").arg(web + "oversized.png"));
+        EXPECT_TRUE(test::processEventsUntil([&] { return log.text().find("oversized.png\" ") != std::string::npos; }))
+            << log.text();
+        EXPECT_THAT(log.text(), testing::HasSubstr("it is not shown"));
+        EXPECT_LT(notes().property("contentHeight").toReal(), height);
+        press(Qt::Key_Escape);
+    }
+
+    showNotes(QStringLiteral("<p>Before</p><img src=\"%1\"><p>After</p>").arg(web + "picture.png"));
+    EXPECT_TRUE(test::processEventsUntil([this] { return notes().property("contentHeight").toReal() > height; }));
+}
+
+TEST_F(Dialogs, ChangelogReachesItsTextOnlyAsCleanedMarkup)
+{
+    auto const hostile = QString("<table><tr><td>").repeated(12) + "<p style=\"font-size:400px\" onclick=\"x()\">Fixed"
+                         + "<script>document.write('x')</script><style>p { display: none }</style></p>";
+    showNotes(hostile);
+    EXPECT_EQ(notes().property("markup").toString(), "<p>Fixed</p>");
+    EXPECT_EQ(OutsideMarkup::cleaned(hostile), "<p>Fixed</p>");
 }
 
 TEST_F(Dialogs, AddsOrLocatesALibraryOnlyFromAValidFolder)

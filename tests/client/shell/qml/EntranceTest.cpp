@@ -1,5 +1,7 @@
 #include "tests/client/shell/qml/SceneFixture.h"
 
+#include "tests/client/shell/qml/SystemOpener.h"
+
 #include <QTranslator>
 
 #include <map>
@@ -130,6 +132,19 @@ TEST_F(Entrance, CreatesAnAccountAndEmptiesTheFormWhenItIsLeft)
     EXPECT_FALSE(named("accountEulaOption").property("checked").toBool());
     models.login.setAuthenticationState(LogInViewModel::NotAuthenticated);
     EXPECT_THAT(visibleScreens(), ElementsAre("signInForm"));
+}
+
+TEST_F(Entrance, OurOwnLinksOpenInTheBrowser)
+{
+    SystemOpener opener;
+    models.preferences.setHideWelcomeScreen(true);
+    models.selfUpdate.setError("Please go to <a href=\"https://www.velmora.example/portavo\">our website</a>.");
+    clickLink("https://www.velmora.example/portavo");
+    reachSignIn();
+    click("showAccountCreationButton");
+    clickButton("Read");
+    EXPECT_THAT(opener.takeOpened(),
+                ElementsAre("https://www.velmora.example/portavo", "https://www.velmora.example/eula"));
 }
 
 TEST_F(Entrance, EveryTextFollowsAChangeOfLanguage)

@@ -171,6 +171,27 @@ void SceneFixture::click(QString const& name)
     click(dynamic_cast<QQuickItem&>(named(name)));
 }
 
+void SceneFixture::clickLink(QString const& address)
+{
+    settle();
+    constexpr qreal step = 2;
+    for (auto const* item : shown(*view->contentItem(), "QQuickText")) {
+        for (qreal y = step / 2; y < item->height(); y += step) {
+            for (qreal x = step / 2; x < item->width(); x += step) {
+                QString link;
+                QMetaObject::invokeMethod(const_cast<QQuickItem*>(item), "linkAt", Q_RETURN_ARG(QString, link),
+                                          Q_ARG(qreal, x), Q_ARG(qreal, y));
+                auto const point = item->mapToScene({x, y}).toPoint();
+                if (link == address && view->geometry().contains(view->mapToGlobal(point))) {
+                    QTest::mouseClick(view.get(), Qt::LeftButton, {}, point);
+                    return;
+                }
+            }
+        }
+    }
+    ADD_FAILURE() << "no text shows a link to " << address.toStdString();
+}
+
 void SceneFixture::clickButton(QString const& text)
 {
     settle();

@@ -49,6 +49,8 @@ protected:
     QRectF placeOf(QString const& name) const;
 
     void click(QString const& name);
+    /// Clicks the link to that address in the text that shows it.
+    void clickLink(QString const& address);
     /// Clicks the topmost button with that text.
     void clickButton(QString const& text);
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});

@@ -1,8 +1,9 @@
 import QtQuick 2.15
+import com.velmora.client.Scene 1.0
 
 import "../theme"
 
-// Running text with markup, whose links open in the browser.
+// Running text with markup, whose links open in the browser where the application allows it.
 Paragraph {
     id: root
 
@@ -19,7 +20,7 @@ Paragraph {
     textFormat: Text.RichText
     linkColor: Theme.accent
     elide: Text.ElideNone
-    onLinkActivated: link => Qt.openUrlExternally(link)
+    onLinkActivated: link => Links.open(link)
 
     Accessible.name: markup
 

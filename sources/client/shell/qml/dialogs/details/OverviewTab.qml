@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
+import com.velmora.client.Scene 1.0
 
 import "../../components"
 import "../../theme"
@@ -59,7 +60,7 @@ ScrollColumn {
             id: website
 
             text: root.product.row.website
-            onClicked: Qt.openUrlExternally(text)
+            onClicked: Links.open(text)
 
             Layout.fillWidth: true
             Layout.maximumWidth: Math.ceil(implicitWidth)

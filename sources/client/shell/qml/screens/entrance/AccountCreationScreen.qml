@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
+import com.velmora.client.Scene 1.0
 import com.velmora.client.Types 1.0
 
 import "../../components"
@@ -83,7 +84,7 @@ EntranceScreen {
 
             LinkButton {
                 text: qsTr("Read") + backend.i18n.workaroundString
-                onClicked: Qt.openUrlExternally(root.eulaAddress)
+                onClicked: Links.open(root.eulaAddress)
             }
         }
 
