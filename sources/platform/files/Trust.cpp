@@ -52,6 +52,23 @@ std::optional<unsigned> administratorsGroupId()
     return error == 0 && found ? std::optional(static_cast<unsigned>(found->gr_gid)) : std::nullopt;
 }
 
+/// Ends a walk of the user or group database, however the walk ends.
+class WalkEnd
+{
+public:
+    explicit WalkEnd(void (*close)())
+        : m_close(close)
+    {
+    }
+    ~WalkEnd() { m_close(); }
+
+    WalkEnd(WalkEnd const&) = delete;
+    WalkEnd& operator=(WalkEnd const&) = delete;
+
+private:
+    void (*m_close)();
+};
+
 /// Whether an entry of the user or group database that `matches`, walked with `open`, `next` and `close`. The walk
 /// keeps one position in the database for the whole process, so one walk of it runs at a time; an entry that cannot
 /// be read counts as one that matches.
@@ -61,22 +78,19 @@ bool anyEntry(std::mutex& walking, void (*open)(), int (*next)(Entry*, char*, st
 {
     std::scoped_lock const lock(walking);
     open();
+    WalkEnd const end(close);
     std::vector<char> buffer;
-    auto any = false;
     for (;;) {
         Entry entry = {};
         Entry* found = nullptr;
         auto const error = lookUpEntry(entry, found, buffer, next);
         if (error == ENOENT || (error == 0 && !found)) {
-            break;
+            return false;
         }
         if (error != 0 || matches(*found)) {
-            any = true;
-            break;
+            return true;
         }
     }
-    close();
-    return any;
 }
 
 std::mutex walkingUsers;
