@@ -118,6 +118,18 @@ TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
                                    : "Remove the link, and Portavo makes a folder of your own there when it starts "
                                      "again."};
     }
+    // A missing folder is made only in one that nobody else may write in, or whatever they put in its place is used.
+    struct stat holder = {};
+    if (!linkStatusOf(folder) && ::stat(folder.parent_path().c_str(), &holder) == 0) {
+        auto const trust = trustOf(ownershipOf(holder));
+        if (trust != Trust::WrongOwner && !mayFill(trust)) {
+            auto const where = folder.parent_path().string();
+            return {where
+                        + ", which is to hold it, may be written in by others than you, who could replace what "
+                          "Portavo puts there",
+                    "Let only yourself write in " + where + " (chmod go-w), then start Portavo again."};
+        }
+    }
     // The kernel would get there, so the walk refused a link or a folder of another user that a link led to.
     if (::access(folder.c_str(), X_OK) == 0) {
         return {"a link or a folder of another user leads to it, and they could turn it elsewhere at any time",

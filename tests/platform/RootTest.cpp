@@ -211,6 +211,19 @@ TEST(Root, RefusesATemporaryPlaceWhereOthersCouldTakeOurNames)
             test::readFile(systemLogFile()),
             testing::HasSubstr("Refused " + folder.string() + " as the place of the temporary folders: " + reason));
     }
+
+    // Missing, in a root that a group of others may write in: nothing is made there.
+    test::TemporaryRoot const root;
+    fs::permissions(root.path(), fs::perms(0775));
+    ASSERT_EQ(::chown(root.path().c_str(), ::geteuid(), anotherUser), 0);
+    TemporaryFolderRefusal refusal;
+    EXPECT_EQ(TemporaryFolder::make(refusal), std::nullopt);
+    EXPECT_FALSE(fs::exists(root / "tmp"));
+    EXPECT_EQ(refusal.reason, root.path().string()
+                                  + ", which is to hold it, may be written in by others than you, who could replace "
+                                    "what Portavo puts there");
+    EXPECT_EQ(refusal.remedy,
+              "Let only yourself write in " + root.path().string() + " (chmod go-w), then start Portavo again.");
 }
 
 /// A root whose "/tmp" is shared and sticky, as the system's own, where another user may have made our names first.
