@@ -61,6 +61,31 @@ TemporaryFolderRefusal whatTheSystemSays(int error)
     }
 }
 
+/// Whether a folder of another user, whom we may not trust with what we put in it, is at `status`.
+bool isFolderOfAnotherUser(struct stat const& status)
+{
+    return S_ISDIR(status.st_mode) && trustOf(ownershipOf(status)) == Trust::WrongOwner;
+}
+
+/// What is wrong with the link or folder at `level`, by whose hands, or nothing when it is ours or root's and a link of
+/// ours leads to nothing of another user.
+std::optional<std::string> ofAnotherUser(fs::path const& level, struct stat const& status)
+{
+    if (!S_ISLNK(status.st_mode)) {
+        return isFolderOfAnotherUser(status)
+                   ? std::optional<std::string>("is a folder of another user, who could change "
+                                                "what is put in it")
+                   : std::nullopt;
+    }
+    if (!mayFollow(ownershipOf(status))) {
+        return "is a link of another user, who could turn it elsewhere at any time";
+    }
+    struct stat target = {};
+    return ::stat(level.c_str(), &target) == 0 && isFolderOfAnotherUser(target)
+               ? std::optional<std::string>("leads to a folder of another user, who could change what is put in it")
+               : std::nullopt;
+}
+
 /// Why the walk to `folder` would not enter it: the first link or folder of another user on the way, the folder itself
 /// included, or else what the system says. Looked at again for the words alone.
 TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
@@ -71,6 +96,8 @@ TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
     if (error != EACCES) {
         return whatTheSystemSays(error);
     }
+    constexpr auto keepItWhereOnlyYouMayChangeTheWay =
+        "Keep the Portavo folder where only you and the administrator may change the folders and links that lead to it.";
     fs::path level;
     for (auto const& name : folder) {
         level /= name;
@@ -78,29 +105,38 @@ TemporaryFolderRefusal whyNotEntered(fs::path const& folder, int error)
         if (!status) {
             break;
         }
-        auto const ownership = ownershipOf(*status);
-        auto const ofAnotherUser =
-            S_ISLNK(status->st_mode) ? !mayFollow(ownership) : trustOf(ownership) == Trust::WrongOwner;
-        if (!ofAnotherUser) {
+        auto const what = ofAnotherUser(level, *status);
+        if (!what) {
             continue;
         }
-        auto const whose = S_ISLNK(status->st_mode) ? "a link of another user, who could turn it elsewhere at any time"
-                                                    : "a folder of another user, who could change what is put in it";
-        if (level == folder) {
-            return {std::string("it is ") + whose, S_ISLNK(status->st_mode) ? "Remove the link, and Portavo makes a "
-                                                                              "folder of your own there when it starts "
-                                                                              "again."
-                                                                            : makeWay};
+        if (level != folder) {
+            return {level.string() + " on the way to it " + *what, keepItWhereOnlyYouMayChangeTheWay};
         }
-        return {level.string() + " on the way to it is " + whose,
-                "Keep the Portavo folder where only you and the administrator may change the folders and links that "
-                "lead to it."};
+        if (!S_ISLNK(status->st_mode)) {
+            return {"it " + *what, makeWay};
+        }
+        return {"it " + *what, mayFollow(ownershipOf(*status))
+                                   ? "Point the link at a folder of your own, or remove it, and Portavo makes a folder "
+                                     "of your own there when it starts again."
+                                   : "Remove the link, and Portavo makes a folder of your own there when it starts "
+                                     "again."};
+    }
+    // A missing folder is made only in one that nobody else may write in, or whatever they put in its place is used.
+    struct stat holder = {};
+    if (!linkStatusOf(folder) && ::stat(folder.parent_path().c_str(), &holder) == 0) {
+        auto const trust = trustOf(ownershipOf(holder));
+        if (trust != Trust::WrongOwner && !mayFill(trust)) {
+            auto const where = folder.parent_path().string();
+            return {where
+                        + ", which is to hold it, may be written in by others than you, who could replace what "
+                          "Portavo puts there",
+                    "Let only yourself write in " + where + " (chmod go-w), then start Portavo again."};
+        }
     }
     // The kernel would get there, so the walk refused a link or a folder of another user that a link led to.
     if (::access(folder.c_str(), X_OK) == 0) {
         return {"a link or a folder of another user leads to it, and they could turn it elsewhere at any time",
-                "Keep the Portavo folder where only you and the administrator may change the folders and links that "
-                "lead to it."};
+                keepItWhereOnlyYouMayChangeTheWay};
     }
     return whatTheSystemSays(error);
 }

@@ -136,15 +136,25 @@ TEST(Root, FollowsALinkOfOursAsItsTemporaryPlaceAndRefusesOneOfAnotherUser)
         char const* what;
         fs::path link;
         fs::path target;
+        uid_t linkOwner;
         std::string reason;
         char const* remedy;
+        std::string logged;
     };
-    for (auto const& [what, link, target, reason, remedy] : std::vector<Case>{
-             {"their link as the place", root / "tmp", theirs,
-              "it is a link of another user, who could turn it elsewhere at any time", "Remove the link"},
-             {"their link on the way", root / "private", root / "their place",
-              "a link or a folder of another user leads to it, and they could turn it elsewhere at any time",
-              "Keep the Portavo folder where only you and the administrator may change"},
+    auto const linkOfTheirs = [](fs::path const& link) {
+        return link.string() + " is a link of another user: not followed";
+    };
+    auto const folderOfTheirs = theirs.string() + " is a folder of another user: not entered";
+    for (auto const& [what, link, target, linkOwner, reason, remedy, logged] : std::vector<Case>{
+             {"their link as the place", root / "tmp", theirs, anotherUser,
+              "it is a link of another user, who could turn it elsewhere at any time", "Remove the link",
+              linkOfTheirs(root / "tmp")},
+             {"their link on the way", root / "private", root / "their place", anotherUser,
+              "it leads to a folder of another user, who could change what is put in it",
+              "Point the link at a folder of your own", linkOfTheirs(root / "private")},
+             {"their folder behind our link", root / "tmp", theirs, ::geteuid(),
+              "it leads to a folder of another user, who could change what is put in it",
+              "Point the link at a folder of your own", folderOfTheirs},
          }) {
         SCOPED_TRACE(what);
         fs::remove(root / "tmp");
@@ -153,7 +163,7 @@ TEST(Root, FollowsALinkOfOursAsItsTemporaryPlaceAndRefusesOneOfAnotherUser)
             fs::create_symlink("private/tmp", root / "tmp");
         }
         fs::create_symlink(target, link);
-        ASSERT_EQ(::lchown(link.c_str(), anotherUser, anotherUser), 0);
+        ASSERT_EQ(::lchown(link.c_str(), linkOwner, linkOwner), 0);
 
         FolderProblem problem;
         EXPECT_EQ(enterRoot(problem), std::nullopt);
@@ -161,8 +171,7 @@ TEST(Root, FollowsALinkOfOursAsItsTemporaryPlaceAndRefusesOneOfAnotherUser)
         EXPECT_EQ(problem.reason, reason);
         EXPECT_THAT(problem.remedy, testing::StartsWith(remedy));
         EXPECT_TRUE(fs::is_empty(theirs)) << "nothing lands in their folder";
-        EXPECT_THAT(test::readFile(systemLogFile()),
-                    testing::HasSubstr(link.string() + " is a link of another user: not followed"));
+        EXPECT_THAT(test::readFile(systemLogFile()), testing::HasSubstr(logged));
     }
 
     fs::remove(root / "tmp");
@@ -202,6 +211,19 @@ TEST(Root, RefusesATemporaryPlaceWhereOthersCouldTakeOurNames)
             test::readFile(systemLogFile()),
             testing::HasSubstr("Refused " + folder.string() + " as the place of the temporary folders: " + reason));
     }
+
+    // Missing, in a root that a group of others may write in: nothing is made there.
+    test::TemporaryRoot const root;
+    fs::permissions(root.path(), fs::perms(0775));
+    ASSERT_EQ(::chown(root.path().c_str(), ::geteuid(), anotherUser), 0);
+    TemporaryFolderRefusal refusal;
+    EXPECT_EQ(TemporaryFolder::make(refusal), std::nullopt);
+    EXPECT_FALSE(fs::exists(root / "tmp"));
+    EXPECT_EQ(refusal.reason, root.path().string()
+                                  + ", which is to hold it, may be written in by others than you, who could replace "
+                                    "what Portavo puts there");
+    EXPECT_EQ(refusal.remedy,
+              "Let only yourself write in " + root.path().string() + " (chmod go-w), then start Portavo again.");
 }
 
 /// A root whose "/tmp" is shared and sticky, as the system's own, where another user may have made our names first.

@@ -145,6 +145,8 @@ TEST(Trust, CountsAGroupOfTheUserAloneAsTheUser)
         {"our primary group, with us as its member", ada + bob, "ada:x:4242:ada\nbob:x:4243:\n", true},
         {"our primary group, with another member", ada + bob, "ada:x:4242:bob\nbob:x:4243:\n", false},
         {"another user's primary group as well", ada + bobInOurs, "ada:x:4242:\n", false},
+        {"our primary group, listed again under another name with another member", ada + bob,
+         "ada:x:4242:\nstaff:x:4242:bob\nbob:x:4243:\n", false},
         {"a group of ours alone that is not our primary group", adaElsewhere + bob, "ada:x:4242:ada\nbob:x:4243:\n",
          false},
     };

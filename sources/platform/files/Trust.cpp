@@ -52,30 +52,79 @@ std::optional<unsigned> administratorsGroupId()
     return error == 0 && found ? std::optional(static_cast<unsigned>(found->gr_gid)) : std::nullopt;
 }
 
-/// Whether another user than `user` has `group` as their primary group. Walking the users keeps one position in the
-/// database for the whole process, so one walk runs at a time; an entry that cannot be read counts as such a user.
-bool isPrimaryGroupOfAnotherUser(unsigned group, unsigned user)
+/// Ends a walk of the user or group database, however the walk ends.
+class WalkEnd
 {
-    static std::mutex walking;
+public:
+    explicit WalkEnd(void (*close)())
+        : m_close(close)
+    {
+    }
+    ~WalkEnd() { m_close(); }
+
+    WalkEnd(WalkEnd const&) = delete;
+    WalkEnd& operator=(WalkEnd const&) = delete;
+
+private:
+    void (*m_close)();
+};
+
+/// Whether an entry of the user or group database that `matches`, walked with `open`, `next` and `close`. The walk
+/// keeps one position in the database for the whole process, so one walk of it runs at a time; an entry that cannot
+/// be read counts as one that matches.
+template <typename Entry>
+bool anyEntry(std::mutex& walking, void (*open)(), int (*next)(Entry*, char*, std::size_t, Entry**), void (*close)(),
+              auto const& matches)
+{
     std::scoped_lock const lock(walking);
-    ::setpwent();
+    open();
+    WalkEnd const end(close);
     std::vector<char> buffer;
-    auto another = false;
     for (;;) {
-        passwd entry = {};
-        passwd* found = nullptr;
-        auto const error =
-            lookUpEntry(entry, found, buffer, [](auto... arguments) { return ::getpwent_r(arguments...); });
+        Entry entry = {};
+        Entry* found = nullptr;
+        auto const error = lookUpEntry(entry, found, buffer, next);
         if (error == ENOENT || (error == 0 && !found)) {
-            break;
+            return false;
         }
-        if (error != 0 || (found->pw_gid == group && found->pw_uid != user)) {
-            another = true;
-            break;
+        if (error != 0 || matches(*found)) {
+            return true;
         }
     }
-    ::endpwent();
-    return another;
+}
+
+std::mutex walkingUsers;
+std::mutex walkingGroups;
+
+/// Whether another user than `user` has `group` as their primary group.
+bool isPrimaryGroupOfAnotherUser(unsigned group, unsigned user)
+{
+    return anyEntry<passwd>(walkingUsers, ::setpwent, ::getpwent_r, ::endpwent,
+                            [&](passwd const& entry) { return entry.pw_gid == group && entry.pw_uid != user; });
+}
+
+/// Whether anybody but `user` is listed as a member of `group`, under any of the names that it has: the database may
+/// list one group id more than once, and whoever is a member of any of them is given that id when they sign in.
+bool hasAnotherMember(unsigned group, std::string_view user)
+{
+    auto const another = [&](struct group const& entry) {
+        for (auto** member = entry.gr_mem; member && *member; ++member) {
+            if (std::string_view(*member) != user) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<char> buffer;
+    struct group entry = {};
+    struct group* found = nullptr;
+    // Asked by its id as well, since a directory service may list no groups to a walk.
+    if (lookUpEntry(entry, found, buffer, [group](auto... arguments) { return ::getgrgid_r(group, arguments...); }) != 0
+        || !found || another(*found)) {
+        return true;
+    }
+    return anyEntry<struct group>(walkingGroups, ::setgrent, ::getgrent_r, ::endgrent,
+                                  [&](struct group const& entry) { return entry.gr_gid == group && another(entry); });
 }
 
 /// Whether `group` is the user whose rights we have and nobody else: their primary group, with no other member, and
@@ -93,20 +142,7 @@ bool isGroupOfUserAlone(unsigned group)
         || !ours || ours->pw_gid != group) {
         return false;
     }
-    std::vector<char> groupBuffer;
-    struct group entry = {};
-    struct group* found = nullptr;
-    if (lookUpEntry(entry, found, groupBuffer, [group](auto... arguments) { return ::getgrgid_r(group, arguments...); })
-            != 0
-        || !found) {
-        return false;
-    }
-    for (auto** member = found->gr_mem; member && *member; ++member) {
-        if (std::string_view(*member) != ours->pw_name) {
-            return false;
-        }
-    }
-    return !isPrimaryGroupOfAnotherUser(group, user);
+    return !hasAnotherMember(group, ours->pw_name) && !isPrimaryGroupOfAnotherUser(group, user);
 }
 
 } // namespace
