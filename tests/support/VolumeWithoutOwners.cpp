@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 namespace qv::test {
@@ -40,10 +41,11 @@ VolumeWithoutOwners::VolumeWithoutOwners(boost::filesystem::path mountPoint, uns
         m_unavailable = failed("no mount namespace of our own");
         return;
     }
-    auto const options =
-        "size=4m,uid=" + std::to_string(owner) + ",gid=" + std::to_string(owner) + ",mode=" + std::to_string(mode);
+    // The file system reads the mode in octal digits, as chmod does.
+    std::ostringstream options;
+    options << "size=4m,uid=" << owner << ",gid=" << owner << ",mode=" << std::oct << mode;
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || ::mount("drive", m_mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+        || ::mount("drive", m_mountPoint.c_str(), "tmpfs", 0, options.str().c_str()) != 0) {
         m_unavailable = failed("no mount");
         return;
     }

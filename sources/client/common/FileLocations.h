@@ -16,8 +16,8 @@ class Configuration;
 /// there under the name of the file to come and have it written elsewhere, or replace the checked file before it is
 /// installed; so only a folder that nobody but the user and root may write in will do, reached by a path on which
 /// nobody else may put another folder in its place. On a volume that keeps no owners, such as a FAT or exFAT drive,
-/// there are no links, and what is downloaded there is checked again in a copy of our own: such a folder is taken when
-/// the way to its volume is sound.
+/// there are no links, and what is downloaded where others may change it is checked again in a copy of our own: such
+/// a folder is taken when the way to its volume is sound.
 struct DownloadFolderVerdict
 {
     /// Why downloads must not go to the folder, in words for the log; nothing when they may, and for a missing folder.

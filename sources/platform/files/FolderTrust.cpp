@@ -71,6 +71,11 @@ std::optional<FolderTrust> trustOfFolder(boost::filesystem::path const& path)
     if (!trust) {
         return std::nullopt;
     }
+    if (onlyTrustedMayWrite(*trust)) {
+        // Also on a volume that keeps no owners: the owner and mode that it shows are the ones that the kernel
+        // enforces, and they keep everybody else from all of it.
+        return judgedWithWhatHoldsIt(std::move(folder), *trust);
+    }
     if (!keepsOwnersAndLinks(fileSystemKind(folder))) {
         auto volume = rootOfVolume(std::move(folder));
         auto verdict = volume ? judgedWithWhatHoldsIt(std::move(volume), *trust) : std::nullopt;
@@ -79,10 +84,7 @@ std::optional<FolderTrust> trustOfFolder(boost::filesystem::path const& path)
         }
         return verdict;
     }
-    if (!onlyTrustedMayWrite(*trust)) {
-        return FolderTrust{*trust, std::nullopt};
-    }
-    return judgedWithWhatHoldsIt(std::move(folder), *trust);
+    return FolderTrust{*trust, std::nullopt};
 }
 
 } // namespace qv::platform

@@ -67,17 +67,16 @@ std::string digitsOf(fs::path const& file, HashAlgorithm algorithm)
     return hash.result().toHex().toStdString();
 }
 
-/// A copy of `file` in a new folder inside `temporaryFolder` that only we may enter; nothing with the reason in
-/// `errno`.
-std::optional<fs::path> privateCopyOf(fs::path const& file, fs::path const& temporaryFolder)
+/// A copy of what `source` holds, under `name` in a new folder inside `temporaryFolder` that only we may enter; nothing
+/// with the reason in `errno`.
+std::optional<fs::path> privateCopyOf(platform::FileDescriptor const& source, std::string const& name,
+                                      fs::path const& temporaryFolder)
 {
-    auto const source = platform::Folder::openFileAt(file);
-    auto const temporary = source ? platform::Folder::open(temporaryFolder) : std::nullopt;
+    auto const temporary = platform::Folder::open(temporaryFolder);
     auto const made = temporary ? temporary->makePrivate("download-") : std::nullopt;
     if (!made) {
         return std::nullopt;
     }
-    auto const name = file.filename().string();
     constexpr bool replace = false;
     if (!made->second.writeFile(name, source, replace, platform::ownerOnly)) {
         auto const error = errno;
@@ -319,7 +318,16 @@ std::optional<fs::path> Aria2wDownload::checkedCopyOf(fs::path const& file, File
 {
     // Others may replace the file, or write to it, until it is installed: only a copy that they cannot reach is
     // checked, and installed.
-    auto const copy = privateCopyOf(file, m_temporaryFolder);
+    auto const source = platform::Folder::openFileAt(file);
+    if (!source) {
+        emitError(
+            makeError(Download::tr("The downloaded file could not be read from its drive. Check that the drive is "
+                                   "connected, and try again."),
+                      QStringLiteral("Could not open the download to copy it"),
+                      toQString(file) + ": " + QString::fromLocal8Bit(std::strerror(errno))));
+        return std::nullopt;
+    }
+    auto const copy = privateCopyOf(source, file.filename().string(), m_temporaryFolder);
     if (!copy) {
         emitError(makeError(Download::tr("Could not write to the temp directory"),
                             QStringLiteral("Could not copy the download into the temporary folder"),

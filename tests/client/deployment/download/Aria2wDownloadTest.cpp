@@ -335,6 +335,55 @@ TEST_F(Aria2wDownloadTest, DownloadsOntoADriveWithoutOwnersAndHandsOnTheCopyThat
         "Invalid download location");
 }
 
+/// Another user may take the finished file away before it is copied, and a drive may be pulled out: that is what the
+/// user is told, and not that the temporary folder failed.
+TEST_F(Aria2wDownloadTest, SaysSoWhenTheDownloadIsGoneFromADriveWithoutOwnersBeforeItIsCopied)
+{
+    test::VolumeWithoutOwners const drive(root / "Volumes/USB", ::geteuid(), 0777);
+    if (drive.unavailable()) {
+        GTEST_SKIP() << *drive.unavailable();
+    }
+    auto const file = root / "Volumes/USB/a.pkg";
+    location = toQUrl(file.parent_path());
+    ScriptedAria2c const downloading{root.path(), R"(for a; do case $a in --dir=*) d=${a#--dir=};; esac; done
+                                                  echo "FILE: $d/a.pkg")"};
+    metalink = {metalinkOf("<file name='a.pkg'><hash type='sha-256'>" + std::string(64, '0')
+                           + "</hash><url>http://velmora.example/a</url></file>"),
+                {}};
+
+    download.start();
+
+    EXPECT_EQ(journal.entries().back(),
+              "The downloaded file could not be read from its drive. Check that the drive is connected, and try "
+              "again.|Could not open the download to copy it|"
+                  + file.string() + ": No such file or directory");
+    EXPECT_TRUE(is_empty(temporary));
+}
+
+/// Where a FAT or exFAT drive is mounted so that only we may change what is on it, nobody else could replace the file
+/// either: the download goes there as onto any other disk, whatever checksum it comes with.
+TEST_F(Aria2wDownloadTest, DownloadsOntoADriveWithoutOwnersThatOnlyWeMayChangeAsOntoAnyOtherDisk)
+{
+    for (auto const mode : {0700U, 0755U}) {
+        SCOPED_TRACE(mode);
+        test::VolumeWithoutOwners const drive(root / "Volumes/USB", ::geteuid(), mode);
+        if (drive.unavailable()) {
+            GTEST_SKIP() << *drive.unavailable();
+        }
+        drive.makeFolder("Downloads");
+        auto const folder = root / "Volumes/USB/Downloads";
+        location = toQUrl(folder);
+        ScriptedAria2c const downloading{root.path(), R"(for a; do case $a in --dir=*) d=${a#--dir=};; esac; done
+                                                      echo installer > "$d/a.pkg"; echo "FILE: $d/a.pkg")"};
+        metalink = goodMetalink;
+
+        download.start();
+
+        EXPECT_EQ(journal.entries().back(), "success " + (folder / "a.pkg").string());
+        EXPECT_TRUE(is_empty(temporary)) << "no copy is made";
+    }
+}
+
 /// The drive is judged as what it is, but the folders that lead to it are judged as any others.
 TEST_F(Aria2wDownloadTest, RefusesADriveWithoutOwnersThatOthersMayPutAnotherInThePlaceOf)
 {
