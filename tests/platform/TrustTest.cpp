@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ namespace qv::platform {
 namespace {
 
 namespace fs = boost::filesystem;
+using namespace std::string_literals;
 
 constexpr unsigned anotherUser = 65534;
 constexpr unsigned anotherGroup = 65534;
@@ -105,6 +107,32 @@ void rewrite(fs::path const& file, std::string const& text)
     std::ofstream(file.string(), std::ios::trunc) << text;
 }
 
+/// Runs `check` in a child that sees each stand-in file of `standIns` in place of the system's file that it names,
+/// through a mount that only the child sees, in a mount namespace of its own. The child's failures count as this
+/// test's.
+void withStandIns(std::vector<std::pair<fs::path, char const*>> const& standIns, auto const& check)
+{
+    auto const child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            ::_exit(2);
+        }
+        for (auto const& [standIn, file] : standIns) {
+            if (::mount(standIn.c_str(), file, nullptr, MS_BIND, nullptr) != 0) {
+                ::_exit(2);
+            }
+        }
+        check();
+        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 2) << "no mount namespace of its own could be had";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are above";
+}
+
 /// A system that gives each user a group of their own, with a home of `drwxrwxr-x ada ada` and a settings file of
 /// `-rw-rw-r-- ada ada` in it. The users and groups are the real database's files, replaced by a mount that only a
 /// child in a mount namespace of its own sees, so the rule reads them as it reads the system's.
@@ -151,14 +179,7 @@ TEST(Trust, CountsAGroupOfTheUserAloneAsTheUser)
          false},
     };
 
-    auto const child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(users.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0
-            || ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
-            ::_exit(2);
-        }
+    withStandIns({{users, "/etc/passwd"}, {groups, "/etc/group"}}, [&] {
         for (auto const& [what, userText, groupText, isOurs] : cases) {
             SCOPED_TRACE(what);
             rewrite(users, userText);
@@ -175,13 +196,57 @@ TEST(Trust, CountsAGroupOfTheUserAloneAsTheUser)
             EXPECT_EQ(downloads->trust, folder);
             EXPECT_EQ(downloads->above, std::nullopt) << "the home that holds it passes when the folder does";
         }
-        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    });
+}
+
+/// A user and a group that the look-up by id finds and a walk of the database does not list, as a directory service
+/// commonly keeps its users and groups: whoever else has that group as their primary group, no walk could show it.
+/// The system's own source of the unprivileged user and group answers for them by id, whether or not the files list
+/// them, and lists neither to a walk. The child's list of sources names the files and then that source (the C library
+/// reads the list anew once it changes), and the child takes that user's rights to be judged.
+TEST(Trust, CountsNoGroupAsTheUsersAloneWhereAWalkDoesNotListThem)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "replacing the user and group database for one process takes the administrator's rights";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 2) << "no mount namespace of its own could be had";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are above";
+    constexpr unsigned unprivileged = 65534;
+    test::TemporaryRoot const root;
+    auto const users = root / "passwd";
+    auto const groups = root / "group";
+    auto const sources = root / "nsswitch.conf";
+    rewrite(users, "");
+    rewrite(groups, "");
+    rewrite(sources, "passwd: files systemd\ngroup: files systemd\n");
+    auto const listedUser = "nobody:x:65534:65534::/nonexistent:/bin/sh\n"s;
+    auto const listedGroup = "nogroup:x:65534:\n"s;
+    auto const bob = "bob:x:4243:4243::/home/bob:/bin/sh\n"s;
+    auto const bobsGroup = "bob:x:4243:\n"s;
+    struct Case
+    {
+        char const* what;
+        std::string users;
+        std::string groups;
+        Trust folder;
+    };
+    std::vector<Case> const cases{
+        {"a user whom the walk does not list", bob, listedGroup + bobsGroup, Trust::OpenToOthers},
+        {"a group that the walk does not list", listedUser + bob, bobsGroup, Trust::OpenToOthers},
+        {"a user and a group that the walk lists", listedUser + bob, listedGroup + bobsGroup, Trust::OwnerAlone},
+    };
+
+    withStandIns({{users, "/etc/passwd"}, {groups, "/etc/group"}, {sources, "/etc/nsswitch.conf"}}, [&] {
+        for (auto const& [what, userText, groupText, folder] : cases) {
+            SCOPED_TRACE(what);
+            rewrite(users, userText);
+            rewrite(groups, groupText);
+            auto const* user = ::getpwuid(unprivileged);
+            ASSERT_TRUE(user && user->pw_gid == unprivileged && ::getgrgid(unprivileged))
+                << "the system's own source of users and groups (libnss-systemd) answers for the unprivileged ones by id";
+            ASSERT_EQ(::seteuid(unprivileged), 0);
+            EXPECT_EQ(trustOf(Ownership{S_IFDIR | 0775, unprivileged, unprivileged}), folder);
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+    });
 }
 
 } // namespace

@@ -96,16 +96,25 @@ bool anyEntry(std::mutex& walking, void (*open)(), int (*next)(Entry*, char*, st
 std::mutex walkingUsers;
 std::mutex walkingGroups;
 
-/// Whether another user than `user` has `group` as their primary group.
-bool isPrimaryGroupOfAnotherUser(unsigned group, unsigned user)
+// A walk shows only what the database lists to it. A directory service commonly lists no users or groups to one, or
+// only some, and leaves out of a group's members those who have it as their primary group: a group that thousands of
+// its users share would then look like one user's alone. So a walk proves nothing unless it meets the very entry that
+// the look-up by id found, and a walk that does not leaves the group untrusted.
+
+/// Whether a walk of the user database meets `user` and nobody else who has `group` as their primary group.
+bool showsNoOtherPrimaryUser(unsigned group, unsigned user)
 {
-    return anyEntry<passwd>(walkingUsers, ::setpwent, ::getpwent_r, ::endpwent,
-                            [&](passwd const& entry) { return entry.pw_gid == group && entry.pw_uid != user; });
+    auto metUser = false;
+    auto const another = anyEntry<passwd>(walkingUsers, ::setpwent, ::getpwent_r, ::endpwent, [&](passwd const& entry) {
+        metUser = metUser || entry.pw_uid == user;
+        return entry.pw_gid == group && entry.pw_uid != user;
+    });
+    return metUser && !another;
 }
 
-/// Whether anybody but `user` is listed as a member of `group`, under any of the names that it has: the database may
+/// Whether nobody but `user` is listed as a member of `group`, under any of the names that it has: the database may
 /// list one group id more than once, and whoever is a member of any of them is given that id when they sign in.
-bool hasAnotherMember(unsigned group, std::string_view user)
+bool showsNoOtherMember(unsigned group, std::string_view user)
 {
     auto const another = [&](struct group const& entry) {
         for (auto** member = entry.gr_mem; member && *member; ++member) {
@@ -118,18 +127,24 @@ bool hasAnotherMember(unsigned group, std::string_view user)
     std::vector<char> buffer;
     struct group entry = {};
     struct group* found = nullptr;
-    // Asked by its id as well, since a directory service may list no groups to a walk.
+    // Asked by its id first: a group whose entry lists another member needs no walk.
     if (lookUpEntry(entry, found, buffer, [group](auto... arguments) { return ::getgrgid_r(group, arguments...); }) != 0
         || !found || another(*found)) {
-        return true;
+        return false;
     }
-    return anyEntry<struct group>(walkingGroups, ::setgrent, ::getgrent_r, ::endgrent,
-                                  [&](struct group const& entry) { return entry.gr_gid == group && another(entry); });
+    auto metGroup = false;
+    auto const anotherUnderAnyName =
+        anyEntry<struct group>(walkingGroups, ::setgrent, ::getgrent_r, ::endgrent, [&](struct group const& entry) {
+            metGroup = metGroup || entry.gr_gid == group;
+            return entry.gr_gid == group && another(entry);
+        });
+    return metGroup && !anotherUnderAnyName;
 }
 
 /// Whether `group` is the user whose rights we have and nobody else: their primary group, with no other member, and
-/// no other user's primary group. Whoever could write through it is then that user. Asked anew each time, as the
-/// administrators' group is: only the administrator may add a member, and the next verdict sees them.
+/// no other user's primary group, as walks of the databases that meet that user and that group show. Whoever could
+/// write through it is then that user. Asked anew each time, as the administrators' group is: only the administrator
+/// may add a member, and the next verdict sees them.
 bool isGroupOfUserAlone(unsigned group)
 {
     auto const user = static_cast<unsigned>(::geteuid());
@@ -142,7 +157,7 @@ bool isGroupOfUserAlone(unsigned group)
         || !ours || ours->pw_gid != group) {
         return false;
     }
-    return !hasAnotherMember(group, ours->pw_name) && !isPrimaryGroupOfAnotherUser(group, user);
+    return showsNoOtherMember(group, ours->pw_name) && showsNoOtherPrimaryUser(group, user);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ enum class Trust
 {
     /// Of a trusted owner, and nobody but its owner may write to it. Its group may, when that group is the owner's
     /// alone: the primary group of the user whose rights we have, with no other member and no other user's primary
-    /// group, as a system that gives each user a group of their own makes it.
+    /// group, as a system that gives each user a group of their own makes it, and as walks of the user and group
+    /// database that meet that user and that group show.
     OwnerAlone,
     /// Of a trusted owner, and besides its owner only root's group, the administrators' group or the group of the user
     /// whose rights we have alone may write to it: enough for a folder to pass or fill. A file that says what we do is
