@@ -185,6 +185,8 @@ struct Ending
     /// Whether the reader takes nothing until the writer has ended, rather than as it comes.
     bool readsOnlyOnceEnded;
     End end;
+    /// Whether the reader, once the writer has closed, sends it something, which nobody is left to read.
+    bool readerAnswers = false;
 };
 
 TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTheEnd)
@@ -206,6 +208,9 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
               End::Close},
              {"5,000 small messages", Way::ToTheLibrary, 5000, event, false, End::Close},
              {"5,000 small messages", Way::ToThePort, 5000, event, false, End::HalfClose},
+             // The gate's own connection to the port, closed with the answers unread, would be reset, and the reset
+             // throws away what is still on its way to the port.
+             {"a mebibyte and answers to a writer that has gone", Way::ToThePort, 21, piece, true, End::Close, true},
          }) {
         SCOPED_TRACE(testing::Message() << ending.name << (ending.way == Way::ToThePort ? ", to the port" : "")
                                         << (ending.end == End::Close ? ", closed" : ", half-closed"));
@@ -237,6 +242,13 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
         });
         if (ending.readsOnlyOnceEnded) {
             writing.join();
+        }
+        if (ending.readerAnswers) {
+            // The first answer finds the writer gone, the second comes after that.
+            for (auto const* answer : {"one", "two"}) {
+                static_cast<void>(send(reader, answer));
+                ASSERT_TRUE(thread.settles());
+            }
         }
         auto const received = readSlowly(reader, thread);
         if (writing.joinable()) {

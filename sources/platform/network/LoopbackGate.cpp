@@ -76,13 +76,13 @@ class Flow
 public:
     /// What the side that this flow reads from is waited for. A side that has ended stays readable for good, and one
     /// whose bytes have nowhere to go yet is left unread, so that neither wakes the gate for nothing.
-    [[nodiscard]] short readEvents() const { return !m_ended && !m_done && hasRoom() ? POLLIN : 0; }
+    [[nodiscard]] short readEvents() const { return !m_ended && (m_sinkGone || hasRoom()) ? POLLIN : 0; }
     /// What the side that this flow writes to is waited for.
-    [[nodiscard]] short writeEvents() const { return !m_done && !isEmpty() ? POLLOUT : 0; }
+    [[nodiscard]] short writeEvents() const { return !m_sinkGone && !isEmpty() ? POLLOUT : 0; }
 
-    /// Whether nothing more will pass this way: everything was handed on and the end told, or the side that it went to
-    /// has gone.
-    [[nodiscard]] bool isDone() const { return m_done; }
+    /// Whether nothing more will pass this way: the side that it reads from has ended, and everything was handed on
+    /// and the end told, or the side that it went to has gone.
+    [[nodiscard]] bool isDone() const { return m_ended && (m_told || m_sinkGone); }
 
     /// Moves what it can from `source` to `sink`, given what poll said of each. False when either failed in a way that
     /// ends the whole passage.
@@ -92,10 +92,13 @@ public:
             || (writeEvents() != 0 && !writeTo(sink))) {
             return false;
         }
-        if (m_ended && isEmpty() && !m_done) {
+        if (m_sinkGone) {
+            m_begin = m_end = 0;
+        }
+        if (m_ended && isEmpty() && !m_told && !m_sinkGone) {
             // The sink may have gone meanwhile, and then there is nobody left to tell.
             static_cast<void>(::shutdown(sink, SHUT_WR));
-            m_done = true;
+            m_told = true;
         }
         return true;
     }
@@ -124,8 +127,10 @@ private:
             [&] { return ::send(sink, m_bytes.data() + m_begin, m_end - m_begin, MSG_DONTWAIT | MSG_NOSIGNAL); });
         if (written < 0) {
             if (errno == EPIPE || errno == ECONNRESET) {
-                // Nobody reads this way any more; the other way may still carry what its side sent.
-                m_done = true;
+                // Nobody reads this way any more, yet the source is still read to its end and what it sends dropped:
+                // a TCP connection closed with bytes unread is reset, and a reset throws away what the other way
+                // still has on its way to that side.
+                m_sinkGone = true;
                 return true;
             }
             return errno == EAGAIN || errno == EWOULDBLOCK;
@@ -141,7 +146,8 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_ended = false;
-    bool m_done = false;
+    bool m_told = false;
+    bool m_sinkGone = false;
 };
 
 /// One connection of the library, and the one of ours to the port that answers it for its whole life. Nothing of the
