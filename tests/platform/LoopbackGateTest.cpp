@@ -264,6 +264,24 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
     }
 }
 
+TEST(LoopbackGate, StopsReadingADaemonThatGoesOnSendingOnceTheLibraryHasGoneAndAllThatItSentHasArrived)
+{
+    auto const ours = test::listenOnLoopback();
+    LoopbackGate const gate({ours.port}, {});
+    auto library = test::connectToAbstract(gate.entrance(ours.port));
+    ASSERT_TRUE(send(library, "request"));
+    auto const daemon = test::acceptWithin(ours.listener);
+    ASSERT_EQ(test::readExactly(daemon, 7), "request");
+    library = FileDescriptor();
+
+    // Nobody is left to take the answers, so the gate hangs up instead of reading them as long as they come.
+    std::string const answer(64 * 1024, 'a');
+    EXPECT_TRUE(test::waitUntil([&] {
+        return ::send(daemon.get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN;
+    }));
+    EXPECT_EQ(test::readUntilClosed(daemon), "");
+}
+
 TEST(LoopbackGate, QuitsWhileAPassageHoldsBytesThatNobodyReads)
 {
     auto const ours = test::listenOnLoopback();

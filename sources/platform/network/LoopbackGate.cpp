@@ -11,9 +11,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -83,6 +85,8 @@ public:
     /// Whether nothing more will pass this way: the side that it reads from has ended, and everything was handed on
     /// and the end told, or the side that it went to has gone.
     [[nodiscard]] bool isDone() const { return m_ended && (m_told || m_sinkGone); }
+    /// Whether the side that it writes to has gone, so that what its source sends is only read and dropped.
+    [[nodiscard]] bool hasLostItsSink() const { return m_sinkGone; }
 
     /// Moves what it can from `source` to `sink`, given what poll said of each. False when either failed in a way that
     /// ends the whole passage.
@@ -202,6 +206,13 @@ bool isStillMade(int connection)
     tcp_info info{};
     socklen_t size = sizeof info;
     return ::getsockopt(connection, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_ESTABLISHED;
+}
+
+/// Whether the far end of a TCP connection has taken everything that was written to it, its end included.
+bool hasTakenEverything(int connection)
+{
+    int unacknowledged = 0;
+    return ::ioctl(connection, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
 }
 
 /// Starts a connection to the port. Invalid when the port refused it at once, as it does with nobody listening.
@@ -389,7 +400,12 @@ private:
             || !passage.toLibrary.move(outerSide, outer, innerSide)) {
             return false;
         }
-        return !(passage.toPort.isDone() && passage.toLibrary.isDone());
+        if (passage.toPort.isDone() && passage.toLibrary.isDone()) {
+            return false;
+        }
+        // Once the library has gone, the port's side is read only so that closing it resets nothing that is still on
+        // its way there. When all of that has arrived, a daemon that goes on sending is not read for ever.
+        return !(passage.toPort.isDone() && passage.toLibrary.hasLostItsSink() && hasTakenEverything(outerSide));
     }
 
     RefusalReport m_report;

@@ -16,10 +16,11 @@ namespace qv::platform {
 /// (`loopbackPeerOwner`). Only when `isTrustedOwner` accepts that user are bytes passed, both ways, until each side has
 /// ended: a side that ends has all that it sent handed on, in order, before the other is told of the end by a
 /// half-close, and the other way goes on until its side ends too. A side that has gone still has what the other sends
-/// read, and dropped, until the other ends, since a connection closed with bytes unread is reset and loses what it
-/// still had on its way. A side that fails closes both. Otherwise both are closed with nothing read from either or
-/// written to the port, and the library, which sees its connection break, makes it anew, and so meets the next check. A
-/// connection to an entrance from another process is closed unread, so that nobody reaches the ports in our name.
+/// read, and dropped, until the other ends or has taken all that was written to it, since a connection closed with
+/// bytes unread is reset and loses what it still had on its way. A side that fails closes both. Otherwise both are
+/// closed with nothing read from either or written to the port, and the library, which sees its connection break, makes
+/// it anew, and so meets the next check. A connection to an entrance from another process is closed unread, so that
+/// nobody reaches the ports in our name.
 ///
 /// All of this happens on one thread of the gate's own, from construction to destruction.
 class LoopbackGate
