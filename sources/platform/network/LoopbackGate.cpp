@@ -46,6 +46,10 @@ constexpr short hangUp = POLLHUP | POLLERR | POLLNVAL;
 /// What the gate gives up to make room for one connection when the process has no descriptor left.
 constexpr auto reserveFile = "/dev/null";
 
+/// How long the entrances are left out of the poll when not even the reserve made room for a connection, as when
+/// another thread took the descriptor that it gave up, before the gate tries again.
+constexpr int starvedMilliseconds = 100;
+
 struct Passed
 {
 };
@@ -271,14 +275,16 @@ private:
             items.clear();
             items.push_back({.fd = m_wake.descriptor(), .events = POLLIN, .revents = 0});
             for (auto const& entrance : m_entrances) {
-                items.push_back({.fd = entrance.listener.get(), .events = POLLIN, .revents = 0});
+                items.push_back({.fd = m_starved ? -1 : entrance.listener.get(), .events = POLLIN, .revents = 0});
             }
             for (auto const& passage : m_passages) {
                 auto const [inner, outer] = interests(passage);
                 items.push_back(inner);
                 items.push_back(outer);
             }
-            if (detail::uninterrupted([&] { return ::poll(items.data(), items.size(), -1); }) < 0
+            auto const timeout = m_starved ? starvedMilliseconds : -1;
+            m_starved = false;
+            if (detail::uninterrupted([&] { return ::poll(items.data(), items.size(), timeout); }) < 0
                 || items.front().revents != 0) {
                 return;
             }
@@ -328,7 +334,7 @@ private:
             admit(entrance, std::move(inner));
         }
         if (errno == EMFILE || errno == ENFILE) {
-            turnAwayOne(entrance);
+            m_starved = !turnAwayOne(entrance);
         }
     }
 
@@ -345,12 +351,14 @@ private:
     }
 
     /// A connection left waiting keeps its entrance readable, and would wake this thread again at once, for good. The
-    /// reserve makes room to take it and hang up; the library, which sees it break, tries again a while later.
-    void turnAwayOne(Entrance& entrance)
+    /// reserve makes room to take it and hang up; the library, which sees it break, tries again a while later. False
+    /// when there was no room even so, and the connection still waits.
+    bool turnAwayOne(Entrance& entrance)
     {
         m_reserve = FileDescriptor();
-        static_cast<void>(acceptConnection(entrance.listener.get()));
+        auto const turnedAway = static_cast<bool>(acceptConnection(entrance.listener.get()));
         m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
+        return turnedAway;
     }
 
     /// Opens the passage once its connection to the port is made and the peer of that very connection is trusted.
@@ -410,6 +418,8 @@ private:
 
     RefusalReport m_report;
     FileDescriptor m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
+    /// Whether the last connection at an entrance could be neither taken nor turned away.
+    bool m_starved = false;
     std::vector<Entrance> m_entrances;
     std::list<Passage> m_passages;
     detail::WakeEvent m_wake;
