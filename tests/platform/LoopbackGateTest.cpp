@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -84,16 +87,16 @@ public:
     }
 
     /// Waits until the thread sleeps, which it does only in poll with nothing that it can do. A gate that spins, woken
-    /// at once by a side that hung up or that it cannot serve, never sleeps.
+    /// at once by a side that hung up or that it cannot serve, never sleeps. Needs no descriptor of its own.
     [[nodiscard]] bool settles() const
     {
         return test::waitUntil([this] {
-            std::ifstream stat(m_stat);
-            std::string line;
-            std::getline(stat, line);
+            std::array<char, 1024> text{};
+            auto const read = ::pread(m_stat.get(), text.data(), text.size(), 0);
+            std::string_view const line(text.data(), read > 0 ? static_cast<std::size_t>(read) : 0);
             // The state follows the name, which is in parentheses.
             auto const state = line.rfind(") ");
-            return state != std::string::npos && line.compare(state + 2, 1, "S") == 0;
+            return state != std::string_view::npos && line.substr(state + 2, 1) == "S";
         });
     }
 
@@ -121,13 +124,13 @@ private:
             auto const candidate = std::pair(started, std::stoi(task.path().filename().string()));
             if (candidate > youngest) {
                 youngest = candidate;
-                m_stat = task.path() / "stat";
+                m_stat = FileDescriptor::open((task.path() / "stat").string(), O_RDONLY);
             }
         }
-        return youngest.second != 0;
+        return youngest.second != 0 && m_stat;
     }
 
-    std::filesystem::path m_stat;
+    FileDescriptor m_stat;
 };
 
 /// Bytes whose place in the stream shows in each, so that a gap or a swap changes them.
@@ -185,6 +188,8 @@ struct Ending
     /// Whether the reader takes nothing until the writer has ended, rather than as it comes.
     bool readsOnlyOnceEnded;
     End end;
+    /// Whether the reader, once the writer has closed, sends it something, which nobody is left to read.
+    bool readerAnswers = false;
 };
 
 TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTheEnd)
@@ -206,6 +211,9 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
               End::Close},
              {"5,000 small messages", Way::ToTheLibrary, 5000, event, false, End::Close},
              {"5,000 small messages", Way::ToThePort, 5000, event, false, End::HalfClose},
+             // The gate's own connection to the port, closed with the answers unread, would be reset, and the reset
+             // throws away what is still on its way to the port.
+             {"a mebibyte and answers to a writer that has gone", Way::ToThePort, 21, piece, true, End::Close, true},
          }) {
         SCOPED_TRACE(testing::Message() << ending.name << (ending.way == Way::ToThePort ? ", to the port" : "")
                                         << (ending.end == End::Close ? ", closed" : ", half-closed"));
@@ -238,6 +246,13 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
         if (ending.readsOnlyOnceEnded) {
             writing.join();
         }
+        if (ending.readerAnswers) {
+            // The first answer finds the writer gone, the second comes after that.
+            for (auto const* answer : {"one", "two"}) {
+                static_cast<void>(send(reader, answer));
+                ASSERT_TRUE(thread.settles());
+            }
+        }
         auto const received = readSlowly(reader, thread);
         if (writing.joinable()) {
             writing.join();
@@ -250,6 +265,24 @@ TEST(LoopbackGate, HandsOnEverythingThatASideSentBeforeItEndedAndOnlyThenTellsTh
             EXPECT_TRUE(send(reader, "still here") && test::readExactly(writer, 10) == "still here");
         }
     }
+}
+
+TEST(LoopbackGate, StopsReadingADaemonThatGoesOnSendingOnceTheLibraryHasGoneAndAllThatItSentHasArrived)
+{
+    auto const ours = test::listenOnLoopback();
+    LoopbackGate const gate({ours.port}, {});
+    auto library = test::connectToAbstract(gate.entrance(ours.port));
+    ASSERT_TRUE(send(library, "request"));
+    auto const daemon = test::acceptWithin(ours.listener);
+    ASSERT_EQ(test::readExactly(daemon, 7), "request");
+    library = FileDescriptor();
+
+    // Nobody is left to take the answers, so the gate hangs up instead of reading them as long as they come.
+    std::string const answer(64 * 1024, 'a');
+    EXPECT_TRUE(test::waitUntil([&] {
+        return ::send(daemon.get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN;
+    }));
+    EXPECT_EQ(test::readUntilClosed(daemon), "");
 }
 
 TEST(LoopbackGate, QuitsWhileAPassageHoldsBytesThatNobodyReads)
@@ -429,6 +462,38 @@ TEST(LoopbackGate, HangsUpOnTheLibraryWhenNoDescriptorIsLeftAndPassesAgainOnceTh
     auto const again = test::connectToAbstract(gate.entrance(ours.port));
     ASSERT_TRUE(send(again, "request"));
     EXPECT_EQ(test::readExactly(test::acceptWithin(ours.listener), 7), "request");
+}
+
+TEST(LoopbackGate, SleepsWhileAnotherThreadTakesEachDescriptorThatItGivesUp)
+{
+    auto const ours = test::listenOnLoopback();
+    LoopbackGate const gate({ours.port}, {});
+    GateThread const thread;
+    std::vector<FileDescriptor> libraries;
+    constexpr int tries = 5;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        libraries.push_back(test::unconnectedUnixSocket());
+    }
+    NoMoreDescriptors const exhausted;
+    std::atomic<bool> taking = true;
+    std::vector<FileDescriptor> taken;
+    // As the other threads of a process that has run out do, so the gate's reserve is often gone before it is back.
+    std::thread taker([&] {
+        while (taking) {
+            if (FileDescriptor descriptor(::dup(0)); descriptor) {
+                taken.push_back(std::move(descriptor));
+            }
+        }
+    });
+    for (auto const& library : libraries) {
+        test::connectToAbstract(library, gate.entrance(ours.port));
+        EXPECT_TRUE(thread.settles()) << "The gate spins";
+        if (testing::Test::HasFailure()) {
+            break;
+        }
+    }
+    taking = false;
+    taker.join();
 }
 
 } // namespace

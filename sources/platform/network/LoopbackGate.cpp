@@ -11,9 +11,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -43,6 +45,10 @@ constexpr short hangUp = POLLHUP | POLLERR | POLLNVAL;
 
 /// What the gate gives up to make room for one connection when the process has no descriptor left.
 constexpr auto reserveFile = "/dev/null";
+
+/// How long the entrances are left out of the poll when not even the reserve made room for a connection, as when
+/// another thread took the descriptor that it gave up, before the gate tries again.
+constexpr int starvedMilliseconds = 100;
 
 struct Passed
 {
@@ -76,13 +82,15 @@ class Flow
 public:
     /// What the side that this flow reads from is waited for. A side that has ended stays readable for good, and one
     /// whose bytes have nowhere to go yet is left unread, so that neither wakes the gate for nothing.
-    [[nodiscard]] short readEvents() const { return !m_ended && !m_done && hasRoom() ? POLLIN : 0; }
+    [[nodiscard]] short readEvents() const { return !m_ended && (m_sinkGone || hasRoom()) ? POLLIN : 0; }
     /// What the side that this flow writes to is waited for.
-    [[nodiscard]] short writeEvents() const { return !m_done && !isEmpty() ? POLLOUT : 0; }
+    [[nodiscard]] short writeEvents() const { return !m_sinkGone && !isEmpty() ? POLLOUT : 0; }
 
-    /// Whether nothing more will pass this way: everything was handed on and the end told, or the side that it went to
-    /// has gone.
-    [[nodiscard]] bool isDone() const { return m_done; }
+    /// Whether nothing more will pass this way: the side that it reads from has ended, and everything was handed on
+    /// and the end told, or the side that it went to has gone.
+    [[nodiscard]] bool isDone() const { return m_ended && (m_told || m_sinkGone); }
+    /// Whether the side that it writes to has gone, so that what its source sends is only read and dropped.
+    [[nodiscard]] bool hasLostItsSink() const { return m_sinkGone; }
 
     /// Moves what it can from `source` to `sink`, given what poll said of each. False when either failed in a way that
     /// ends the whole passage.
@@ -92,10 +100,13 @@ public:
             || (writeEvents() != 0 && !writeTo(sink))) {
             return false;
         }
-        if (m_ended && isEmpty() && !m_done) {
+        if (m_sinkGone) {
+            m_begin = m_end = 0;
+        }
+        if (m_ended && isEmpty() && !m_told && !m_sinkGone) {
             // The sink may have gone meanwhile, and then there is nobody left to tell.
             static_cast<void>(::shutdown(sink, SHUT_WR));
-            m_done = true;
+            m_told = true;
         }
         return true;
     }
@@ -124,8 +135,10 @@ private:
             [&] { return ::send(sink, m_bytes.data() + m_begin, m_end - m_begin, MSG_DONTWAIT | MSG_NOSIGNAL); });
         if (written < 0) {
             if (errno == EPIPE || errno == ECONNRESET) {
-                // Nobody reads this way any more; the other way may still carry what its side sent.
-                m_done = true;
+                // Nobody reads this way any more, yet the source is still read to its end and what it sends dropped:
+                // a TCP connection closed with bytes unread is reset, and a reset throws away what the other way
+                // still has on its way to that side.
+                m_sinkGone = true;
                 return true;
             }
             return errno == EAGAIN || errno == EWOULDBLOCK;
@@ -141,7 +154,8 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_ended = false;
-    bool m_done = false;
+    bool m_told = false;
+    bool m_sinkGone = false;
 };
 
 /// One connection of the library, and the one of ours to the port that answers it for its whole life. Nothing of the
@@ -196,6 +210,13 @@ bool isStillMade(int connection)
     tcp_info info{};
     socklen_t size = sizeof info;
     return ::getsockopt(connection, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_ESTABLISHED;
+}
+
+/// Whether the far end of a TCP connection has taken everything that was written to it, its end included.
+bool hasTakenEverything(int connection)
+{
+    int unacknowledged = 0;
+    return ::ioctl(connection, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
 }
 
 /// Starts a connection to the port. Invalid when the port refused it at once, as it does with nobody listening.
@@ -254,14 +275,16 @@ private:
             items.clear();
             items.push_back({.fd = m_wake.descriptor(), .events = POLLIN, .revents = 0});
             for (auto const& entrance : m_entrances) {
-                items.push_back({.fd = entrance.listener.get(), .events = POLLIN, .revents = 0});
+                items.push_back({.fd = m_starved ? -1 : entrance.listener.get(), .events = POLLIN, .revents = 0});
             }
             for (auto const& passage : m_passages) {
                 auto const [inner, outer] = interests(passage);
                 items.push_back(inner);
                 items.push_back(outer);
             }
-            if (detail::uninterrupted([&] { return ::poll(items.data(), items.size(), -1); }) < 0
+            auto const timeout = m_starved ? starvedMilliseconds : -1;
+            m_starved = false;
+            if (detail::uninterrupted([&] { return ::poll(items.data(), items.size(), timeout); }) < 0
                 || items.front().revents != 0) {
                 return;
             }
@@ -311,7 +334,7 @@ private:
             admit(entrance, std::move(inner));
         }
         if (errno == EMFILE || errno == ENFILE) {
-            turnAwayOne(entrance);
+            m_starved = !turnAwayOne(entrance);
         }
     }
 
@@ -328,12 +351,14 @@ private:
     }
 
     /// A connection left waiting keeps its entrance readable, and would wake this thread again at once, for good. The
-    /// reserve makes room to take it and hang up; the library, which sees it break, tries again a while later.
-    void turnAwayOne(Entrance& entrance)
+    /// reserve makes room to take it and hang up; the library, which sees it break, tries again a while later. False
+    /// when there was no room even so, and the connection still waits.
+    bool turnAwayOne(Entrance& entrance)
     {
         m_reserve = FileDescriptor();
-        static_cast<void>(acceptConnection(entrance.listener.get()));
+        auto const turnedAway = static_cast<bool>(acceptConnection(entrance.listener.get()));
         m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
+        return turnedAway;
     }
 
     /// Opens the passage once its connection to the port is made and the peer of that very connection is trusted.
@@ -383,11 +408,18 @@ private:
             || !passage.toLibrary.move(outerSide, outer, innerSide)) {
             return false;
         }
-        return !(passage.toPort.isDone() && passage.toLibrary.isDone());
+        if (passage.toPort.isDone() && passage.toLibrary.isDone()) {
+            return false;
+        }
+        // Once the library has gone, the port's side is read only so that closing it resets nothing that is still on
+        // its way there. When all of that has arrived, a daemon that goes on sending is not read for ever.
+        return !(passage.toPort.isDone() && passage.toLibrary.hasLostItsSink() && hasTakenEverything(outerSide));
     }
 
     RefusalReport m_report;
     FileDescriptor m_reserve = FileDescriptor::open(reserveFile, O_RDONLY);
+    /// Whether the last connection at an entrance could be neither taken nor turned away.
+    bool m_starved = false;
     std::vector<Entrance> m_entrances;
     std::list<Passage> m_passages;
     detail::WakeEvent m_wake;

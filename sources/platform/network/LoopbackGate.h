@@ -12,13 +12,15 @@ namespace qv::platform {
 /// Lets this process reach TCP ports on the loopback interface only where a user whom we trust holds them, for a
 /// library that makes its own connections and writes into each as soon as it is made, as ZeroMQ does. The library
 /// connects to the port's entrance, a Unix socket of this gate, instead; the gate answers each such connection with a
-/// TCP connection of its own to the port and asks the kernel who owns the socket at the far end of that very
-/// connection (`loopbackPeerOwner`). Only when `isTrustedOwner` accepts that user are bytes passed, both ways, until
-/// each side has ended: a side that ends has all that it sent handed on, in order, before the other is told of the end
-/// by a half-close, and the other way goes on until its side ends too. A side that fails closes both. Otherwise both
-/// are closed with nothing read from either or written to the port, and the library, which sees its connection break,
-/// makes it anew, and so meets the next check. A connection to an entrance from another process is closed unread, so
-/// that nobody reaches the ports in our name.
+/// TCP connection of its own to the port and asks the kernel who owns the socket at the far end of that very connection
+/// (`loopbackPeerOwner`). Only when `isTrustedOwner` accepts that user are bytes passed, both ways, until each side has
+/// ended: a side that ends has all that it sent handed on, in order, before the other is told of the end by a
+/// half-close, and the other way goes on until its side ends too. A side that has gone still has what the other sends
+/// read, and dropped, until the other ends or has taken all that was written to it, since a connection closed with
+/// bytes unread is reset and loses what it still had on its way. A side that fails closes both. Otherwise both are
+/// closed with nothing read from either or written to the port, and the library, which sees its connection break, makes
+/// it anew, and so meets the next check. A connection to an entrance from another process is closed unread, so that
+/// nobody reaches the ports in our name.
 ///
 /// All of this happens on one thread of the gate's own, from construction to destruction.
 class LoopbackGate
