@@ -1,6 +1,7 @@
 #include "helpertool/EventHandler.h"
 #include "helpertool/common/Common.h"
 #include "platform/SystemLog.h"
+#include "platform/TemporaryFolderSweep.h"
 #include "platform/service/CodeSignature.h"
 #include "platform/service/Service.h"
 #include "platform/service/ServiceListener.h"
@@ -54,6 +55,8 @@ int main()
     std::optional<platform::ServiceListener> listener;
     auto const temporaryFolder = platform::enterServiceRoot();
     if (temporaryFolder) {
+        // The folders of helpers that were killed are root's, which no start of the application may remove.
+        platform::removeTemporaryFoldersOfEndedRuns();
         deleteFirstGenerationHelper();
         std::ignore = blessedClient();
         listener = platform::ServiceListener::checkIn();

@@ -321,6 +321,29 @@ TEST_F(HelperTool, MakesItsTemporaryFolderBehindALinkOfRootsAndRefusesOneOfAnoth
                                        + " as the place of the temporary folders: it is a link of another user"));
 }
 
+/// The helper's temporary folder is root's, which no start of the application, run by the user, may remove: a helper
+/// that is killed, as in mid-installation, leaves it to the next helper.
+TEST_F(HelperTool, RemovesTheTemporaryFolderThatAKilledHelperLeft)
+{
+    ASSERT_EQ(ask(versionRequest()), version);
+    auto const killed = platform::serviceProcess(helper.service()).value();
+    auto const place = root / "tmp";
+    std::vector<fs::path> left;
+    for (auto const& entry : fs::directory_iterator(place)) {
+        left.push_back(entry.path());
+    }
+    ASSERT_EQ(left.size(), 1U);
+    test::writeFile(left.front() / "package/patched", "");
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return platform::serviceProcess(helper.service()) != killed; }));
+
+    platform::ServiceConnection again(helper.service(), [](auto const&) {});
+    ASSERT_EQ(send(again, versionRequest()).get(), version);
+
+    EXPECT_FALSE(fs::exists(left.front()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(place), {}), 1) << "the folder of the helper that runs";
+}
+
 TEST_F(HelperTool, FailsWhenStartedByHand)
 {
     auto const status = std::system("'" PROGRAM_HELPERTOOL "'");

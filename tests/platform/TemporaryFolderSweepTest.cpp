@@ -234,6 +234,7 @@ TEST_F(TemporaryFolderSweep, AFolderRemovedWhileItsMakerWaitedForItIsNotTaken)
 {
     auto const folder = place / "Portavo-Making";
     fs::create_directory(folder);
+    fs::permissions(folder, fs::owner_all);
     FileDescriptor const sweeping(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(detail::lockUnlessHeld(sweeping.get()));
     struct stat status = {};
@@ -245,6 +246,38 @@ TEST_F(TemporaryFolderSweep, AFolderRemovedWhileItsMakerWaitedForItIsNotTaken)
     ::flock(sweeping.get(), LOCK_UN);
 
     EXPECT_EQ(making.get(), std::nullopt);
+}
+
+/// Once a start has removed a folder that its maker had not held yet, another user may make one under its name in a
+/// shared "/tmp" before the maker opens it, to have the run put its files where they can change them.
+TEST_F(TemporaryFolderSweep, WhatIsUnderTheNameOnceTheFolderWentIsNotTaken)
+{
+    auto const ours = place / "Portavo-Elsewhere";
+    fs::create_directory(ours);
+    fs::permissions(ours, fs::owner_all);
+    struct Replacement
+    {
+        char const* what;
+        std::function<void(fs::path const&)> make;
+    };
+    std::vector<Replacement> const replacements{
+        {"a folder of another user that anybody may enter",
+         [](fs::path const& folder) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::all_all);
+             ASSERT_EQ(::chown(folder.c_str(), anotherUser, anotherUser), 0);
+         }},
+        {"a link to a folder of ours", [&](fs::path const& folder) { fs::create_directory_symlink(ours, folder); }},
+    };
+    for (auto const& [what, make] : replacements) {
+        SCOPED_TRACE(what);
+        auto const folder = place / "Portavo-Taken";
+        make(folder);
+
+        EXPECT_EQ(detail::holdFreshFolder(folder), std::nullopt);
+        EXPECT_FALSE(isHeld(ours));
+        fs::remove(folder);
+    }
 }
 
 } // namespace

@@ -13,10 +13,14 @@ namespace {
 
 constexpr mode_t othersRights = S_IRWXG | S_IRWXO;
 
-bool isRemoved(FileDescriptor const& folder)
+/// Whether the folder, once held, is still the one that we made: a start that finds it held by nobody removes it, and
+/// in a shared "/tmp" another user may then make one of their own under its name before we open it. Only its owner is
+/// asked, not its mode, which a volume that keeps no owners shows as the mount's for every folder.
+bool isStillOurs(FileDescriptor const& folder)
 {
     struct stat status = {};
-    return ::fstat(folder.get(), &status) != 0 || status.st_nlink == 0;
+    return ::fstat(folder.get(), &status) == 0 && status.st_nlink > 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -32,10 +36,11 @@ std::optional<FileDescriptor> holdFreshFolder(boost::filesystem::path const& fol
     if (!descriptor) {
         return std::nullopt;
     }
-    if (uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX); }) != 0) {
-        return FileDescriptor();
+    auto const held = uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX); }) == 0;
+    if (!isStillOurs(descriptor)) {
+        return std::nullopt;
     }
-    return isRemoved(descriptor) ? std::nullopt : std::optional(std::move(descriptor));
+    return held ? std::move(descriptor) : FileDescriptor();
 }
 
 bool lockUnlessHeld(int folder)

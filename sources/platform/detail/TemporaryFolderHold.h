@@ -25,9 +25,9 @@ inline constexpr std::string_view temporaryFolderPrefix = "Portavo-";
 [[nodiscard]] bool isOursAlone(struct stat const& status);
 
 /// The lock of the folder at `folder`, just made. It waits while a start holds the folder to see whether it is in use.
-/// Nothing when the folder is gone before it could be held, as that start removes one that it finds held by nobody:
-/// the caller makes another. An invalid descriptor where the file system locks no folders; the folder is then taken
-/// unheld, and stays when its run is killed.
+/// Nothing when the folder is gone before it could be held, as that start removes one that it finds held by nobody, or
+/// when what is then under its name is not a folder of ours: the caller makes another. An invalid descriptor
+/// where the file system locks no folders; the folder is then taken unheld, and stays when its run is killed.
 [[nodiscard]] std::optional<FileDescriptor> holdFreshFolder(boost::filesystem::path const& folder);
 
 /// Takes the lock of the folder open at `folder` unless somebody holds it. True when it is now held through `folder`.
