@@ -12,6 +12,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-vir
 add_compile_options(-Wno-missing-field-initializers)
 add_compile_definitions(QT_NO_KEYWORDS _TURN_OFF_PLATFORM_STRING)
 add_link_options(-fuse-ld=mold LINKER:--gc-sections LINKER:--as-needed)
+# Debian 12's mold can start the read-only part after relocation a few bytes before the page of the data it covers;
+# the loader then cannot protect it, and the program does not start. With each segment on pages of its own it cannot.
+add_link_options(LINKER:-z,separate-loadable-segments)
 
 # With paths relative to the checkout, every checkout on a machine shares one cache.
 find_program(CCACHE_PROGRAM ccache)
