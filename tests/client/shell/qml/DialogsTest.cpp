@@ -171,7 +171,8 @@ TEST_F(Dialogs, OpensOnlyLinksToTheWebOrToAMailAddress)
 {
     SystemOpener opener;
     QStringList const opened{"https://www.velmora.example/notes", "http://velmora.example/",
-                             "mailto:help@velmora.example"};
+                             "mailto:help@velmora.example",
+                             "mailto:help@velmora.example,sales@velmora.example?subject=Portavo&Body=Thanks"};
     QStringList const refused{"file:///usr/bin/xterm",
                               "file:///usr/share/applications/xterm.desktop",
                               "smb://server/share/tool.exe",
@@ -180,13 +181,16 @@ TEST_F(Dialogs, OpensOnlyLinksToTheWebOrToAMailAddress)
                               "javascript:alert(1)",
                               "--manual",
                               "https:///no-host",
-                              "mailto:"};
+                              "mailto:",
+                              "mailto:@velmora.example",
+                              "mailto:help@velmora.example?attach=/etc/passwd",
+                              "mailto:help@velmora.example?subject=Logs&Attachment=%2Fhome"};
     QStringList html;
     for (auto const& link : opened + refused) {
         html << QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped());
     }
     sivort.website = "file:///usr/bin/xterm";
-    showNotes("<p>" + html.join("<br>") + "</p>");
+    showNotes("<p>" + html.join(" ") + "</p>");
 
     test::CapturedLog const log;
     for (auto const& link : opened + refused) {
