@@ -17,8 +17,8 @@ namespace qv::cloud::client {
 [[nodiscard]] std::optional<QUrl> pictureAddress(QString const& text);
 
 /// `text` as a link that may be handed to the system's opener: `https` or `http` with a host, or `mailto` with an
-/// address. Anything else (a file, a share, another program's scheme, a script, a relative text that the opener
-/// would read as an option) is no link for it.
+/// address and no fields but recipients, a subject and a body. Anything else (a file, a share, another program's
+/// scheme, a script, a relative text that the opener would read as an option) is no link for it.
 [[nodiscard]] std::optional<QUrl> openableLink(QString const& text);
 
 } // namespace qv::cloud::client

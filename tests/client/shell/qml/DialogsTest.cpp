@@ -171,7 +171,8 @@ TEST_F(Dialogs, OpensOnlyLinksToTheWebOrToAMailAddress)
 {
     SystemOpener opener;
     QStringList const opened{"https://www.velmora.example/notes", "http://velmora.example/",
-                             "mailto:help@velmora.example"};
+                             "mailto:help@velmora.example",
+                             "mailto:help@velmora.example,sales@velmora.example?subject=Portavo&Body=Thanks"};
     QStringList const refused{"file:///usr/bin/xterm",
                               "file:///usr/share/applications/xterm.desktop",
                               "smb://server/share/tool.exe",
@@ -180,13 +181,16 @@ TEST_F(Dialogs, OpensOnlyLinksToTheWebOrToAMailAddress)
                               "javascript:alert(1)",
                               "--manual",
                               "https:///no-host",
-                              "mailto:"};
+                              "mailto:",
+                              "mailto:@velmora.example",
+                              "mailto:help@velmora.example?attach=/etc/passwd",
+                              "mailto:help@velmora.example?subject=Logs&Attachment=%2Fhome"};
     QStringList html;
     for (auto const& link : opened + refused) {
         html << QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped());
     }
     sivort.website = "file:///usr/bin/xterm";
-    showNotes("<p>" + html.join("<br>") + "</p>");
+    showNotes("<p>" + html.join(" ") + "</p>");
 
     test::CapturedLog const log;
     for (auto const& link : opened + refused) {
@@ -215,12 +219,17 @@ TEST_F(Dialogs, ChangelogShowsPicturesOnlyFromTheNetworkWithinTheirLimit)
         auto const& body = request.matches[1] == "oversized" ? oversized : picture;
         response.set_content(body.constData(), static_cast<std::size_t>(body.size()), "image/png");
     });
-    server.start();
     QTemporaryDir const folder;
     auto const local = folder.filePath("picture.png");
     QFile file{local};
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size());
     file.close();
+    QStringList const elsewhere{QUrl::fromLocalFile(local).toString(),
+                                "data:image/png;base64," + QString::fromLatin1(picture.toBase64())};
+    server.routes().Get("/moved/(\\d+)", [&](httplib::Request const& request, httplib::Response& response) {
+        response.set_redirect(elsewhere.at(std::stoi(request.matches[1])).toStdString());
+    });
+    server.start();
     auto const web = QStringLiteral("http://%1:%2/").arg(standins::LoopbackServer::host).arg(server.port());
 
     for (auto const& address : QStringList{QUrl::fromLocalFile(local).toString(),
@@ -240,6 +249,18 @@ TEST_F(Dialogs, ChangelogShowsPicturesOnlyFromTheNetworkWithinTheirLimit)
         EXPECT_TRUE(test::processEventsUntil([&] { return log.text().find("oversized.png\" ") != std::string::npos; }))
             << log.text();
         EXPECT_THAT(log.text(), testing::HasSubstr("it is not shown"));
+        EXPECT_LT(notes().property("contentHeight").toReal(), height);
+        press(Qt::Key_Escape);
+    }
+
+    // The loaders follow a redirect by themselves, to wherever it leads.
+    for (qsizetype moved = 0; moved < elsewhere.size(); ++moved) {
+        SCOPED_TRACE(elsewhere[moved].left(60).toStdString());
+        test::CapturedLog const log;
+        showNotes(QStringLiteral("<p>Before</p><img src=\"%1moved/%2\"><p>After</p>").arg(web).arg(moved));
+        EXPECT_TRUE(test::processEventsUntil([&] {
+            return log.text().find("is not on the network") != std::string::npos;
+        })) << log.text();
         EXPECT_LT(notes().property("contentHeight").toReal(), height);
         press(Qt::Key_Escape);
     }

@@ -14,7 +14,8 @@ namespace qv::cloud::client {
 /// names, and Qt would otherwise hold a body of any size whole, and decode a picture at whatever size it declares,
 /// before it scales it to its item. Such an image fails as a broken one does. While it loads, an image costs at most
 /// `largestImage` and what Qt reads ahead (see `BoundedReply`), however busy the loaders' thread is. Every picture
-/// that the scene shows from outside comes this way. The factory is called on the loaders' threads; it keeps no state.
+/// that the scene shows from outside comes this way, and only from an address that `pictureAddress` takes, a redirect's
+/// included; any other fails as a broken image. The factory is called on the loaders' threads; it keeps no state.
 class ImageNetworkAccess final : public QQmlNetworkAccessManagerFactory
 {
 public:

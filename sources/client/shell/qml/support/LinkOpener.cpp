@@ -18,7 +18,9 @@ void LinkOpener::open(QString const& link) const
     auto const url = openableLink(link);
     if (!url) {
         qCWarning(lcSceneLinks).nospace()
-            << "The link " << link << " is not opened: only web addresses and mail addresses are";
+            << "The link " << link
+            << " is not opened: only web addresses are, and mail addresses that fill in nothing but recipients, a "
+               "subject and a body";
         return;
     }
     if (!QDesktopServices::openUrl(*url)) {
