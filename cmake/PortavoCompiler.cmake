@@ -25,6 +25,11 @@ if(CCACHE_PROGRAM)
         CCACHE_NOHASHDIR=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         "${CCACHE_PROGRAM}")
+    # clang writes the time into a precompiled header, which then differs in every build folder, and so does every
+    # file compiled with it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    endif()
 endif()
 
 if(CMAKE_EXPORT_COMPILE_COMMANDS AND CMAKE_BINARY_DIR STREQUAL "${PROJECT_SOURCE_DIR}/build/default")

@@ -127,7 +127,9 @@ LimitedFile openOursAlone(boost::filesystem::path file, std::uint64_t limit, Lin
         if (!parent) {
             return missingOrRefused(errno);
         }
-        auto const& [folder, name] = *parent;
+        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
+        auto const& folder = parent->first;
+        auto const& name = parent->second;
         struct stat status = {};
         if (::fstatat(folder.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return missingOrRefused(errno);

@@ -91,10 +91,18 @@ bool describesPeerOf(inet_diag_msg const& message, ConnectionEnds const& ends)
            && sameAddress(family, id.idiag_dst, ends.localAddress);
 }
 
+/// What `NLMSG_OK` asks, whose comparison of the unsigned length with the signed rest clang refuses: whether a whole
+/// message lies in the rest of the reply.
+bool holdsWholeMessage(nlmsghdr const* message, int remaining)
+{
+    return remaining >= static_cast<int>(sizeof(nlmsghdr)) && message->nlmsg_len >= sizeof(nlmsghdr)
+           && message->nlmsg_len <= static_cast<unsigned>(remaining);
+}
+
 std::optional<unsigned> ownerInReply(char const* reply, std::size_t size, ConnectionEnds const& ends)
 {
     auto remaining = static_cast<int>(size);
-    for (auto const* message = reinterpret_cast<nlmsghdr const*>(reply); NLMSG_OK(message, remaining);
+    for (auto const* message = reinterpret_cast<nlmsghdr const*>(reply); holdsWholeMessage(message, remaining);
          message = NLMSG_NEXT(message, remaining)) {
         if (message->nlmsg_type != SOCK_DIAG_BY_FAMILY || message->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
             continue; // An error, most often that there is no such socket.

@@ -421,7 +421,7 @@ TEST(HttpTransport, EndsCleanlyWhileOtherThreadsCancelTheExchangesItRuns)
             });
         }
     }
-    EXPECT_THROW(Transport{}.send({.url = "ftp://127.0.0.1/"}, {}), std::invalid_argument);
+    EXPECT_THROW(static_cast<void>(Transport{}.send({.url = "ftp://127.0.0.1/"}, {})), std::invalid_argument);
     done = true;
     for (auto& thread : cancellers) {
         thread.join();
