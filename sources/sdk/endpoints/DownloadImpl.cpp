@@ -126,10 +126,12 @@ pplx::task<DownloadResponse> saveBody(web::http::http_response const& response, 
     pplx::task<void> arrival;
     try {
         auto file = pending->create();
-        arrival = receiveBody(response, sink);
+        // Before the body's arrival becomes a task: a refusal after that would leave the task's failure unobserved,
+        // which the task library reports by stopping the program.
         if (compressed) {
             decodeAsDeclared(response, *sink);
         }
+        arrival = receiveBody(response, sink);
         // A failure here shows in the sink, which then takes no more, and so at the arrival.
         static_cast<void>(sink->divertTo(std::move(file)));
     } catch (std::exception const& error) {
