@@ -48,7 +48,7 @@ bool isMailAddress(QUrl const& url)
 
 std::optional<QUrl> pictureAddress(QString const& text)
 {
-    QUrl url{text, QUrl::StrictMode};
+    QUrl url{text.trimmed(), QUrl::StrictMode};
     if (!url.isValid() || !isOnTheNetwork(url)) {
         return std::nullopt;
     }
@@ -57,8 +57,9 @@ std::optional<QUrl> pictureAddress(QString const& text)
 
 std::optional<QUrl> openableLink(QString const& text)
 {
-    // Links are written by hand, with a blank or an unescaped letter now and then; Qt escapes those as it reads.
-    QUrl url{text, QUrl::TolerantMode};
+    // Links are written by hand, with a blank or an unescaped letter now and then; Qt escapes those as it reads. Blanks
+    // around one are no part of it, as a browser takes it too.
+    QUrl url{text.trimmed(), QUrl::TolerantMode};
     if (!url.isValid() || !(isOnTheNetwork(url) || isMailAddress(url))) {
         return std::nullopt;
     }

@@ -11,14 +11,15 @@ namespace qv::cloud::client {
 // scene would open any address itself, and the system's opener would start whatever a file address, a desktop entry
 // or another program's scheme names, so each use asks here and takes nothing else.
 
-/// `text` as the address of a picture on the network: `http` or `https`, with a host. Only such a picture reaches
-/// the scene through the loader that bounds it; a local file, a resource of our own or inline data would be read and
-/// decoded at whatever size it declares.
+/// `text`, less the blanks around it, as the address of a picture on the network: `http` or `https`, with a host. Only
+/// such a picture reaches the scene through the loader that bounds it; a local file, a resource of our own or inline
+/// data would be read and decoded at whatever size it declares.
 [[nodiscard]] std::optional<QUrl> pictureAddress(QString const& text);
 
-/// `text` as a link that may be handed to the system's opener: `https` or `http` with a host, or `mailto` with an
-/// address and no fields but recipients, a subject and a body. Anything else (a file, a share, another program's
-/// scheme, a script, a relative text that the opener would read as an option) is no link for it.
+/// `text`, less the blanks around it, as a link that may be handed to the system's opener: `https` or `http` with a
+/// host, or `mailto` with an address and no fields but recipients, a subject and a body. Anything else (a file, a
+/// share, another program's scheme, a script, a relative text that the opener would read as an option) is no link for
+/// it.
 [[nodiscard]] std::optional<QUrl> openableLink(QString const& text);
 
 } // namespace qv::cloud::client

@@ -185,21 +185,23 @@ TEST_F(Dialogs, OpensOnlyLinksToTheWebOrToAMailAddress)
                               "mailto:@velmora.example",
                               "mailto:help@velmora.example?attach=/etc/passwd",
                               "mailto:help@velmora.example?subject=Logs&Attachment=%2Fhome"};
+    // Written by hand, with blanks around it that a browser would drop as well.
+    QString const blanked = " https://www.velmora.example/blanks\t";
     QStringList html;
-    for (auto const& link : opened + refused) {
+    for (auto const& link : opened + refused + QStringList{blanked}) {
         html << QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped());
     }
     sivort.website = "file:///usr/bin/xterm";
     showNotes("<p>" + html.join(" ") + "</p>");
 
     test::CapturedLog const log;
-    for (auto const& link : opened + refused) {
+    for (auto const& link : opened + refused + QStringList{blanked}) {
         SCOPED_TRACE(link.toStdString());
         clickLink(link);
     }
     clickButton("Overview");
     clickButton(sivort.website);
-    EXPECT_EQ(opener.takeOpened(), opened);
+    EXPECT_EQ(opener.takeOpened(), opened + QStringList{blanked.trimmed()});
     for (auto const& link : refused) {
         EXPECT_THAT(log.text(), testing::HasSubstr("The link \"" + link.toStdString() + "\" is not opened"));
     }
