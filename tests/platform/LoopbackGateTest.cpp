@@ -474,24 +474,36 @@ TEST(LoopbackGate, SleepsWhileAnotherThreadTakesEachDescriptorThatItGivesUp)
     for (int attempt = 0; attempt < tries; ++attempt) {
         libraries.push_back(test::unconnectedUnixSocket());
     }
-    NoMoreDescriptors const exhausted;
-    std::atomic<bool> taking = true;
     std::vector<FileDescriptor> taken;
+    std::atomic<bool> running = false;
+    std::atomic<bool> outOfDescriptors = false;
+    std::atomic<bool> taking = true;
     // As the other threads of a process that has run out do, so the gate's reserve is often gone before it is back.
+    // Started while there are descriptors, which the sanitizers need to check a thread's first and last calls.
     std::thread taker([&] {
+        running = true;
         while (taking) {
-            if (FileDescriptor descriptor(::dup(0)); descriptor) {
+            if (!outOfDescriptors) {
+                std::this_thread::yield();
+            } else if (FileDescriptor descriptor(::dup(0)); descriptor) {
                 taken.push_back(std::move(descriptor));
             }
         }
     });
-    for (auto const& library : libraries) {
-        test::connectToAbstract(library, gate.entrance(ours.port));
-        EXPECT_TRUE(thread.settles()) << "The gate spins";
-        if (testing::Test::HasFailure()) {
-            break;
+    EXPECT_TRUE(test::waitUntil([&] { return running.load(); })) << "The taking thread does not start";
+    {
+        NoMoreDescriptors const exhausted;
+        outOfDescriptors = true;
+        for (auto const& library : libraries) {
+            test::connectToAbstract(library, gate.entrance(ours.port));
+            EXPECT_TRUE(thread.settles()) << "The gate spins";
+            if (testing::Test::HasFailure()) {
+                break;
+            }
         }
+        outOfDescriptors = false;
     }
+    // Ended once there are descriptors again, for the same reason.
     taking = false;
     taker.join();
 }

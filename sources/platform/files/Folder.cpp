@@ -242,11 +242,15 @@ std::optional<std::pair<std::string, Folder>> Folder::makePrivate(std::string co
     for (int attempt = 0; attempt < attemptsAtAFreshName; ++attempt) {
         auto name = freshName(prefix);
         if (::mkdirat(m_descriptor.get(), name.c_str(), privateToUs) == 0) {
-            auto folder = child(name);
-            if (!folder) {
+            if (auto folder = child(name)) {
+                return std::pair(std::move(name), std::move(*folder));
+            }
+            // Gone before it could be opened, and perhaps replaced: a start that removes the temporary folders held
+            // by nobody took it.
+            if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR) {
                 return std::nullopt;
             }
-            return std::pair(std::move(name), std::move(*folder));
+            continue;
         }
         if (errno != EEXIST) {
             return std::nullopt;

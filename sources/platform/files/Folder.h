@@ -92,7 +92,8 @@ public:
     /// folder that `openToFill` would fill, and so is the folder that is reached, when it was there before.
     [[nodiscard]] std::optional<Folder> makeBelow(boost::filesystem::path const& relative, unsigned mode = 0777) const;
 
-    /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`.
+    /// A new folder inside this one that only we may enter, under a fresh name that begins with `prefix`. One that is
+    /// removed before it could be opened is made again under another name.
     [[nodiscard]] std::optional<std::pair<std::string, Folder>> makePrivate(std::string const& prefix) const;
 
     /// Opens a regular file inside for reading, without following a link, which fails with ELOOP and a line in the
