@@ -109,9 +109,22 @@ std::optional<QString> reasonToRefuseDownloadFolder(QUrl const& folder)
 
 QString downloadFolderRefusal(QUrl const& folder, QString const& reason)
 {
-    return translated("Portavo does not download into %1, because %2. Choose a folder that only you may change, such "
-                      "as your Downloads folder.")
-        .arg(folder.toLocalFile(), reason);
+    // Where the Downloads folder itself is refused, as in a home that others may write in, it is no way out.
+    auto const isDownloads = QDir::cleanPath(folder.toLocalFile())
+                             == QDir::cleanPath(toQString(platform::standardFolder(StandardFolder::UserDownloads)));
+    auto const text = isDownloads
+                          ? translated("Portavo does not download into %1, because %2. Choose a folder that only you "
+                                       "may change.")
+                          : translated("Portavo does not download into %1, because %2. Choose a folder that only you "
+                                       "may change, such as your Downloads folder.");
+    return text.arg(folder.toLocalFile(), reason);
+}
+
+QString missingDownloadFolderText(QUrl const& folder)
+{
+    return translated("Portavo does not download into %1, because it is not there. Connect the drive that holds it, "
+                      "or choose another folder, such as your Downloads folder.")
+        .arg(folder.toLocalFile());
 }
 
 QUrl standardDownloadLocation()

@@ -34,6 +34,9 @@ struct DownloadFolderVerdict
 /// What the user is told when downloads do not go to `folder` for `reason`: what is wrong, and what to choose instead.
 [[nodiscard]] QString downloadFolderRefusal(QUrl const& folder, QString const& reason);
 
+/// What the user is told when downloads do not go to `folder` because it is not there, as on a drive taken away.
+[[nodiscard]] QString missingDownloadFolderText(QUrl const& folder);
+
 /// Each of these creates its folder when it is missing.
 /// @{
 QUrl standardDownloadLocation();

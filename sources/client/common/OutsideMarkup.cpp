@@ -352,10 +352,12 @@ private:
 
     void skipDeclaration()
     {
-        auto const isComment = m_markup.mid(m_at).startsWith(QLatin1String("<!--"));
+        constexpr QLatin1String commentStart("<!--");
+        constexpr QLatin1String commentEnd("-->");
+        auto const isComment = m_markup.mid(m_at).startsWith(commentStart);
         auto const end =
-            isComment ? m_markup.indexOf(QLatin1String("-->"), m_at + 4) : m_markup.indexOf(u'>', m_at + 1);
-        m_at = end < 0 ? m_markup.size() : end + (isComment ? 3 : 1);
+            isComment ? m_markup.indexOf(commentEnd, m_at + commentStart.size()) : m_markup.indexOf(u'>', m_at + 1);
+        m_at = end < 0 ? m_markup.size() : end + (isComment ? commentEnd.size() : 1);
     }
 
     /// The tag whose name starts at `name`; none when the markup ends in it.
@@ -549,7 +551,11 @@ public:
     }
 
 private:
-    static qsizetype closingLength(Element const& element) { return static_cast<qsizetype>(element.name.size()) + 3; }
+    static qsizetype closingLength(Element const& element)
+    {
+        constexpr auto aroundTheName = static_cast<qsizetype>(std::string_view("</>").size());
+        return static_cast<qsizetype>(element.name.size()) + aroundTheName;
+    }
 
     /// What may still be written, with room kept to close what is open and for the note.
     [[nodiscard]] qsizetype roomLeft() const

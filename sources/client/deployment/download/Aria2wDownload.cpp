@@ -233,8 +233,7 @@ bool Aria2wDownload::prepareTransfer(StartEvent& event)
     auto const folder = toBoostFilesystemPath(location);
     if (!QFileInfo::exists(toQString(folder))) {
         markFailed(event, invalidLocation);
-        emitError(makeError(downloadFolderRefusal(location, Download::tr("it is not there")),
-                            QString::fromLatin1(invalidLocation)));
+        emitError(makeError(missingDownloadFolderText(location), QString::fromLatin1(invalidLocation)));
         return false;
     }
     // aria2c follows a link that stands under the name of its file, and resumes into whatever it finds there.

@@ -5,8 +5,8 @@
 
 namespace qv::cloud::client {
 
-// Both signals reach this thread through its queue, in the order in which they were sent, so a message that the
-// account's work sent before the sign-out arrives first and leaves with it.
+// A message about the account's products is shown only while somebody is signed in: the one on show leaves at the
+// sign-out, and one that the account's work sends after it, from whichever thread, is dropped as it arrives.
 ErrorWarningViewModelConnector::ErrorWarningViewModelConnector(ErrorWarningViewModel& viewModel, LogModel const& log,
                                                                LogInModel const& account)
     : m_viewModel(viewModel)

@@ -145,8 +145,9 @@ protected:
 TEST_F(Aria2wDownloadTest, EachFailedPreparationHasItsErrorAndLeavesTheDownloadReadyToStart)
 {
     location = toQUrl(root / "missing");
-    expectRefusal("Portavo does not download into " + (root / "missing").string() + ", because it is not there."
-                      + chooseAnother + "|Invalid download location|",
+    expectRefusal("Portavo does not download into " + (root / "missing").string()
+                      + ", because it is not there. Connect the drive that holds it, or choose another folder, such "
+                        "as your Downloads folder.|Invalid download location|",
                   "Invalid download location");
     location = toQUrl(root.path());
 

@@ -261,8 +261,8 @@ TEST_F(SchedulerTest, AsksForAnotherFolderWhenItsOwnIsGone)
     EXPECT_THAT(journal.entries(), Contains("invalid"));
     EXPECT_EQ(current().failureReason().toStdString(),
               "Portavo does not download into " + folder.string()
-                  + ", because it is not there. Choose a folder that only you may change, such as your Downloads "
-                    "folder.");
+                  + ", because it is not there. Connect the drive that holds it, or choose another folder, such as "
+                    "your Downloads folder.");
 }
 
 TEST_F(SchedulerTest, SendsTheTransferThroughTheConfiguredProxy)

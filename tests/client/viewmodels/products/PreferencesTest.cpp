@@ -4,6 +4,7 @@
 #include "client/common/Conversions.h"
 #include "client/common/LogModel.h"
 #include "client/viewmodels/preferences/PreferencesViewModel.h"
+#include "platform/Root.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/VolumeWithoutOwners.h"
 #include "tests/support/qt/Printers.h"
@@ -114,6 +115,26 @@ TEST_F(Preferences, KeepsTheDownloadFolderWhenTheChosenOneIsOpenToOthersAndSaysW
               "Portavo does not download into " + shared.string()
                   + ", because others may add files to it. Choose a folder that only you may change, such as your "
                     "Downloads folder.");
+}
+
+TEST_F(Preferences, PointsToNoOtherFolderWhenTheDownloadsFolderItselfIsRefused)
+{
+    test::TemporaryRoot const root;
+    auto const downloads = platform::standardFolder(platform::StandardFolder::UserDownloads);
+    auto const home = downloads.parent_path();
+    boost::filesystem::create_directories(downloads);
+    boost::filesystem::permissions(home, boost::filesystem::perms(0777));
+    PreferencesViewModelConnector const connector{viewModel, configuration, consent, log};
+    QSignalSpy const told(&log, &LogModel::logged);
+
+    viewModel.setProperty("downloadLocation", toQUrl(downloads));
+    exchange();
+
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.front().front().value<LogMessage>().text.toStdString(),
+              "Portavo does not download into " + downloads.string() + ", because others may write in " + home.string()
+                  + ", which holds it, and so put another folder in its place. Choose a folder that only you may "
+                    "change.");
 }
 
 TEST_F(Preferences, TakesADownloadFolderOnADriveThatKeepsNoOwners)
