@@ -352,8 +352,8 @@ private:
 
     void skipDeclaration()
     {
-        constexpr QLatin1String commentStart("<!--");
-        constexpr QLatin1String commentEnd("-->");
+        QLatin1String const commentStart("<!--");
+        QLatin1String const commentEnd("-->");
         auto const isComment = m_markup.mid(m_at).startsWith(commentStart);
         auto const end =
             isComment ? m_markup.indexOf(commentEnd, m_at + commentStart.size()) : m_markup.indexOf(u'>', m_at + 1);
