@@ -3,10 +3,7 @@
 #include "platform/PreferenceDomain.h"
 #include "platform/detail/SystemCall.h"
 #include "platform/files/FileDescriptor.h"
-
-#include <boost/algorithm/hex.hpp>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include "platform/files/FileDigest.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,13 +12,10 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 namespace qv::platform {
 
@@ -29,7 +23,6 @@ namespace {
 
 /// Enough to keep a program and the few strangers that try it, without growing on a stream of new files.
 constexpr std::size_t rememberedExecutables = 64;
-constexpr std::size_t hashingChunk = 1024 * 1024;
 
 /// An executable that is not changed keeps all of these; one that is written or touched changes its times.
 struct FileIdentity
@@ -64,33 +57,6 @@ std::optional<FileIdentity> identityOf(FileDescriptor const& file)
                         nanoseconds(status.st_ctim)};
 }
 
-std::optional<std::string> digestOf(FileDescriptor const& file)
-{
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> const context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
-        return std::nullopt;
-    }
-    std::vector<unsigned char> chunk(hashingChunk);
-    for (off_t offset = 0;;) {
-        auto const count =
-            detail::uninterrupted([&] { return ::pread(file.get(), chunk.data(), chunk.size(), offset); });
-        if (count < 0 || (count > 0 && EVP_DigestUpdate(context.get(), chunk.data(), count) != 1)) {
-            return std::nullopt;
-        }
-        if (count == 0) {
-            break;
-        }
-        offset += count;
-    }
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), nullptr) != 1) {
-        return std::nullopt;
-    }
-    std::string text;
-    boost::algorithm::hex_lower(digest, std::back_inserter(text));
-    return text;
-}
-
 /// Digests of the executables that were examined, so that a client is not read again for each of its messages.
 class DigestCache
 {
@@ -103,7 +69,7 @@ public:
                 return known->second;
             }
         }
-        auto digest = platform::digestOf(file);
+        auto digest = platform::digestOf(file, DigestAlgorithm::Sha256);
         if (digest) {
             std::scoped_lock const lock(m_mutex);
             if (m_digests.size() >= rememberedExecutables) {
@@ -159,7 +125,7 @@ std::optional<ExecutableSignature> executableSignature(int process)
 {
     auto const file = openExecutable(process);
     auto const identity = file ? identityOf(file) : std::nullopt;
-    auto digest = identity ? digestOf(file) : std::nullopt;
+    auto digest = identity ? platform::digestOf(file, DigestAlgorithm::Sha256) : std::nullopt;
     if (!digest) {
         return std::nullopt;
     }

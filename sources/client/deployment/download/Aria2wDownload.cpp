@@ -6,19 +6,18 @@
 #include "client/common/LoggingCategories.h"
 #include "client/deployment/download/MetalinkCheck.h"
 #include "client/productlibrary/IEasyPAL.h"
+#include "platform/files/FileDigest.h"
 #include "platform/files/Files.h"
 #include "platform/files/Folder.h"
+#include "platform/files/RegularFile.h"
 #include "uret/application/tracking/EventGuard.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <boost/filesystem/operations.hpp>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -44,27 +43,11 @@ void markFailed(Aria2wDownload::StartEvent& event, char const* reason)
     event.failure_reason = reason;
 }
 
-struct HashFunction
-{
-    HashAlgorithm algorithm;
-    QCryptographicHash::Algorithm function;
-};
-
-constexpr std::array hashFunctions{
-    HashFunction{HashAlgorithm::Sha256, QCryptographicHash::Sha256},
-    HashFunction{HashAlgorithm::Sha384, QCryptographicHash::Sha384},
-    HashFunction{HashAlgorithm::Sha512, QCryptographicHash::Sha512},
-};
-
-/// In lower-case hexadecimal digits; empty when the file cannot be read.
+/// In lower-case hexadecimal digits, of the copy at `file` as it is opened; empty when it cannot be read.
 std::string digitsOf(fs::path const& file, HashAlgorithm algorithm)
 {
-    QFile input(toQString(file));
-    QCryptographicHash hash(std::ranges::find(hashFunctions, algorithm, &HashFunction::algorithm)->function);
-    if (!input.open(QIODevice::ReadOnly) || !hash.addData(&input)) {
-        return {};
-    }
-    return hash.result().toHex().toStdString();
+    auto const copy = platform::openRegularFile(file, platform::FileAccess::Read);
+    return (copy ? platform::digestOf(copy, algorithm) : std::nullopt).value_or(std::string());
 }
 
 /// A copy of what `source` holds, under `name` in a new folder inside `temporaryFolder` that only we may enter; nothing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/deployment/aria2w/Error.h"
+#include "platform/files/FileDigest.h"
 
 #include <optional>
 #include <string>
@@ -14,12 +15,7 @@ namespace qv::cloud::client {
 [[nodiscard]] std::optional<aria2w::Error> reasonToRefuseMetalink(std::string_view document);
 
 /// The ways of hashing a whole file that we can check ourselves, from the weakest.
-enum class HashAlgorithm
-{
-    Sha256,
-    Sha384,
-    Sha512,
-};
+using HashAlgorithm = platform::DigestAlgorithm;
 
 struct FileHash
 {
