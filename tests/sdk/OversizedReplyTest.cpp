@@ -1,10 +1,12 @@
 #include "libs/httpreply/Inflater.h"
+#include "libs/httptransport/HeadCollector.h"
 #include "libs/httptransport/Transport.h"
 #include "sdk/http/ReplyBody.h"
 #include "sdk/http/ReplyLimits.h"
 #include "standins/common/HostileServer.h"
 #include "tests/sdk/CloudTest.h"
 #include "tests/support/Files.h"
+#include "tests/support/SocketBuffers.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/flood/FloodingServer.h"
 
@@ -108,6 +110,17 @@ ClientConfiguration configurationOf(standins::HostileServer const& server, httpt
 constexpr std::uint64_t chunkSizes[] = {256 * FloodingServer::mebibyte, 1024 * FloodingServer::mebibyte,
                                         2048 * FloodingServer::mebibyte - 1};
 
+/// What may reach the client of a hostile reply besides the body that its limit lets in: the head, under a limit of its
+/// own; the piece that the transport read when the sink refused it, and a packet that the kernel let in past a full
+/// receive buffer, which together stay far below a mebibyte; and what the client's kernel took of the connection that
+/// nobody read, which the receive buffer bounds. The kernel grows that buffer while the client keeps up, so a client
+/// that stops at its limit may leave it full; how full depends on how the threads ran, never on the client's limit.
+std::uint64_t mostDeliveredBesidesTheBody()
+{
+    constexpr std::uint64_t lastPieces = FloodingServer::mebibyte;
+    return httptransport::HeadCollector::limit + lastPieces + test::largestReceiveBuffer();
+}
+
 /// However much one chunk declares, the body stops at its limit; and a head without end stops at the head's.
 TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
 {
@@ -120,7 +133,7 @@ TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
             standins::HostileServer server{{standins::HostileReply::Kind::OneHugeChunk, chunkSize, status}};
             EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session), tooLarge(limit));
             ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
-            EXPECT_LT(server.sent(), limit + FloodingServer::bytesInTransit);
+            EXPECT_LT(server.delivered(), limit + mostDeliveredBesidesTheBody());
         }
 
         // Header lines without end, or one line without end.
@@ -131,7 +144,7 @@ TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
             EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session),
                       failure(Exception::Type::ResponseDeserialization, headTooLargeMessage()));
             ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
-            EXPECT_LT(server.sent(), FloodingServer::bytesInTransit);
+            EXPECT_LT(server.delivered(), mostDeliveredBesidesTheBody());
         }
     }
 }
