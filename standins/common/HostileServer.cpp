@@ -193,21 +193,31 @@ std::uint64_t sendHostileReply(int socket, HostileReply const& reply, std::uint6
         }
     }
 
-    std::array<char, 32> size{};
-    std::snprintf(size.data(), size.size(), "%llx", static_cast<unsigned long long>(reply.chunkSize));
-    if (!put(statusLine(reply.status) + "Content-Type: application/octet-stream\r\nTransfer-Encoding: chunked\r\n\r\n"
-             + size.data() + "\r\n")) {
+    std::string const piece(pieceSize, 'c');
+    auto const putBody = [&](std::uint64_t size) {
+        for (std::uint64_t left = size; left > 0;) {
+            auto const part = std::min<std::uint64_t>(left, piece.size());
+            if (!put({piece.data(), part})) {
+                return false;
+            }
+            left -= part;
+        }
+        return true;
+    };
+    auto const head = statusLine(reply.status) + "Content-Type: application/octet-stream\r\n";
+
+    if (reply.kind == HostileReply::Kind::DeclaredLength) {
+        if (put(head + "Content-Length: " + std::to_string(reply.chunkSize) + "\r\n\r\n")) {
+            putBody(reply.chunkSize);
+        }
         return sent;
     }
-    std::string const piece(pieceSize, 'c');
-    for (std::uint64_t left = reply.chunkSize; left > 0;) {
-        auto const part = std::min<std::uint64_t>(left, piece.size());
-        if (!put({piece.data(), part})) {
-            return sent;
-        }
-        left -= part;
+
+    std::array<char, 32> size{};
+    std::snprintf(size.data(), size.size(), "%llx", static_cast<unsigned long long>(reply.chunkSize));
+    if (put(head + "Transfer-Encoding: chunked\r\n\r\n" + size.data() + "\r\n") && putBody(reply.chunkSize)) {
+        put("\r\n0\r\n\r\n");
     }
-    put("\r\n0\r\n\r\n");
     return sent;
 }
 

@@ -24,6 +24,8 @@ struct HostileReply
         EndlessHeaderLine,
         /// A chunked body whose first chunk declares `chunkSize` bytes, which then come as fast as they are taken.
         OneHugeChunk,
+        /// A body whose Content-Length declares `chunkSize` bytes, which then come as fast as they are taken.
+        DeclaredLength,
     };
 
     Kind kind = Kind::EndlessHeaders;

@@ -5,6 +5,7 @@
 #include "sdk/http/ReplyLimits.h"
 #include "standins/common/HostileServer.h"
 #include "tests/sdk/CloudTest.h"
+#include "tests/sdk/HeldSteps.h"
 #include "tests/support/Files.h"
 #include "tests/support/SocketBuffers.h"
 #include "tests/support/TemporaryRoot.h"
@@ -102,7 +103,7 @@ TEST(OversizedReply, FailsWhenAnEndlessBodyPassesItsLimit)
     }
 }
 
-ClientConfiguration configurationOf(standins::HostileServer const& server, httptransport::Transport& transport)
+ClientConfiguration configurationOf(standins::HostileFront const& server, httptransport::Transport& transport)
 {
     return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port(), .transport = &transport};
 }
@@ -146,6 +147,47 @@ TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
             ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
             EXPECT_LT(server.delivered(), mostDeliveredBesidesTheBody());
         }
+    }
+}
+
+/// What the head of a reply decides about its body, an error reply's own limit and the refusal of a body that declares
+/// more than its limit, holds from the head on, however late the call's steps come to look at the reply.
+TEST(HostileReply, IsHeldToWhatItsHeadDecidesHoweverLateTheCallLooksAtIt)
+{
+    using Kind = standins::HostileReply::Kind;
+    struct Decision
+    {
+        char const* name;
+        standins::HostileReply reply;
+        std::uint64_t limit;
+        std::uint64_t mostOfTheBody;
+    };
+    Decision const cases[] = {
+        {"an error reply in one huge chunk",
+         {Kind::OneHugeChunk, chunkSizes[0], 404},
+         replyLimits::errorReply,
+         replyLimits::errorReply},
+        {"a reply that declares more than its limit",
+         {Kind::DeclaredLength, chunkSizes[0], 200},
+         replyLimits::listing,
+         0},
+    };
+    httptransport::Transport transport;
+    for (auto const& [name, reply, limit, mostOfTheBody] : cases) {
+        SCOPED_TRACE(name);
+        HeldSteps const steps;
+        // From the request on, only the transport's thread runs until the connection has ended.
+        standins::HostileFront server{0, 0, [&steps, reply](std::string const&) {
+                                          steps.hold();
+                                          return reply;
+                                      }};
+        Session session{"access", "refresh"};
+        auto const call = Client{"app", configurationOf(server, transport)}.retrieveOwnedProducts(session);
+
+        ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
+        EXPECT_LT(server.delivered(), mostOfTheBody + mostDeliveredBesidesTheBody());
+        steps.release();
+        EXPECT_EQ(failureOf(call), tooLarge(limit));
     }
 }
 
