@@ -1,6 +1,7 @@
 #include "standins/common/HostileServer.h"
 
 #include <arpa/inet.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -85,6 +87,17 @@ bool readBody(int socket, std::string const& received, std::size_t headEnd)
         body += static_cast<std::size_t>(count);
     }
     return true;
+}
+
+/// How much of the `sent` bytes of `socket` its peer's kernel has acknowledged, which the kernel still knows after the
+/// peer has reset the connection; all of them where the kernel does not say.
+std::uint64_t acknowledged(int socket, std::uint64_t sent)
+{
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    auto const known = ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
+                       && length >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked;
+    return known ? std::min<std::uint64_t>(info.tcpi_bytes_acked, sent) : sent;
 }
 
 /// Copies each way until both have ended, or either fails.
@@ -180,21 +193,31 @@ std::uint64_t sendHostileReply(int socket, HostileReply const& reply, std::uint6
         }
     }
 
-    std::array<char, 32> size{};
-    std::snprintf(size.data(), size.size(), "%llx", static_cast<unsigned long long>(reply.chunkSize));
-    if (!put(statusLine(reply.status) + "Content-Type: application/octet-stream\r\nTransfer-Encoding: chunked\r\n\r\n"
-             + size.data() + "\r\n")) {
+    std::string const piece(pieceSize, 'c');
+    auto const putBody = [&](std::uint64_t size) {
+        for (std::uint64_t left = size; left > 0;) {
+            auto const part = std::min<std::uint64_t>(left, piece.size());
+            if (!put({piece.data(), part})) {
+                return false;
+            }
+            left -= part;
+        }
+        return true;
+    };
+    auto const head = statusLine(reply.status) + "Content-Type: application/octet-stream\r\n";
+
+    if (reply.kind == HostileReply::Kind::DeclaredLength) {
+        if (put(head + "Content-Length: " + std::to_string(reply.chunkSize) + "\r\n\r\n")) {
+            putBody(reply.chunkSize);
+        }
         return sent;
     }
-    std::string const piece(pieceSize, 'c');
-    for (std::uint64_t left = reply.chunkSize; left > 0;) {
-        auto const part = std::min<std::uint64_t>(left, piece.size());
-        if (!put({piece.data(), part})) {
-            return sent;
-        }
-        left -= part;
+
+    std::array<char, 32> size{};
+    std::snprintf(size.data(), size.size(), "%llx", static_cast<unsigned long long>(reply.chunkSize));
+    if (put(head + "Transfer-Encoding: chunked\r\n\r\n" + size.data() + "\r\n") && putBody(reply.chunkSize)) {
+        put("\r\n0\r\n\r\n");
     }
-    put("\r\n0\r\n\r\n");
     return sent;
 }
 
@@ -284,7 +307,8 @@ void HostileFront::answer(int socket)
             timeval const second{.tv_sec = 1, .tv_usec = 0};
             ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
             if (readBody(socket, received, end)) {
-                m_sent += sendHostileReply(socket, *reply, mostEverSent, m_stopping);
+                auto const sent = sendHostileReply(socket, *reply, mostEverSent, m_stopping);
+                m_delivered += acknowledged(socket, sent);
             }
         } else if (m_behind != 0) {
             passOn(socket, received);

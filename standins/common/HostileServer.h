@@ -24,6 +24,8 @@ struct HostileReply
         EndlessHeaderLine,
         /// A chunked body whose first chunk declares `chunkSize` bytes, which then come as fast as they are taken.
         OneHugeChunk,
+        /// A body whose Content-Length declares `chunkSize` bytes, which then come as fast as they are taken.
+        DeclaredLength,
     };
 
     Kind kind = Kind::EndlessHeaders;
@@ -62,9 +64,11 @@ public:
     [[nodiscard]] std::uint16_t port() const { return m_port; }
     [[nodiscard]] std::string url() const;
 
-    /// How many connections have ended, and how much their hostile replies sent.
+    /// How many connections have ended, and how much of their hostile replies reached the peer: what the peer's kernel
+    /// had acknowledged when each reply ended, whether the peer read it or not. What lay in the server's own send
+    /// buffer when the peer hung up never reached it, and does not count.
     [[nodiscard]] std::size_t connectionsEnded() const { return m_ended; }
-    [[nodiscard]] std::uint64_t sent() const { return m_sent; }
+    [[nodiscard]] std::uint64_t delivered() const { return m_delivered; }
 
     /// Takes no more connections, ends those under way and waits for their threads.
     void stop();
@@ -80,7 +84,7 @@ private:
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stopping = false;
     std::atomic<std::size_t> m_ended = 0;
-    std::atomic<std::uint64_t> m_sent = 0;
+    std::atomic<std::uint64_t> m_delivered = 0;
     std::mutex m_mutex;
     std::set<int> m_sockets;
     std::list<std::thread> m_connections;

@@ -1,10 +1,13 @@
 #include "libs/httpreply/Inflater.h"
+#include "libs/httptransport/HeadCollector.h"
 #include "libs/httptransport/Transport.h"
 #include "sdk/http/ReplyBody.h"
 #include "sdk/http/ReplyLimits.h"
 #include "standins/common/HostileServer.h"
 #include "tests/sdk/CloudTest.h"
+#include "tests/sdk/HeldSteps.h"
 #include "tests/support/Files.h"
+#include "tests/support/SocketBuffers.h"
 #include "tests/support/TemporaryRoot.h"
 #include "tests/support/flood/FloodingServer.h"
 
@@ -100,13 +103,24 @@ TEST(OversizedReply, FailsWhenAnEndlessBodyPassesItsLimit)
     }
 }
 
-ClientConfiguration configurationOf(standins::HostileServer const& server, httptransport::Transport& transport)
+ClientConfiguration configurationOf(standins::HostileFront const& server, httptransport::Transport& transport)
 {
     return {.scheme = "http", .host = standins::LoopbackServer::host, .port = server.port(), .transport = &transport};
 }
 
 constexpr std::uint64_t chunkSizes[] = {256 * FloodingServer::mebibyte, 1024 * FloodingServer::mebibyte,
                                         2048 * FloodingServer::mebibyte - 1};
+
+/// What may reach the client of a hostile reply besides the body that its limit lets in: the head, under a limit of its
+/// own; the piece that the transport read when the sink refused it, and a packet that the kernel let in past a full
+/// receive buffer, which together stay far below a mebibyte; and what the client's kernel took of the connection that
+/// nobody read, which the receive buffer bounds. The kernel grows that buffer while the client keeps up, so a client
+/// that stops at its limit may leave it full; how full depends on how the threads ran, never on the client's limit.
+std::uint64_t mostDeliveredBesidesTheBody()
+{
+    constexpr std::uint64_t lastPieces = FloodingServer::mebibyte;
+    return httptransport::HeadCollector::limit + lastPieces + test::largestReceiveBuffer();
+}
 
 /// However much one chunk declares, the body stops at its limit; and a head without end stops at the head's.
 TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
@@ -120,7 +134,7 @@ TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
             standins::HostileServer server{{standins::HostileReply::Kind::OneHugeChunk, chunkSize, status}};
             EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session), tooLarge(limit));
             ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
-            EXPECT_LT(server.sent(), limit + FloodingServer::bytesInTransit);
+            EXPECT_LT(server.delivered(), limit + mostDeliveredBesidesTheBody());
         }
 
         // Header lines without end, or one line without end.
@@ -131,8 +145,49 @@ TEST(HostileReply, OneHugeChunkOrEndlessHeadersFailAtTheirLimit)
             EXPECT_EQ(endpoint.call(Client{"app", configurationOf(server, transport)}, session),
                       failure(Exception::Type::ResponseDeserialization, headTooLargeMessage()));
             ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
-            EXPECT_LT(server.sent(), FloodingServer::bytesInTransit);
+            EXPECT_LT(server.delivered(), mostDeliveredBesidesTheBody());
         }
+    }
+}
+
+/// What the head of a reply decides about its body, an error reply's own limit and the refusal of a body that declares
+/// more than its limit, holds from the head on, however late the call's steps come to look at the reply.
+TEST(HostileReply, IsHeldToWhatItsHeadDecidesHoweverLateTheCallLooksAtIt)
+{
+    using Kind = standins::HostileReply::Kind;
+    struct Decision
+    {
+        char const* name;
+        standins::HostileReply reply;
+        std::uint64_t limit;
+        std::uint64_t mostOfTheBody;
+    };
+    Decision const cases[] = {
+        {"an error reply in one huge chunk",
+         {Kind::OneHugeChunk, chunkSizes[0], 404},
+         replyLimits::errorReply,
+         replyLimits::errorReply},
+        {"a reply that declares more than its limit",
+         {Kind::DeclaredLength, chunkSizes[0], 200},
+         replyLimits::listing,
+         0},
+    };
+    httptransport::Transport transport;
+    for (auto const& [name, reply, limit, mostOfTheBody] : cases) {
+        SCOPED_TRACE(name);
+        HeldSteps const steps;
+        // From the request on, only the transport's thread runs until the connection has ended.
+        standins::HostileFront server{0, 0, [&steps, reply](std::string const&) {
+                                          steps.hold();
+                                          return reply;
+                                      }};
+        Session session{"access", "refresh"};
+        auto const call = Client{"app", configurationOf(server, transport)}.retrieveOwnedProducts(session);
+
+        ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }));
+        EXPECT_LT(server.delivered(), mostOfTheBody + mostDeliveredBesidesTheBody());
+        steps.release();
+        EXPECT_EQ(failureOf(call), tooLarge(limit));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "standins/common/HostileServer.h"
 #include "standins/tracking/TrackingService.h"
+#include "tests/support/SocketBuffers.h"
 #include "tests/support/Wait.h"
 #include "tests/support/flood/FloodingServer.h"
 #include "uret/transfer/AsyncHttpResult.h"
@@ -86,7 +87,10 @@ TEST_F(TrackingHttpClient, OneHugeChunkOrEndlessHeadersAreRefusedAtTheirLimit)
         client.get(server.url(), asyncCompletionCallback(result));
         EXPECT_EQ(result->waitForResult(forever), outcome);
         ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 2; }));
-        EXPECT_LT(server.sent(), 2 * (mebibyte + test::FloodingServer::bytesInTransit));
+        // Each of the two replies: its limit; its head, under a limit of its own, and the transport's last piece, far
+        // below another mebibyte; and what the client's kernel took of the connection that nobody read.
+        constexpr std::uint64_t limitAndLastPieces = 2 * mebibyte;
+        EXPECT_LT(server.delivered(), 2 * (limitAndLastPieces + test::largestReceiveBuffer()));
     }
 }
 

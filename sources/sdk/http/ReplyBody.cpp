@@ -23,14 +23,6 @@ bool isSuccess(web::http::http_response const& response)
     return response.status_code() == web::http::status_codes::OK;
 }
 
-/// An error reply is read under its own limit, whatever the endpoint allows for its result.
-void limitErrorReply(web::http::http_response const& response, IncomingBody const& sink)
-{
-    if (!isSuccess(response)) {
-        sink->limitTo(replyLimits::errorReply);
-    }
-}
-
 pplx::task<Bytes> receiveBytes(web::http::http_response const& response, IncomingBody const& sink)
 {
     return receiveBody(response, sink).then([sink] { return sink->takeBytes(); });
@@ -59,11 +51,21 @@ std::string headTooLargeMessage()
     return httptransport::headTooLargeText("the cloud's reply") + ", more than a reply may hold";
 }
 
+void limitByHead(web::http::http_response const& response, ReplySink& sink)
+{
+    // An error reply is read under its own limit, whatever the endpoint allows for its result.
+    if (!isSuccess(response)) {
+        sink.limitTo(replyLimits::errorReply);
+    }
+    // Without a declared length this is 0, and the sink's limit holds as the body arrives.
+    if (response.headers().content_length() > sink.limit()) {
+        sink.refuseAsTooLarge();
+    }
+}
+
 pplx::task<void> receiveBody(web::http::http_response const& response, IncomingBody const& sink)
 {
-    // Without a declared length this is 0, and the sink's limit holds as the body arrives.
     if (response.headers().content_length() > sink->limit()) {
-        sink->refuseAsTooLarge();
         throwTooLarge(sink->limit());
     }
     return sink.ended.then([sink](pplx::task<void> const& arrival) {
@@ -80,7 +82,6 @@ pplx::task<void> receiveBody(web::http::http_response const& response, IncomingB
 
 pplx::task<Bytes> readBody(web::http::http_response const& response, IncomingBody const& sink)
 {
-    limitErrorReply(response, sink);
     auto body = receiveBytes(response, sink);
     if (isSuccess(response)) {
         return body;
@@ -98,7 +99,6 @@ pplx::task<std::string> readJsonText(web::http::http_response const& response, I
     if (isSuccess(response)) {
         return readText(response, sink);
     }
-    limitErrorReply(response, sink);
     return receiveBytes(response, sink).then([response](Bytes const& body) -> std::string {
         util::parseErrorResponse(parseJson(response, body));
     });

@@ -26,6 +26,12 @@ struct IncomingBody
     ReplySink& operator*() const { return *sink; }
 };
 
+/// Limits the body of a reply by what its head says, before any of the body is taken: an error reply to the limit of
+/// error replies, and a body that declares more than its limit refused as too large. Called on the transport's thread
+/// as the head arrives, since the steps that read the reply may come much later, when the transport would have taken
+/// the body up to the endpoint's own limit meanwhile.
+void limitByHead(web::http::http_response const& response, ReplySink& sink);
+
 /// Yields the body of a reply with status 200. Any other fails with the error that its Protocol Buffers body holds.
 /// A body over the sink's limit, or an error reply over the limit of error replies, fails as too large.
 [[nodiscard]] pplx::task<Bytes> readBody(web::http::http_response const& response, IncomingBody const& body);
@@ -36,8 +42,8 @@ struct IncomingBody
 /// Like `readText`, for the endpoints whose error replies are JSON. The text itself is not checked.
 [[nodiscard]] pplx::task<std::string> readJsonText(web::http::http_response const& response, IncomingBody const& body);
 
-/// Completes when the whole body has arrived in the sink, at most its limit. A body that declares more fails at once,
-/// and the sink then takes nothing more. The failure for the size is `Exception` `ResponseDeserialization`.
+/// Completes when the whole body has arrived in the sink, at most its limit. A body that declares more fails at once;
+/// `limitByHead` has refused it. The failure for the size is `Exception` `ResponseDeserialization`.
 [[nodiscard]] pplx::task<void> receiveBody(web::http::http_response const& response, IncomingBody const& body);
 
 /// The text that a body over `limit` fails with.

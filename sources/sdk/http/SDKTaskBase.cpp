@@ -104,7 +104,8 @@ public:
         httptasks::sendAsTask(
             transport, std::move(request),
             {
-                .head = [exchange](httptransport::Head head) { return exchange->receiveHead(std::move(head)); },
+                .head = [exchange,
+                         sink](httptransport::Head head) { return exchange->receiveHead(std::move(head), *sink); },
                 .body = [sink](std::uint8_t const* bytes, std::size_t count) { return sink->write(bytes, count); },
             },
             token)
@@ -115,11 +116,15 @@ public:
     }
 
 private:
-    bool receiveHead(httptransport::Head head)
+    bool receiveHead(httptransport::Head head, ReplySink& sink)
     {
+        auto const response = responseOf(std::move(head));
+        // Here, before the transport takes any of the body: the steps that read the reply may come much later.
+        limitByHead(response, sink);
         m_headArrived = true;
-        m_head.set(responseOf(std::move(head)));
-        return true;
+        m_head.set(response);
+        // A body refused already is not read at all.
+        return !sink.overflowed();
     }
 
     void end(httptransport::Outcome const& outcome)
