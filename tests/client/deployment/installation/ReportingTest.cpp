@@ -19,6 +19,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#if defined(__SANITIZE_ADDRESS__)
+// A peak measured here is of what the program held at once. The address sanitizer keeps what was freed for a while, to
+// catch a later use of it, and would so count much of what was ever allocated, the more the longer a test waits on a
+// loaded machine; a megabyte of it still catches a use soon after the free.
+extern "C" char const* __asan_default_options()
+{
+    return "quarantine_size_mb=1";
+}
+#endif
 
 namespace qv::cloud::client {
 namespace {
@@ -137,9 +148,14 @@ public:
         }
         send(head + subscribe);
 
+        // Sent from one buffer, so that the pieces count nothing against the peak.
         std::string const piece(64 * 1024, 'x');
-        for (std::uint64_t left = oversizedFrame - 1; left > 0 && send(piece.substr(0, left));) {
-            left -= std::min<std::uint64_t>(left, piece.size());
+        for (std::uint64_t left = oversizedFrame - 1; left > 0;) {
+            auto const size = std::min<std::uint64_t>(left, piece.size());
+            if (!send(std::string_view(piece).substr(0, size))) {
+                break;
+            }
+            left -= size;
         }
 
         // The server's own greeting comes first, and after it nothing but the end of the connection.
@@ -166,7 +182,7 @@ private:
         return bytes;
     }
 
-    bool send(std::string const& bytes) const
+    bool send(std::string_view bytes) const
     {
         return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
