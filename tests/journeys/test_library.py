@@ -9,6 +9,8 @@ _BATCH_SUCCEEDED = 2
 # One of the bundles whose media carry their libraries in parts, which are extracted rather than installed.
 _BUNDLE_WITH_PARTS = "98d3b020-85ab-4390-a361-565351005595"
 _SHARED_OR_SPECIAL_MODES = 0o7022
+# The player, which a check of the cloud offers apart from the one that offers the products.
+PLAYER = "Tessaro Player"
 
 
 def products(count):
@@ -22,10 +24,15 @@ class LibraryJourney(Journey):
         text, shown, count = self.app.run_at_once(["listCount.text"], ["listCount.visible"], [f"{button}.count"])
         return text if shown else "", products(count)
 
-    def test_count_in_the_header_what_the_side_bar_counts(self):
+    def start_with_the_lists_filled(self, name):
+        """Signed in, with `name` and the player listed as not installed, which separate checks of the cloud offer."""
         self.start_signed_in()
-        self.app.wait_for("is_not_installed_product_available", "Sivort")
+        for product in (name, PLAYER):
+            self.app.wait_for("is_not_installed_product_available", product)
         self.expect(lambda: self.app.run("fullProductsScan.refreshing"), False)
+
+    def test_count_in_the_header_what_the_side_bar_counts(self):
+        self.start_with_the_lists_filled("Sivort")
         offered = self.app.run("notInstalledButton.count")
         self.assertGreater(offered, 1)
         self.expect(lambda: self.header_and_side_bar("notInstalledButton"), (products(offered),) * 2)
@@ -47,9 +54,7 @@ class LibraryJourney(Journey):
 
     def test_sign_in_again_after_installing_a_partner_library_that_has_a_download(self):
         name = "Brennock Choirs"
-        self.start_signed_in()
-        self.app.wait_for("is_not_installed_product_available", name)
-        self.expect(lambda: self.app.run("fullProductsScan.refreshing"), False)
+        self.start_with_the_lists_filled(name)
         offered = sorted(self.app.rows(Application.NOT_INSTALLED))
         self.install(name)
 
