@@ -50,7 +50,9 @@ def post(body, length=None):
 
 
 class StartupJourney(Journey):
-    def test_hand_a_newer_version_to_the_updater(self):
+    def hand_over_a_newer_version(self):
+        """Starts with a newer version in the cloud, which the run downloads and hands to the updater as it ends.
+        Returns the newer version, the run's process and what the updater was handed."""
         update = self.cloud("POST", "releases", product="Portavo", version="9.1.0")
         self.fault("/files/", hold=True)
         self.launch()
@@ -59,10 +61,12 @@ class StartupJourney(Journey):
         self.expect_request("/files/")
         self.clear_faults()
         self.expect_exit()
-
         record = self.sandbox.root / "var/log/updater.json"
         wait_until(record.exists, "the updater")
-        handed = json.loads(record.read_text())
+        return update, pid, json.loads(record.read_text())
+
+    def test_hand_a_newer_version_to_the_updater(self):
+        update, pid, handed = self.hand_over_a_newer_version()
         # A copy that only the user may reach, which outlives the run.
         installer = Path(handed.get("installer", ""))
         self.assertEqual(handed, {"pid": pid, "installer": str(installer), "version": "9.1.0.0",
@@ -84,16 +88,8 @@ class StartupJourney(Journey):
         self.assertEqual(len(killed), 3)
         self.assertTrue(killed[-1].is_dir(), "a run that is killed leaves its folder")
 
-        self.cloud("POST", "releases", product="Portavo", version="9.1.0")
-        self.fault("/files/", hold=True)
-        self.launch()
-        self.app.dismiss_welcome(until="selfUpdateScreen.visible")
-        self.expect_request("/files/")
-        self.clear_faults()
-        self.expect_exit()
-        record = self.sandbox.root / "var/log/updater.json"
-        wait_until(record.exists, "the updater")
-        handed = Path(json.loads(record.read_text()).get("installer", "")).parent
+        _, _, record = self.hand_over_a_newer_version()
+        handed = Path(record.get("installer", "")).parent
         wait_until(lambda: not is_held(handed), "the end of the updater")
 
         self.sandbox.environment["QV_CLIENT_SELF_UPDATE"] = "skip"
