@@ -28,7 +28,6 @@ constexpr auto folderPrefix = detail::temporaryFolderPrefix;
 /// Each attempt but the first follows a start that removed the folder, just made, as one of an ended run.
 constexpr int attemptsAtAHeldFolder = 10;
 constexpr mode_t privateToUser = 0700;
-constexpr mode_t othersRights = S_IRWXG | S_IRWXO;
 
 std::nullopt_t refused(fs::path const& folder, std::string_view what, std::string_view reason)
 {
@@ -293,7 +292,7 @@ std::optional<fs::path> privateFolder(fs::path const& folder)
         return refused(folder, what,
                        status.st_uid != ::geteuid() ? "it belongs to another user" : "others may add names to it");
     }
-    if ((status.st_mode & othersRights) != 0 && !place->setMode(privateToUser)) {
+    if (!isPrivate(ownershipOf(status)) && !place->setMode(privateToUser)) {
         return refused(folder, what, std::strerror(errno));
     }
     return folder;

@@ -1,6 +1,7 @@
 #include "platform/detail/TemporaryFolderHold.h"
 
 #include "platform/detail/SystemCall.h"
+#include "platform/files/Trust.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,8 +11,6 @@
 namespace qv::platform::detail {
 
 namespace {
-
-constexpr mode_t othersRights = S_IRWXG | S_IRWXO;
 
 /// Whether the folder, once held, is still the one that we made: a start that finds it held by nobody removes it, and
 /// in a shared "/tmp" another user may then make one of their own under its name before we open it. Only its owner is
@@ -27,7 +26,7 @@ bool isStillOurs(FileDescriptor const& folder)
 
 bool isOursAlone(struct stat const& status)
 {
-    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & othersRights) == 0;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && isPrivate(ownershipOf(status));
 }
 
 std::optional<FileDescriptor> holdFreshFolder(boost::filesystem::path const& folder)
